@@ -1,0 +1,77 @@
+#include "error.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+namespace quenlo {
+
+RuntimeError::RuntimeError(QString message)
+    : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+{
+}
+
+QString systemErrorText(int err)
+{
+    QString text = QString::fromLocal8Bit(std::strerror(err));
+    while (!text.isEmpty()) {
+        const QChar last = text.back();
+        if (last == u'.' || last.isSpace())
+            text.chop(1);
+        else
+            break;
+    }
+    return text;
+}
+
+static bool parentFolderExists(const QString &path)
+{
+    if (path.isEmpty())
+        return true;
+    const QFileInfo info(path);
+    return QFileInfo(info.absolutePath()).isDir();
+}
+
+QString ioErrorText(int err, const QString &path)
+{
+    switch (err) {
+    case ENOENT:
+        return parentFolderExists(path) ? QStringLiteral("File not found")
+                                        : QStringLiteral("Invalid filename");
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+        return QStringLiteral("Invalid filename");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Too many open files");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return QStringLiteral("File access denied");
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("Disk full");
+    default:
+        return QStringLiteral("I/O error %1").arg(err);
+    }
+}
+
+void raiseIoError(int err, const QString &path)
+{
+    throw RuntimeError(ioErrorText(err, path));
+}
+
+QString cannotOpenText(const QString &path, int err)
+{
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemErrorText(err));
+}
+
+QString cannotCreateText(const QString &path, int err)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, systemErrorText(err));
+}
+
+} // namespace quenlo

@@ -1,0 +1,199 @@
+#include "messagebox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <deque>
+
+namespace quenlo {
+namespace {
+
+struct SeamState {
+    std::deque<MsgAnswer> queued;
+    bool headless = false;
+    QList<MessageBoxes::Shown> shown;
+    int beeps = 0;
+    bool beepPending = false;
+};
+
+SeamState &seam()
+{
+    static SeamState state;
+    return state;
+}
+
+QString captionFor(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Warning: return QStringLiteral("Warning");
+    case MsgKind::Error: return QStringLiteral("Error");
+    case MsgKind::Information: return QStringLiteral("Information");
+    }
+    return {};
+}
+
+QStyle::StandardPixmap iconFor(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Warning: return QStyle::SP_MessageBoxWarning;
+    case MsgKind::Error: return QStyle::SP_MessageBoxCritical;
+    case MsgKind::Information: return QStyle::SP_MessageBoxInformation;
+    }
+    return QStyle::SP_MessageBoxInformation;
+}
+
+// A box of our own: QMessageBox turns its close box into the escape button, and the program
+// needs closing to be an answer of its own.
+class MessageDialog : public QDialog {
+public:
+    MessageDialog(const QString &caption, const QString &text, MsgKind kind, MsgButtons buttons)
+        : QDialog(QApplication::activeWindow(),
+                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+        , m_escapeAnswer(buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No)
+    {
+        setObjectName(QStringLiteral("MessageDlg"));
+        setWindowTitle(caption);
+        setModal(true);
+
+        auto *icon = new QLabel(this);
+        const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        icon->setPixmap(style()->standardIcon(iconFor(kind), nullptr, this).pixmap(extent, extent));
+        icon->setAlignment(Qt::AlignTop);
+        auto *label = new QLabel(text, this);
+        label->setObjectName(QStringLiteral("text"));
+        label->setTextFormat(Qt::PlainText);
+
+        auto *top = new QHBoxLayout;
+        top->addWidget(icon);
+        top->addSpacing(12);
+        top->addWidget(label, 1);
+
+        auto *row = new QHBoxLayout;
+        row->addStretch();
+        if (buttons == MsgButtons::Ok) {
+            addButton(row, QStringLiteral("OK"), MsgAnswer::Ok, true);
+        } else {
+            addButton(row, QStringLiteral("&Yes"), MsgAnswer::Yes, true);
+            addButton(row, QStringLiteral("&No"), MsgAnswer::No, false);
+        }
+        row->addStretch();
+
+        auto *layout = new QVBoxLayout(this);
+        layout->addLayout(top);
+        layout->addSpacing(8);
+        layout->addLayout(row);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
+
+    MsgAnswer ask()
+    {
+        adjustSize();
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->geometry().center() - rect().center());
+        exec();
+        return m_answer;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            finish(m_escapeAnswer);
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->accept();
+        finish(MsgAnswer::Cancel);
+    }
+
+private:
+    void addButton(QHBoxLayout *row, const QString &text, MsgAnswer answer, bool isDefault)
+    {
+        auto *button = new QPushButton(text, this);
+        button->setObjectName(text);
+        button->setDefault(isDefault);
+        button->setAutoDefault(true);
+        if (isDefault)
+            button->setFocus();
+        connect(button, &QPushButton::clicked, this, [this, answer] { finish(answer); });
+        row->addWidget(button);
+    }
+    void finish(MsgAnswer answer)
+    {
+        m_answer = answer;
+        done(0);
+    }
+
+    MsgAnswer m_escapeAnswer;
+    MsgAnswer m_answer = MsgAnswer::Cancel;
+};
+
+MsgAnswer showBox(const QString &caption, const QString &text, MsgKind kind, MsgButtons buttons,
+                  bool errorDisplay)
+{
+    SeamState &state = seam();
+    state.shown.append({caption, text, kind, buttons, errorDisplay, state.beepPending});
+    state.beepPending = false;
+    if (!state.queued.empty()) {
+        const MsgAnswer answer = state.queued.front();
+        state.queued.pop_front();
+        return answer;
+    }
+    if (state.headless)
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
+    MessageDialog dialog(caption, text, kind, buttons);
+    return dialog.ask();
+}
+
+} // namespace
+
+MsgAnswer MessageDlg(const QString &text, MsgKind kind, MsgButtons buttons)
+{
+    return showBox(captionFor(kind), text, kind, buttons, false);
+}
+
+QString withFullStop(const QString &message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ShowErrorDisplay(const QString &message)
+{
+    showBox(QStringLiteral("Quenlo"), withFullStop(message), MsgKind::Error, MsgButtons::Ok, true);
+}
+
+void MessageBeep()
+{
+    ++seam().beeps;
+    seam().beepPending = true;
+    if (!seam().headless)
+        QApplication::beep();
+}
+
+namespace MessageBoxes {
+
+void queueAnswer(MsgAnswer answer) { seam().queued.push_back(answer); }
+void setHeadless(bool on) { seam().headless = on; }
+QList<Shown> takeShown() { return std::exchange(seam().shown, {}); }
+int takeBeeps() { return std::exchange(seam().beeps, 0); }
+void reset()
+{
+    const bool headless = seam().headless;
+    seam() = SeamState{};
+    seam().headless = headless;
+}
+
+} // namespace MessageBoxes
+} // namespace quenlo

@@ -1,0 +1,168 @@
+// The message boxes: a real box answers as the seam does, and the error display's full stop.
+#include "base/guard.h"
+#include "base/messagebox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace quenlo;
+
+namespace {
+
+// Acts on the next modal box once it is shown.
+void whenBoxShown(std::function<void(QDialog *)> act)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(box);
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+class TestMessageBox : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MessageBoxes::reset(); }
+    void realBoxAnswers_data();
+    void realBoxAnswers();
+    void realBoxShowsCaptionAndButtons();
+    void fullStopRule_data();
+    void fullStopRule();
+    void guardShowsRaisedError();
+    void queuedAnswersComeInOrder();
+};
+
+void TestMessageBox::realBoxAnswers_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("answer");
+    const int ok = int(MsgButtons::Ok), yesNo = int(MsgButtons::YesNo);
+    QTest::newRow("ok enter") << ok << "enter" << int(MsgAnswer::Ok);
+    QTest::newRow("ok escape") << ok << "escape" << int(MsgAnswer::Ok);
+    QTest::newRow("ok space") << ok << "space" << int(MsgAnswer::Ok);
+    QTest::newRow("ok closed") << ok << "close" << int(MsgAnswer::Cancel);
+    QTest::newRow("yesno enter") << yesNo << "enter" << int(MsgAnswer::Yes);
+    QTest::newRow("yesno escape") << yesNo << "escape" << int(MsgAnswer::No);
+    QTest::newRow("yesno click no") << yesNo << "&No" << int(MsgAnswer::No);
+    QTest::newRow("yesno alt+n") << yesNo << "alt+n" << int(MsgAnswer::No);
+    QTest::newRow("yesno closed") << yesNo << "close" << int(MsgAnswer::Cancel);
+}
+
+void TestMessageBox::realBoxAnswers()
+{
+    QFETCH(int, buttons);
+    QFETCH(QString, action);
+    QFETCH(int, answer);
+    whenBoxShown([action](QDialog *box) {
+        if (action == "enter")
+            QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+        else if (action == "escape")
+            QTest::keyClick(box->focusWidget(), Qt::Key_Escape);
+        else if (action == "space")
+            QTest::keyClick(box->focusWidget(), Qt::Key_Space);
+        else if (action == "alt+n")
+            QTest::keyClick(box, Qt::Key_N, Qt::AltModifier);
+        else if (action == "close")
+            box->close();
+        else
+            box->findChild<QPushButton *>(action)->click();
+    });
+    QCOMPARE(int(MessageDlg("Текст", MsgKind::Warning, MsgButtons(buttons))), answer);
+}
+
+void TestMessageBox::realBoxShowsCaptionAndButtons()
+{
+    QString caption, text;
+    QStringList buttons;
+    whenBoxShown([&](QDialog *box) {
+        caption = box->windowTitle();
+        text = box->findChild<QLabel *>("text")->text();
+        for (auto *b : box->findChildren<QPushButton *>())
+            buttons << b->text() + (b->isDefault() ? "*" : "");
+        box->close();
+    });
+    ShowErrorDisplay("Disk full");
+    QCOMPARE(caption, QStringLiteral("Quenlo"));
+    QCOMPARE(text, QStringLiteral("Disk full."));
+    QCOMPARE(buttons, QStringList{"OK*"});
+
+    whenBoxShown([&](QDialog *box) {
+        caption = box->windowTitle();
+        buttons.clear();
+        for (auto *b : box->findChildren<QPushButton *>())
+            buttons << b->text() + (b->isDefault() ? "*" : "");
+        box->close();
+    });
+    MessageDlg("x", MsgKind::Information, MsgButtons::YesNo);
+    QCOMPARE(caption, QStringLiteral("Information"));
+    QCOMPARE(buttons, (QStringList{"&Yes*", "&No"}));
+}
+
+void TestMessageBox::fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Disk full" << "Disk full.";
+    QTest::newRow("digit") << "I/O error 5" << "I/O error 5.";
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("exclamation") << "Стоп!" << "Стоп!";
+    QTest::newRow("parenthesis") << "(x)" << "(x)";
+    QTest::newRow("quote") << "item \"B\"" << "item \"B\"";
+    QTest::newRow("slash is above the full stop") << "a/" << "a/.";
+    QTest::newRow("cyrillic") << "Ошибка" << "Ошибка.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestMessageBox::fullStopRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(withFullStop(message), shown);
+}
+
+void TestMessageBox::guardShowsRaisedError()
+{
+    MessageBoxes::setHeadless(true);
+    bool after = false;
+    const bool completed = guarded([&] {
+        throw RuntimeError("Invalid index");
+        after = true;
+    });
+    MessageBoxes::setHeadless(false);
+    QVERIFY(!completed);
+    QVERIFY(!after);
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Quenlo"));
+    QCOMPARE(shown[0].text, QStringLiteral("Invalid index."));
+    QVERIFY(shown[0].errorDisplay);
+}
+
+void TestMessageBox::queuedAnswersComeInOrder()
+{
+    MessageBoxes::queueAnswer(MsgAnswer::No);
+    MessageBoxes::queueAnswer(MsgAnswer::Cancel);
+    MessageBeep();
+    QCOMPARE(MessageDlg("a", MsgKind::Warning, MsgButtons::YesNo), MsgAnswer::No);
+    QCOMPARE(MessageDlg("b", MsgKind::Warning, MsgButtons::YesNo), MsgAnswer::Cancel);
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown[0].beepBefore);
+    QVERIFY(!shown[1].beepBefore);
+    QCOMPARE(MessageBoxes::takeBeeps(), 1);
+}
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"

@@ -1,0 +1,212 @@
+// The widget-free rules every subsystem stands on: integers, paths, the code page, error texts.
+#include "base/codepage.h"
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/strtoint.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+
+using namespace quenlo;
+
+class TestRules : public QObject {
+    Q_OBJECT
+private slots:
+    void integerText_data();
+    void integerText();
+    void integerErrorNamesTheWholeText();
+
+    void windowsPaths_data();
+    void windowsPaths();
+    void nativePaths_data();
+    void nativePaths();
+
+    void codePageRoundTripsEveryByte();
+    void codePageRefusesWhatItCannotHold();
+
+    void ioErrorTexts_data();
+    void ioErrorTexts();
+    void systemTextHasNoFullStop();
+};
+
+void TestRules::integerText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << "700" << true << 700;
+    QTest::newRow("leading spaces") << "  700" << true << 700;
+    QTest::newRow("plus") << "+700" << true << 700;
+    QTest::newRow("leading zero") << "0700" << true << 700;
+    QTest::newRow("dollar hex") << "$2BC" << true << 700;
+    QTest::newRow("x hex") << "x2BC" << true << 700;
+    QTest::newRow("X hex") << "X2bc" << true << 700;
+    QTest::newRow("0x hex") << "0x2BC" << true << 700;
+    QTest::newRow("0X hex") << "0X2bc" << true << 700;
+    QTest::newRow("negative") << "-5" << true << -5;
+    QTest::newRow("minus zero") << "-0" << true << 0;
+    QTest::newRow("zero") << "0" << true << 0;
+    QTest::newRow("max") << "2147483647" << true << 2147483647;
+    QTest::newRow("min") << "-2147483648" << true << int(-2147483647 - 1);
+    QTest::newRow("many zeros") << "000000000000000001" << true << 1;
+    QTest::newRow("hex all ones") << "$FFFFFFFF" << true << -1;
+    QTest::newRow("hex sign bit") << "$80000000" << true << int(-2147483647 - 1);
+    QTest::newRow("negated hex") << "-$10" << true << -16;
+    QTest::newRow("negated hex all ones") << "-$FFFFFFFF" << true << 1;
+    QTest::newRow("hex leading zeros") << "$000000010" << true << 16;
+
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("spaces only") << "   " << false << 0;
+    QTest::newRow("letters") << "abc" << false << 0;
+    QTest::newRow("trailing space") << "12 " << false << 0;
+    QTest::newRow("tab before") << "\t12" << false << 0;
+    QTest::newRow("nbsp before") << QString(QChar(0xA0)) + "12" << false << 0;
+    QTest::newRow("sign only") << "-" << false << 0;
+    QTest::newRow("two signs") << "+-5" << false << 0;
+    QTest::newRow("space after sign") << "- 5" << false << 0;
+    QTest::newRow("prefix only") << "$" << false << 0;
+    QTest::newRow("0x only") << "0x" << false << 0;
+    QTest::newRow("bad hex digit") << "$2G" << false << 0;
+    QTest::newRow("above max") << "2147483648" << false << 0;
+    QTest::newRow("below min") << "-2147483649" << false << 0;
+    QTest::newRow("hex too big") << "$100000000" << false << 0;
+    QTest::newRow("decimal point") << "7.5" << false << 0;
+    QTest::newRow("arabic-indic digit") << QString(QChar(0x0663)) << false << 0;
+}
+
+void TestRules::integerText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    const auto parsed = TryStrToInt(text);
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid)
+        QCOMPARE(*parsed, value);
+}
+
+void TestRules::integerErrorNamesTheWholeText()
+{
+    try {
+        StrToInt(QStringLiteral(" 12 "));
+        QFAIL("no error raised");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.message(), QStringLiteral("' 12 ' is not a valid integer value"));
+    }
+}
+
+void TestRules::windowsPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("directory");
+    QTest::newRow("file in folder") << R"(C:\Games\Editor\editor.exe)" << R"(C:\Games\Editor)" << "editor.exe" << R"(C:\Games\Editor\)";
+    QTest::newRow("file in root") << R"(C:\editor.exe)" << R"(C:\)" << "editor.exe" << R"(C:\)";
+    QTest::newRow("trailing backslash") << R"(C:\Games\Editor\)" << R"(C:\Games\Editor)" << "" << R"(C:\Games\Editor\)";
+    QTest::newRow("drive relative") << "D:editor.exe" << "D:" << "editor.exe" << "D:";
+    QTest::newRow("no delimiter") << "editor.exe" << "" << "editor.exe" << "";
+    QTest::newRow("empty") << "" << "" << "" << "";
+    QTest::newRow("leading backslash") << R"(\editor.exe)" << R"(\)" << "editor.exe" << R"(\)";
+    QTest::newRow("unc") << R"(\\server\share\Tools\a.exe)" << R"(\\server\share\Tools)" << "a.exe" << R"(\\server\share\Tools\)";
+    QTest::newRow("doubled backslash") << R"(C:\a\\b)" << R"(C:\a\\)" << "b" << R"(C:\a\\)";
+}
+
+void TestRules::windowsPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, directory);
+    QCOMPARE(winpath::folderPart(path), folder);
+    QCOMPARE(winpath::fileName(path), name);
+    QCOMPARE(winpath::directoryWithDelimiter(path), directory);
+}
+
+void TestRules::nativePaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("file in folder") << "/games/editor/editor.exe" << "/games/editor" << "editor.exe";
+    QTest::newRow("file in root") << "/editor.exe" << "/" << "editor.exe";
+    QTest::newRow("trailing slash") << "/games/editor/" << "/games/editor" << "";
+    QTest::newRow("root") << "/" << "/" << "";
+    QTest::newRow("relative") << "editor.exe" << "" << "editor.exe";
+    QTest::newRow("backslash is a name character") << R"(/a\b/c.exe)" << R"(/a\b)" << "c.exe";
+    QTest::newRow("colon is a name character") << "/d:/x" << "/d:" << "x";
+}
+
+void TestRules::nativePaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QCOMPARE(nativepath::folderPart(path), folder);
+    QCOMPARE(nativepath::fileName(path), name);
+}
+
+void TestRules::codePageRoundTripsEveryByte()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString text = cp1251::decode(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(text.at(0xC0), QChar(0x0410)); // А
+    QCOMPARE(text.at(0xFF), QChar(0x044F)); // я
+    const auto back = cp1251::encode(text);
+    QVERIFY(back.has_value());
+    QCOMPARE(*back, all);
+}
+
+void TestRules::codePageRefusesWhatItCannotHold()
+{
+    QVERIFY(cp1251::canEncode(QStringLiteral("Игры Games №1")));
+    QVERIFY(!cp1251::canEncode(QString::fromUtf8("编辑器")));
+    QVERIFY(!cp1251::canEncode(QString::fromUtf8("game 🎮")));
+    QVERIFY(!cp1251::encode(QString::fromUtf8("é")).has_value());
+}
+
+void TestRules::ioErrorTexts_data()
+{
+    QTest::addColumn<int>("err");
+    QTest::addColumn<bool>("parentExists");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing file") << ENOENT << true << "File not found";
+    QTest::newRow("missing folder on the way") << ENOENT << false << "Invalid filename";
+    QTest::newRow("not a folder") << ENOTDIR << true << "Invalid filename";
+    QTest::newRow("name too long") << ENAMETOOLONG << true << "Invalid filename";
+    QTest::newRow("too many files") << EMFILE << true << "Too many open files";
+    QTest::newRow("too many in system") << ENFILE << true << "Too many open files";
+    QTest::newRow("access") << EACCES << true << "File access denied";
+    QTest::newRow("permission") << EPERM << true << "File access denied";
+    QTest::newRow("read-only fs") << EROFS << true << "File access denied";
+    QTest::newRow("is a folder") << EISDIR << true << "File access denied";
+    QTest::newRow("no space") << ENOSPC << true << "Disk full";
+    QTest::newRow("quota") << EDQUOT << true << "Disk full";
+    QTest::newRow("too big") << EFBIG << true << "Disk full";
+    QTest::newRow("other") << EIO << true << QStringLiteral("I/O error %1").arg(EIO);
+}
+
+void TestRules::ioErrorTexts()
+{
+    QFETCH(int, err);
+    QFETCH(bool, parentExists);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = parentExists ? dir.filePath("Size") : dir.filePath("missing/Size");
+    QCOMPARE(ioErrorText(err, path), text);
+}
+
+void TestRules::systemTextHasNoFullStop()
+{
+    const QString text = systemErrorText(ENOENT);
+    QVERIFY(!text.isEmpty());
+    QVERIFY(!text.endsWith(u'.'));
+    QCOMPARE(cannotOpenText("/x/list", ENOENT), QStringLiteral("Cannot open file \"/x/list\". ") + text);
+}
+
+QTEST_GUILESS_MAIN(TestRules)
+#include "tst_rules.moc"
