@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+// The two files beside the executable: "list" (the category list) and "Size" (the last capacity).
+namespace quenlo::appfiles {
+
+QString listPath();
+QString sizePath();
+
+// "list": items end at CR, LF or NUL; one CR then one LF is skipped; a NUL ends the text.
+QStringList splitList(QByteArrayView bytes);
+QByteArray joinList(const QStringList &items);
+
+// "Size": the first line; a CR not followed by LF is dropped, 0x1A ends the text.
+QString firstSizeLine(QByteArrayView bytes);
+
+// Raise RuntimeError with the texts the user sees.
+QStringList LoadList();                    // "Cannot open file "%s". %s"
+void SaveList(const QStringList &items);  // "Cannot create file "%s". %s", "Stream write error"
+void WriteSizeFile(const QString &text);  // I/O error texts
+QString ReadSizeFile();                   // I/O error texts ("File not found")
+
+} // namespace quenlo::appfiles
