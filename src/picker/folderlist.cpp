@@ -1,0 +1,73 @@
+#include "folderlist.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace quenlo::picker {
+
+namespace {
+
+QStringList sortedSubFolders(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+QString joined(const QString &folder, const QString &name)
+{
+    return folder == u'/' ? u'/' + name : folder + u'/' + name;
+}
+
+} // namespace
+
+FolderList::FolderList(const QString &startFolder) { setCurrentFolder(startFolder); }
+
+QString FolderList::normalised(const QString &folder)
+{
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+void FolderList::setCurrentFolder(const QString &folder)
+{
+    m_current = normalised(folder);
+    reread();
+}
+
+void FolderList::reread()
+{
+    m_entries.clear();
+    m_entries.append({QStringLiteral("/"), QStringLiteral("/"), 0, true});
+    const QStringList parts = m_current.split(u'/', Qt::SkipEmptyParts);
+    QString path = QStringLiteral("/");
+    for (const QString &part : parts) {
+        path = joined(path, part);
+        m_entries.append({part, path, int(m_entries.size()), true});
+    }
+    m_currentRow = int(m_entries.size()) - 1;
+    const int childDepth = int(m_entries.size());
+    for (const QString &name : sortedSubFolders(m_current))
+        m_entries.append({name, joined(m_current, name), childDepth, false});
+}
+
+void FolderList::open(int row)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    setCurrentFolder(m_entries.at(row).path);
+}
+
+QString catalogueFileIn(const QString &folder)
+{
+    return joined(folder, QStringLiteral("Files.txt"));
+}
+
+bool isCatalogueFile(const QString &path) { return QFileInfo(path).isFile(); }
+
+} // namespace quenlo::picker
