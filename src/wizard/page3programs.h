@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace quenlo {
+
+class Catalogue;
+class CatalogueView;
+class ProgramDialog;
+
+// Page 3: the program to add on the left, the catalogue tree on the right, the used space.
+class Page3Programs : public QWidget {
+    Q_OBJECT
+public:
+    explicit Page3Programs(QWidget *parent = nullptr);
+
+    bool singleFileMode() const;
+
+    void CopyDlgClick();
+    void SerialClick();
+
+    QCheckBox *CopyDlg;
+    QRadioButton *One;
+    QRadioButton *Many;
+    QLineEdit *FileDir;
+    QPushButton *OpenFile;
+    QLabel *Label2;
+    QLineEdit *Name;
+    QLabel *Label3;
+    QComboBox *Cat;
+    QCheckBox *Serial;
+    QLineEdit *Ser;
+    QPushButton *Add;
+    ProgramDialog *OpenDialog1;
+    QPushButton *Del;
+    QCheckBox *DelCh;
+    QLabel *Label4;
+    Catalogue *catalogue;
+    CatalogueView *TreeView1;
+    QMenu *PopupMenu1;
+    QAction *N3;
+    QAction *N4;
+    QAction *N2;
+};
+
+} // namespace quenlo

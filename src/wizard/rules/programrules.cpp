@@ -1,0 +1,46 @@
+#include "programrules.h"
+
+#include "base/paths.h"
+
+#include <QFileInfo>
+
+namespace quenlo {
+
+static QString folderPart(const QString &path, PathStyle style)
+{
+    return style == PathStyle::Native ? nativepath::folderPart(path) : winpath::folderPart(path);
+}
+
+static QString fileName(const QString &path, PathStyle style)
+{
+    return style == PathStyle::Native ? nativepath::fileName(path) : winpath::fileName(path);
+}
+
+QString ProgramFolderName(const QString &path, PathStyle style)
+{
+    const QString name = fileName(folderPart(path, style) + QStringLiteral(".exe"), style);
+    return name.left(name.indexOf(QStringLiteral(".exe"), 0, Qt::CaseSensitive));
+}
+
+ProgramCopy programCopy(const ProgramInput &in)
+{
+    const QString category = in.targetDir + u'/' + in.category + u'/';
+    if (in.singleFile)
+        return {in.fileDir, category + in.name + u'/' + nativepath::fileName(in.fileDir)};
+    return {nativepath::folderPart(in.fileDir), category + ProgramFolderName(in.fileDir)};
+}
+
+QString categoryFolder(const ProgramInput &in) { return in.targetDir + u'/' + in.category; }
+
+QString pathEntry(const ProgramInput &in)
+{
+    const QString folder = in.singleFile ? in.name : ProgramFolderName(in.fileDir);
+    return in.category + u'\\' + folder + u'\\' + nativepath::fileName(in.fileDir);
+}
+
+bool targetRootExists(const QString &path)
+{
+    return path.startsWith(u'/') && QFileInfo(QStringLiteral("/")).isDir();
+}
+
+} // namespace quenlo

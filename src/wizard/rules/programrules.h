@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// Where an added program goes, and what its catalogue record says. No widgets.
+namespace quenlo {
+
+enum class PathStyle { Native, Windows };
+
+// The name of the folder that holds the file the path names: its last name, cut short at the
+// first ".exe" (lower case) inside it.
+QString ProgramFolderName(const QString &path, PathStyle style = PathStyle::Native);
+
+// What Add is given, as the fields hold it.
+struct ProgramInput {
+    QString targetDir;
+    QString fileDir;
+    QString name;
+    QString category;
+    bool singleFile = false;
+};
+
+// The copy of one Add: native source and destination paths.
+struct ProgramCopy {
+    QString source;
+    QString destination;
+};
+
+ProgramCopy programCopy(const ProgramInput &input);
+QString categoryFolder(const ProgramInput &input);
+// The path entry: a disc path relative to the target folder, always joined with "\".
+QString pathEntry(const ProgramInput &input);
+
+// The create-mode check: the path's root exists; an empty or relative path has none.
+bool targetRootExists(const QString &path);
+
+} // namespace quenlo

@@ -1,0 +1,39 @@
+// Leaving page 2: the target folder and the capacity are checked, and the used space counted.
+#include "base/guard.h"
+#include "base/strtoint.h"
+#include "page2target.h"
+#include "rules/programrules.h"
+#include "tform1.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+#include <sys/stat.h>
+
+namespace quenlo {
+
+bool TForm1::Page2Step()
+{
+    if (page2->createMode()) {
+        const QString folder = page2->CrDir->text();
+        if (!targetRootExists(folder)) {
+            MessageDlg(QStringLiteral("Неправильная директория!"), MsgKind::Error, MsgButtons::Ok);
+            return false;
+        }
+        // One level only; a missing parent or an existing folder is no error.
+        ::mkdir(QFile::encodeName(folder).constData(), 0777);
+    } else if (page2->BrDir->text().isEmpty()) {
+        MessageBeep();
+        MessageDlg(QStringLiteral("Выберите директорию"), MsgKind::Error, MsgButtons::Ok);
+        return false;
+    }
+    if (StrToInt(page2->Size->text()) < 0) {
+        MessageDlg(QStringLiteral("Значение не может быть отрицательным!"), MsgKind::Error, MsgButtons::Ok);
+        return false;
+    }
+    TargetDir = page2->chosenFolder();
+    RefreshUsedSpace(RefreshStep::EnterPage3);
+    return true;
+}
+
+} // namespace quenlo

@@ -1,0 +1,197 @@
+#include "tform1.h"
+
+#include "app/appfiles.h"
+#include "base/guard.h"
+#include "memo.h"
+#include "page2target.h"
+#include "page3programs.h"
+#include "page4options.h"
+#include "page5finish.h"
+#include "pagecontainer.h"
+#include "theme.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
+
+namespace quenlo {
+
+QString TForm1::welcomeText()
+{
+    return QStringList{
+        QStringLiteral("Добро пожаловать в программу Quenlo v1.1!!"),
+        QString(),
+        QStringLiteral("С помощью этой программы вы сможите создать подготовленную папку с нужными вам "),
+        QStringLiteral("программами и с автозапуском."),
+        QStringLiteral("Останется только записать содержимое этой папки на CD-R или CD-RW диск."),
+        QString(),
+        QStringLiteral("Более полная документация находиться в файле README.TXT"),
+    }.join(u'\n');
+}
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName("Form1");
+    setWindowTitle(QStringLiteral("Quenlo v1.1"));
+    setWindowIcon(theme::compactDiscIcon());
+    setFont(theme::windowFont());
+    setFixedSize(538, 390);
+    move(195, 108);
+
+    Tab = new PageContainer(this);
+    Tab->setObjectName("Tab");
+    Tab->setGeometry(-1, -4, 640, 352);
+    Tab->tabBar()->setFont(theme::windowFont());
+
+    auto *page1 = new QWidget;
+    Memo1 = makeMemo(page1, QStringLiteral("Memo1"), welcomeText());
+    theme::place(Memo1, 0, 0, 533, 321);
+    page2 = new Page2Target;
+    page3 = new Page3Programs;
+    page4 = new Page4Options;
+    page5 = new Page5Finish;
+    Tab->addPage(page1, QStringLiteral("1"));
+    Tab->addPage(page2, QStringLiteral("2"));
+    Tab->addPage(page3, QStringLiteral("3"));
+    Tab->addPage(page4, QStringLiteral("4"));
+    Tab->addPage(page5, QStringLiteral("5"));
+    Tab->setChangeRequest([this](int newTab, bool &allow) { TabChange(newTab, allow); });
+
+    Prev = new QPushButton(QStringLiteral("Назад"), this);
+    Prev->setObjectName("Prev");
+    theme::place(Prev, 176, 360, 75, 25);
+    Prev->hide();
+    Next = new QPushButton(QStringLiteral("Далее"), this);
+    Next->setObjectName("Next");
+    theme::place(Next, 320, 360, 75, 25);
+    Finish = new QPushButton(QStringLiteral("Готово"), this);
+    Finish->setObjectName("Finish");
+    theme::place(Finish, 456, 360, 75, 25);
+    Finish->hide();
+
+    // The pages' controls first, then Back, Finish and Next.
+    setTabOrder(page5->Folder, Prev);
+    setTabOrder(Prev, Finish);
+    setTabOrder(Finish, Next);
+
+    connect(Prev, &QPushButton::clicked, this, [this] { PrevClick(); });
+    connect(Next, &QPushButton::clicked, this, [this] { NextClick(); });
+    connect(Finish, &QPushButton::clicked, this, [this] { FinishClick(); });
+    connect(page2->Open, &QPushButton::clicked, this, [this] { OpenClick(); });
+    connect(page3->OpenFile, &QPushButton::clicked, this, [this] { OpenFileClick(); });
+    connect(page3->Add, &QPushButton::clicked, this, [this] { AddClick(); });
+    connect(page3->Del, &QPushButton::clicked, this, [this] { DelClick(); });
+    connect(page3->N2, &QAction::triggered, this, [this] { N2Click(); });
+    connect(page3->N3, &QAction::triggered, this, [this] { N3Click(); });
+    connect(page3->N4, &QAction::triggered, this, [this] { N4Click(); });
+    connect(page5->Folder, &QPushButton::clicked, this, [this] { FolderClick(); });
+    page2->CrDir->installEventFilter(this);
+    page2->Size->installEventFilter(this);
+
+    FormCreate();
+}
+
+void TForm1::FormCreate()
+{
+    guarded([this] {
+        const QStringList items = appfiles::LoadList();
+        page3->Cat->clear();
+        page3->Cat->addItems(items);
+    });
+}
+
+void TForm1::FormClose()
+{
+    QStringList items;
+    for (int i = 0; i < page3->Cat->count(); ++i)
+        items << page3->Cat->itemText(i);
+    guarded([&] { appfiles::SaveList(items); });
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+    emit closed();
+}
+
+void TForm1::TabChange(int, bool &allowChange) { allowChange = Navigating; }
+
+void TForm1::NextClick()
+{
+    Navigating = true;
+    const auto atRest = qScopeGuard([this] { Navigating = false; });
+    guarded([this] {
+        const int page = Tab->currentIndex();
+        switch (page) {
+        case 0:
+            Prev->show();
+            break;
+        case 1:
+            if (!Page2Step())
+                return;
+            break;
+        case 3:
+            Next->hide();
+            Finish->show();
+            appfiles::WriteSizeFile(page2->Size->text());
+            break;
+        default:
+            break;
+        }
+        Tab->setCurrentIndex(page + 1);
+    });
+}
+
+void TForm1::PrevClick()
+{
+    Navigating = true;
+    const auto atRest = qScopeGuard([this] { Navigating = false; });
+    guarded([this] {
+        const int page = Tab->currentIndex();
+        if (page == 4) {
+            Next->show();
+            Finish->hide();
+        } else if (page == 1) {
+            Prev->hide();
+        }
+        Tab->setCurrentIndex(page - 1);
+    });
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter only moves the focus: CrDir to Size, Size to Next.
+            if (watched == page2->CrDir)
+                page2->Size->setFocus(Qt::TabFocusReason);
+            else if (watched == page2->Size)
+                Next->setFocus(Qt::TabFocusReason);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::OpenClick()
+{
+    if (!m_picker)
+        return;
+    m_picker->show();
+    m_picker->raise();
+    m_picker->activateWindow();
+}
+
+} // namespace quenlo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quenlo {
+
+class PageContainer;
+class Page2Target;
+class Page3Programs;
+class Page4Options;
+class Page5Finish;
+
+enum class RefreshStep { EnterPage3, AfterAdd, AfterDelete };
+
+// The wizard's main window: five pages, moved between only with Back and Next.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // The folder picker that page 2's Open shows; the window does not own it.
+    void setFolderPicker(QWidget *picker) { m_picker = picker; }
+
+    void NextClick();
+    void PrevClick();
+    void TabChange(int newTab, bool &allowChange);
+    void OpenClick();
+    void AddClick();
+    void DelClick();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void OpenFileClick();
+    void FinishClick();
+    void FolderClick();
+
+    // Scans TargetDir, sets UsedMb, recolours Label4 by the step's rule and sets its text.
+    void RefreshUsedSpace(RefreshStep step);
+
+    QString targetDir() const { return TargetDir; }
+    std::int32_t usedMb() const { return UsedMb; }
+    bool navigating() const { return Navigating; }
+
+    PageContainer *Tab;
+    QPlainTextEdit *Memo1;
+    QPushButton *Prev;
+    QPushButton *Next;
+    QPushButton *Finish;
+    Page2Target *page2;
+    Page3Programs *page3;
+    Page4Options *page4;
+    Page5Finish *page5;
+
+    static QString welcomeText();
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    bool Page2Step();
+
+    QString TargetDir;
+    std::int32_t UsedMb = 0;
+    bool Navigating = false;
+    QWidget *m_picker = nullptr;
+};
+
+} // namespace quenlo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+class QLineEdit;
+
+// The look shared by the windows: font, the system colours, the pictures we draw.
+namespace quenlo::theme {
+
+// The system sans-serif at 11 pixels, in place of "MS Sans Serif" 8 pt.
+QFont windowFont();
+// The light grey of disabled edit boxes and read-only text fields.
+QColor scrollBarColour();
+QColor windowColour();
+
+// Places a control as designed: the given position and size; a label grows to fit its text.
+void place(QWidget *widget, int left, int top, int width, int height);
+// Enabled edit boxes in the window colour, disabled ones in the scroll-bar colour.
+void setEditEnabled(QLineEdit *edit, bool enabled);
+void setBackground(QWidget *widget, const QColor &colour);
+
+QIcon compactDiscIcon();    // 32 × 32, 16 colours
+QPixmap yellowFolderPicture(); // 23 × 20
+
+} // namespace quenlo::theme

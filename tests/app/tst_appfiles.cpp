@@ -1,0 +1,177 @@
+// The files beside the executable: "list" and "Size", byte for byte.
+#include "app/appfiles.h"
+#include "base/appdir.h"
+#include "base/error.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quenlo;
+using namespace quenlo::testing;
+
+class TestAppFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); setAppDirForTesting(m_dir.path()); }
+    void cleanup() { setAppDirForTesting(QString()); }
+
+    void splitList_data();
+    void splitList();
+    void listRoundTripsBytes();
+    void missingListNamesPathAndReason();
+    void readOnlyAppDirRefusesList();
+    void sizeLine_data();
+    void sizeLine();
+    void sizeFileBytes_data();
+    void sizeFileBytes();
+    void sizeReadOnly();
+    void sizeMissing();
+    void sizeRefusesWhatTheCodePageCannotHold();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestAppFiles::splitList_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("crlf without final end") << QByteArray("Games\r\nTools") << QStringList{"Games", "Tools"};
+    QTest::newRow("crlf with final end") << QByteArray("Games\r\nTools\r\n") << QStringList{"Games", "Tools"};
+    QTest::newRow("lf only") << QByteArray("Games\nTools\n") << QStringList{"Games", "Tools"};
+    QTest::newRow("cr only") << QByteArray("Games\rTools\r") << QStringList{"Games", "Tools"};
+    QTest::newRow("lf cr gives an empty item") << QByteArray("Games\n\rTools") << QStringList{"Games", "", "Tools"};
+    QTest::newRow("empty line") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("nul ends the text") << QByteArray("Games\r\nTo\0ols\r\nMore", 20) << QStringList{"Games", "To"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("only a line end") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("duplicates stay") << QByteArray("a\r\na\r\n") << QStringList{"a", "a"};
+    QTest::newRow("blanks stay") << QByteArray(" a \t\r\n") << QStringList{" a \t"};
+    QTest::newRow("code page") << QByteArray("\xc8\xe3\xf0\xfb\r\n") << QStringList{"Игры"};
+}
+
+void TestAppFiles::splitList()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, items);
+    writeBytes(appfiles::listPath(), bytes);
+    QCOMPARE(appfiles::LoadList(), items);
+}
+
+void TestAppFiles::listRoundTripsBytes()
+{
+    const QByteArray bytes("Games\r\n\x98\xc8\r\n\r\nTools\r\n");
+    writeBytes(appfiles::listPath(), bytes);
+    appfiles::SaveList(appfiles::LoadList());
+    QCOMPARE(readBytes(appfiles::listPath()), bytes);
+
+    appfiles::SaveList({});
+    QCOMPARE(readBytes(appfiles::listPath()), QByteArray());
+    writeBytes(appfiles::listPath(), "a\r\nb");
+    appfiles::SaveList(appfiles::LoadList());
+    QCOMPARE(readBytes(appfiles::listPath()), QByteArray("a\r\nb\r\n"));
+}
+
+void TestAppFiles::missingListNamesPathAndReason()
+{
+    try {
+        appfiles::LoadList();
+        QFAIL("no error");
+    } catch (const RuntimeError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file \"%1\". %2")
+                                  .arg(m_dir.path() + "/list", systemErrorText(ENOENT)));
+    }
+}
+
+void TestAppFiles::readOnlyAppDirRefusesList()
+{
+    writeBytes(appfiles::listPath(), "old\r\n");
+    if (!makeReadOnly(m_dir.path()))
+        QSKIP("cannot make a folder read-only here");
+    QString message;
+    try {
+        appfiles::SaveList({"new"});
+    } catch (const RuntimeError &e) {
+        message = e.message();
+    }
+    makeWritable(m_dir.path());
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(m_dir.path() + "/list")),
+             qPrintable(message));
+    QCOMPARE(readBytes(appfiles::listPath()), QByteArray("old\r\n"));
+}
+
+void TestAppFiles::sizeLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("crlf") << QByteArray("700\r\n") << "700";
+    QTest::newRow("no line end") << QByteArray("650") << "650";
+    QTest::newRow("lone cr dropped") << QByteArray("650\rx\r\n") << "650x";
+    QTest::newRow("lf ends") << QByteArray("12\n34") << "12";
+    QTest::newRow("only first line") << QByteArray("1\r\n2\r\n") << "1";
+    QTest::newRow("ctrl-z ends") << QByteArray("70\x1a" "0\r\n") << "70";
+    QTest::newRow("empty file") << QByteArray() << "";
+    QTest::newRow("empty line") << QByteArray("\r\n700") << "";
+    QTest::newRow("long line") << QByteArray("123456789\r\n") << "123456789";
+    QTest::newRow("cr cr lf") << QByteArray("7\r\r\n") << "7";
+}
+
+void TestAppFiles::sizeLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, line);
+    writeBytes(appfiles::sizePath(), bytes);
+    QCOMPARE(appfiles::ReadSizeFile(), line);
+}
+
+void TestAppFiles::sizeFileBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("700") << "700" << QByteArray("700\r\n");
+    QTest::newRow("empty") << "" << QByteArray("\r\n");
+    QTest::newRow("not a number") << "abc" << QByteArray("abc\r\n");
+}
+
+void TestAppFiles::sizeFileBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    writeBytes(appfiles::sizePath(), "a much longer earlier content\r\n");
+    appfiles::WriteSizeFile(text);
+    QCOMPARE(readBytes(appfiles::sizePath()), bytes);
+}
+
+void TestAppFiles::sizeReadOnly()
+{
+    writeBytes(appfiles::sizePath(), "650\r\n");
+    QFile::setPermissions(appfiles::sizePath(), QFile::ReadOwner);
+    try {
+        appfiles::WriteSizeFile("700");
+        QFAIL("no error");
+    } catch (const RuntimeError &e) {
+        QCOMPARE(e.message(), QStringLiteral("File access denied"));
+    }
+    QCOMPARE(readBytes(appfiles::sizePath()), QByteArray("650\r\n"));
+}
+
+void TestAppFiles::sizeMissing()
+{
+    try {
+        appfiles::ReadSizeFile();
+        QFAIL("no error");
+    } catch (const RuntimeError &e) {
+        QCOMPARE(e.message(), QStringLiteral("File not found"));
+    }
+}
+
+void TestAppFiles::sizeRefusesWhatTheCodePageCannotHold()
+{
+    writeBytes(appfiles::sizePath(), "650\r\n");
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, appfiles::WriteSizeFile(QString::fromUtf8("七")));
+    QCOMPARE(readBytes(appfiles::sizePath()), QByteArray("650\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestAppFiles)
+#include "tst_appfiles.moc"

@@ -1,0 +1,64 @@
+#include "wizardfixture.h"
+
+#include "base/appdir.h"
+#include "wizard/pagecontainer.h"
+#include "wizard/page2target.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace quenlo::testing {
+
+WizardFixture::WizardFixture()
+{
+    setAppDirForTesting(m_appDir.path());
+    MessageBoxes::reset();
+    MessageBoxes::setHeadless(true);
+}
+
+WizardFixture::~WizardFixture()
+{
+    m_form.reset();
+    MessageBoxes::reset();
+    setAppDirForTesting(QString());
+}
+
+TForm1 &WizardFixture::open()
+{
+    m_form = std::make_unique<TForm1>();
+    m_form->show();
+    QTest::qWaitForWindowExposed(m_form.get());
+    return *m_form;
+}
+
+int WizardFixture::page() const { return m_form->Tab->currentIndex() + 1; }
+
+void WizardFixture::clickButton(const QString &name)
+{
+    auto *button = child<QPushButton>(name);
+    QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(name));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void WizardFixture::reachPage3(const QString &targetDir, const QString &capacity)
+{
+    if (page() == 1)
+        next();
+    m_form->page2->Create->click();
+    m_form->page2->CrDir->setText(targetDir);
+    m_form->page2->Size->setText(capacity);
+    next();
+    QCOMPARE(page(), 3);
+}
+
+QString WizardFixture::buttons() const
+{
+    QString shown;
+    if (m_form->Prev->isVisible()) shown += u'B';
+    if (m_form->Next->isVisible()) shown += u'N';
+    if (m_form->Finish->isVisible()) shown += u'F';
+    return shown;
+}
+
+} // namespace quenlo::testing

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/messagebox.h"
+#include "wizard/tform1.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace quenlo::testing {
+
+// A main window of its own for each test: AppDir in a fresh folder, boxes answered by the seam.
+class WizardFixture {
+public:
+    WizardFixture();
+    ~WizardFixture();
+
+    // Creates and shows the window (FormCreate runs, so write "list" first when a test needs it).
+    TForm1 &open();
+    TForm1 &form() { return *m_form; }
+    QString appDir() const { return m_appDir.path() + "/"; }
+    QString scratch(const QString &name) const { return m_scratch.filePath(name); }
+
+    template <typename T>
+    T *child(const QString &name) const
+    {
+        T *found = m_form->findChild<T *>(name);
+        if (!found)
+            qWarning("no control named %s", qPrintable(name));
+        return found;
+    }
+
+    int page() const;
+    void clickButton(const QString &name);
+    void next() { clickButton("Next"); }
+    void back() { clickButton("Prev"); }
+    // Page 2 in create mode with a new folder and the capacity, then Next to page 3.
+    void reachPage3(const QString &targetDir, const QString &capacity);
+    // What the buttons below the pages show: "B", "N", "F" for each visible one.
+    QString buttons() const;
+
+private:
+    QTemporaryDir m_appDir;
+    QTemporaryDir m_scratch;
+    std::unique_ptr<TForm1> m_form;
+};
+
+} // namespace quenlo::testing
