@@ -1,0 +1,79 @@
+#pragma once
+
+#include "filestxt.h"
+
+#include <QAbstractItemModel>
+#include <QByteArrayView>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace quenlo {
+
+// The catalogue: an ordered tree of text entries, shown by the tree control and stored in
+// Files.txt. An entry is named by its QModelIndex (one column); an invalid index is "none".
+// Texts always fit Windows-1251, so the file can be written without loss.
+class Catalogue : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit Catalogue(QObject *parent = nullptr);
+    ~Catalogue() override;
+
+    // A new entry before all top-level entries.
+    QModelIndex addFirst(const QString &text);
+    // A new last child of `parent`; with none, a new last top-level entry.
+    QModelIndex addChild(const QModelIndex &parent, const QString &text);
+    // Removes the entry with all its descendants.
+    void remove(const QModelIndex &entry);
+    void clear();
+
+    int entryCount() const { return m_count; }
+    // Position in the pre-order walk over the whole catalogue; -1 for none.
+    int absoluteIndex(const QModelIndex &entry) const;
+    // The entry at a pre-order position; raises "Invalid index" below 0 or from entryCount() on.
+    QModelIndex entryAt(int absoluteIndex) const;
+
+    QString text(const QModelIndex &entry) const;
+    // addFirst, addChild and setText raise RuntimeError for a text Windows-1251 cannot hold.
+    void setText(const QModelIndex &entry, const QString &text);
+
+    // Files.txt. Both raise RuntimeError with the text the user sees:
+    // save: "Cannot create file "%s". %s", or "Cannot write file "%s". %s" with the I/O error
+    //       text ("Disk full") when writing fails after creation; the previous file then stays.
+    // load: "Cannot open file "%s". %s" (the catalogue unchanged), or the level error (the
+    //       catalogue keeps the entries read before it).
+    void save(const QString &path) const;
+    void load(const QString &path);
+    // Replaces the catalogue by what the bytes of a file hold; raises the level error.
+    void loadBytes(QByteArrayView bytes);
+
+    // The whole catalogue in pre-order, as the file holds it.
+    filestxt::Lines lines() const;
+
+    // QAbstractItemModel
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Refuses (false) a text that Windows-1251 cannot hold.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    struct Node; // an entry; only this class looks inside
+
+private:
+    Node *nodeOf(const QModelIndex &index) const;
+    QModelIndex indexOf(const Node *node) const;
+    QModelIndex insert(Node *parent, int row, const QString &text);
+    void replaceBy(const filestxt::Lines &lines);
+
+    std::unique_ptr<Node> m_root;
+    int m_count = 0;
+};
+
+// What the tree says when an entry's text cannot be stored.
+QString unencodableEntryText();
+
+} // namespace quenlo

@@ -1,0 +1,174 @@
+#include "catalogueview.h"
+
+#include "base/codepage.h"
+#include "base/messagebox.h"
+#include "catalogue/catalogue.h"
+
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace quenlo {
+namespace {
+
+// Stores the confirmed text, an empty one included, or refuses it with a warning.
+class EntryTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(editor);
+        if (!edit) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        const QString text = edit->text();
+        if (!cp1251::canEncode(text)) {
+            // The view holds back further commits of this editor while we ask.
+            MessageDlg(unencodableEntryText(), MsgKind::Warning, MsgButtons::Ok);
+            return;
+        }
+        model->setData(index, text, Qt::EditRole);
+    }
+};
+
+// Every other pixel, aligned to the viewport, so lines of neighbouring rows join up.
+void addDottedLine(QList<QPoint> &points, int x1, int y1, int x2, int y2)
+{
+    if (x1 == x2) {
+        for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+            if (((x1 + y) & 1) == 0)
+                points.append(QPoint(x1, y));
+    } else {
+        for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x)
+            if (((x + y1) & 1) == 0)
+                points.append(QPoint(x, y1));
+    }
+}
+
+bool hasNextSibling(const QModelIndex &index)
+{
+    return index.row() + 1 < index.model()->rowCount(index.parent());
+}
+
+} // namespace
+
+CatalogueView::CatalogueView(QWidget *parent)
+    : QTreeView(parent)
+{
+    setObjectName(QStringLiteral("TreeView1"));
+    setGeometry(designedGeometry);
+    setIndentation(19);
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    setItemsExpandable(true);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    // As a Windows tree: a double click expands, F2 or a click on the selected entry edits.
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setExpandsOnDoubleClick(true);
+    // All rows are one line of text; without this expanding 100,000 entries measures each row.
+    setUniformRowHeights(true);
+    setItemDelegate(new EntryTextDelegate(this));
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    // The selected entry is not highlighted while the tree has no focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Inactive, QPalette::Text));
+    setPalette(colours);
+}
+
+void CatalogueView::setCatalogue(Catalogue *catalogue)
+{
+    setModel(catalogue);
+}
+
+Catalogue *CatalogueView::catalogue() const
+{
+    return qobject_cast<Catalogue *>(model());
+}
+
+QModelIndex CatalogueView::selectedEntry() const
+{
+    if (!selectionModel())
+        return {};
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? QModelIndex() : rows.first();
+}
+
+void CatalogueView::setPopupMenu(QMenu *menu)
+{
+    m_popupMenu = menu;
+}
+
+void CatalogueView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_popupMenu) {
+        QTreeView::contextMenuEvent(event);
+        return;
+    }
+    m_popupMenu->popup(event->globalPos());
+    event->accept();
+}
+
+void CatalogueView::mousePressEvent(QMouseEvent *event)
+{
+    // A right click opens the pop-up menu and leaves the selection alone, as on Windows.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void CatalogueView::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
+{
+    const int indent = indentation();
+    int depth = 0;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        ++depth;
+    const int left = isRightToLeft() ? rect.right() - (depth + 1) * indent + 1 : rect.left();
+    const int top = rect.top();
+    const int bottom = rect.bottom();
+    const int middle = rect.top() + rect.height() / 2;
+    auto centre = [&](int level) { return left + level * indent + indent / 2; };
+
+    QList<QPoint> dots;
+    // Lines of the ancestors that have siblings still to come.
+    QModelIndex ancestor = index.parent();
+    for (int level = depth - 1; level >= 0; --level, ancestor = ancestor.parent())
+        if (hasNextSibling(ancestor))
+            addDottedLine(dots, centre(level), top, centre(level), bottom);
+    // The entry's own joint: up to the entry above, down to its next sibling, across to the text.
+    const int x = centre(depth);
+    const bool first = index.row() == 0 && depth == 0;
+    addDottedLine(dots, x, first ? middle : top, x, hasNextSibling(index) ? bottom : middle);
+    addDottedLine(dots, x, middle, left + (depth + 1) * indent - 2, middle);
+
+    painter->save();
+    painter->setPen(palette().color(QPalette::Dark));
+    painter->drawPoints(dots.constData(), int(dots.size()));
+
+    if (model()->hasChildren(index)) {
+        const QRect box(x - 4, middle - 4, 8, 8);
+        painter->setPen(palette().color(QPalette::Dark));
+        painter->setBrush(palette().color(QPalette::Base));
+        painter->drawRect(box);
+        painter->setPen(palette().color(QPalette::Text));
+        painter->drawLine(x - 2, middle, x + 2, middle);
+        if (!isExpanded(index))
+            painter->drawLine(x, middle - 2, x, middle + 2);
+    }
+    painter->restore();
+}
+
+} // namespace quenlo

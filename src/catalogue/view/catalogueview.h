@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QRect>
+#include <QTreeView>
+
+
+
+namespace quenlo {
+
+class Catalogue;
+
+// TreeView1: the catalogue's tree control on page 3. Lines and expand boxes as a Windows tree,
+// single selection, no sorting, no drag and drop, in-place editing by F2 or a click on the
+// selected entry. An edited text that Windows-1251 cannot hold is refused with a warning and
+// the entry keeps its text. expandAll() and collapseAll() are the tree's FullExpand/FullCollapse.
+class CatalogueView : public QTreeView {
+    Q_OBJECT
+public:
+    // Place and size on page 3; the constructor applies them.
+    static constexpr QRect designedGeometry{296, 0, 233, 321};
+
+    explicit CatalogueView(QWidget *parent = nullptr);
+
+    void setCatalogue(Catalogue *catalogue);
+    Catalogue *catalogue() const;
+
+    // The entry the user selected, or none (an invalid index).
+    QModelIndex selectedEntry() const;
+
+    // PopupMenu1: opened at the pointer on a right click or the menu key. The view does not own it.
+    void setPopupMenu(QMenu *menu);
+    QMenu *popupMenu() const { return m_popupMenu; }
+
+protected:
+    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QPointer<QMenu> m_popupMenu;
+};
+
+} // namespace quenlo
