@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileops/space/usedspace.h"
+
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -14,8 +16,6 @@ class Page2Target;
 class Page3Programs;
 class Page4Options;
 class Page5Finish;
-
-enum class RefreshStep { EnterPage3, AfterAdd, AfterDelete };
 
 // The wizard's main window: five pages, moved between only with Back and Next.
 class TForm1 : public QWidget {
