@@ -1,0 +1,325 @@
+// The catalogue's operations, and Files.txt on disk: round trips, failures that keep data.
+#include "base/error.h"
+#include "catalogue/catalogue.h"
+#include "testsupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace quenlo;
+using namespace quenlo::testing;
+
+namespace {
+
+// One item per entry in pre-order, ">" for each level of depth.
+QStringList outline(const Catalogue &catalogue)
+{
+    QStringList items;
+    for (const filestxt::Line &line : catalogue.lines())
+        items.append(QString(line.depth, u'>') + line.text);
+    return items;
+}
+
+// Runs `action` and returns the text of the error it raises, or "<none>".
+template <typename Action>
+QString raised(Action &&action)
+{
+    try {
+        action();
+    } catch (const RuntimeError &error) {
+        return error.message();
+    }
+    return QStringLiteral("<none>");
+}
+
+// Two program records as the add page builds them, the newest first; 6 entries.
+void addTwoRecords(Catalogue &catalogue)
+{
+    for (const QString &name : {QStringLiteral("Editor"), QStringLiteral("Игра")}) {
+        const QModelIndex program = catalogue.addFirst(name);
+        catalogue.addChild(program, "Games\\" + name + "\\run.exe");
+        catalogue.addChild(program, QStringLiteral("No Serial"));
+    }
+}
+
+} // namespace
+
+class TestCatalogueModel : public QObject {
+    Q_OBJECT
+private slots:
+    void addsInOrder();
+    void removesWithDescendants();
+    void clears();
+    void preOrderIndex();
+    void invalidIndex_data();
+    void invalidIndex();
+    void refusesTextsOutsideCodePage();
+
+    void savesAndLoadsBack();
+    void emptyCatalogueIsZeroBytes();
+    void loadedFileSavesToSameBytes();
+    void loadReplacesCatalogueInOneReset();
+    void levelErrorKeepsWhatWasRead();
+    void unreadableFileLeavesCatalogue_data();
+    void unreadableFileLeavesCatalogue();
+    void saveCannotCreate();
+    void readOnlyFileIsNotReplaced();
+    void fullDiscIsReported();
+};
+
+void TestCatalogueModel::addsInOrder()
+{
+    Catalogue catalogue;
+    QAbstractItemModelTester tester(&catalogue, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    addTwoRecords(catalogue);
+    catalogue.addChild(QModelIndex(), QStringLiteral("Last"));
+    catalogue.addChild(catalogue.entryAt(3), QStringLiteral("Third child"));
+    QCOMPARE(outline(catalogue), (QStringList{"Игра", ">Games\\Игра\\run.exe", ">No Serial",
+                                              "Editor", ">Games\\Editor\\run.exe", ">No Serial", ">Third child",
+                                              "Last"}));
+    QCOMPARE(catalogue.entryCount(), 8);
+    // Indexes stay right for entries whose row moved when one was put before them.
+    const QModelIndex editor = catalogue.index(1, 0);
+    QCOMPARE(catalogue.text(editor), QStringLiteral("Editor"));
+    QCOMPARE(catalogue.parent(catalogue.index(2, 0, editor)), editor);
+}
+
+void TestCatalogueModel::removesWithDescendants()
+{
+    Catalogue catalogue;
+    QAbstractItemModelTester tester(&catalogue, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    addTwoRecords(catalogue);
+    const QModelIndex deep = catalogue.addChild(catalogue.entryAt(1), QStringLiteral("deep"));
+    catalogue.addChild(deep, QStringLiteral("deeper"));
+
+    catalogue.remove(catalogue.index(0, 0));
+    QCOMPARE(outline(catalogue), (QStringList{"Editor", ">Games\\Editor\\run.exe", ">No Serial"}));
+    QCOMPARE(catalogue.entryCount(), 3);
+    QCOMPARE(catalogue.absoluteIndex(catalogue.index(1, 0, catalogue.index(0, 0))), 2);
+
+    catalogue.remove(catalogue.entryAt(1)); // a child: its parent and sibling stay
+    QCOMPARE(outline(catalogue), (QStringList{"Editor", ">No Serial"}));
+    QCOMPARE(catalogue.index(0, 0, catalogue.index(0, 0)).row(), 0);
+    QCOMPARE(catalogue.entryCount(), 2);
+}
+
+void TestCatalogueModel::clears()
+{
+    Catalogue catalogue;
+    addTwoRecords(catalogue);
+    catalogue.clear();
+    QCOMPARE(catalogue.rowCount(), 0);
+    QCOMPARE(catalogue.entryCount(), 0);
+    QCOMPARE(raised([&] { catalogue.entryAt(0); }), QStringLiteral("Invalid index"));
+    catalogue.addFirst(QStringLiteral("again"));
+    QCOMPARE(outline(catalogue), QStringList{"again"});
+}
+
+void TestCatalogueModel::preOrderIndex()
+{
+    Catalogue catalogue;
+    catalogue.loadBytes("A\r\n\tB\r\n\t\tC\r\n\tD\r\nE\r\n\tF\r\n\t\tG\r\nH\r\n");
+    const QStringList order{"A", "B", "C", "D", "E", "F", "G", "H"};
+    for (int i = 0; i < order.size(); ++i) {
+        const QModelIndex entry = catalogue.entryAt(i);
+        QCOMPARE(catalogue.text(entry), order.at(i));
+        QCOMPARE(catalogue.absoluteIndex(entry), i);
+    }
+    QCOMPARE(catalogue.absoluteIndex(QModelIndex()), -1);
+}
+
+void TestCatalogueModel::invalidIndex_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("index");
+    QTest::newRow("-1") << QByteArray("A\r\n\tB\r\n") << -1;
+    QTest::newRow("n") << QByteArray("A\r\n\tB\r\n") << 2;
+    QTest::newRow("far beyond") << QByteArray("A\r\n") << 1000;
+    QTest::newRow("lowest int") << QByteArray("A\r\n") << std::numeric_limits<int>::min();
+    QTest::newRow("0 when empty") << QByteArray() << 0;
+}
+
+void TestCatalogueModel::invalidIndex()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, index);
+    Catalogue catalogue;
+    catalogue.loadBytes(file);
+    QCOMPARE(raised([&] { catalogue.entryAt(index); }), QStringLiteral("Invalid index"));
+}
+
+void TestCatalogueModel::refusesTextsOutsideCodePage()
+{
+    Catalogue catalogue;
+    const QModelIndex entry = catalogue.addFirst(QStringLiteral("Игры"));
+    const QString chinese = QString::fromUtf8("编辑器");
+
+    QVERIFY(!catalogue.setData(entry, chinese));
+    QCOMPARE(catalogue.text(entry), QStringLiteral("Игры"));
+    QVERIFY(catalogue.setData(entry, QString()));
+    QCOMPARE(catalogue.text(entry), QString());
+
+    const QString refused = unencodableEntryText();
+    QCOMPARE(raised([&] { catalogue.setText(entry, chinese); }), refused);
+    QCOMPARE(raised([&] { catalogue.addFirst(chinese); }), refused);
+    QCOMPARE(raised([&] { catalogue.addChild(entry, QString::fromUtf8("🎮")); }), refused);
+    QCOMPARE(outline(catalogue), QStringList{""});
+}
+
+void TestCatalogueModel::savesAndLoadsBack()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Files.txt");
+    Catalogue catalogue;
+    addTwoRecords(catalogue);
+    catalogue.setText(catalogue.entryAt(0), QStringLiteral("Игра  ")); // trailing blanks
+    catalogue.save(path);
+    QCOMPARE(readBytes(path), QByteArray("\xc8\xe3\xf0\xe0  \r\n\tGames\\\xc8\xe3\xf0\xe0\\run.exe\r\n\tNo Serial\r\n"
+                                         "Editor\r\n\tGames\\Editor\\run.exe\r\n\tNo Serial\r\n"));
+    Catalogue loaded;
+    loaded.load(path);
+    QCOMPARE(loaded.lines(), catalogue.lines());
+}
+
+void TestCatalogueModel::emptyCatalogueIsZeroBytes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Files.txt");
+    writeBytes(path, "old\r\n");
+    Catalogue catalogue;
+    catalogue.save(path);
+    QCOMPARE(readBytes(path), QByteArray());
+
+    Catalogue loaded;
+    addTwoRecords(loaded);
+    loaded.load(path);
+    QCOMPARE(loaded.entryCount(), 0);
+    QCOMPARE(loaded.rowCount(), 0);
+}
+
+void TestCatalogueModel::loadedFileSavesToSameBytes()
+{
+    QTemporaryDir dir;
+    QByteArray bytes;
+    for (int b = 0x21; b < 256; ++b) // every byte that can start a text, 0x98 among them
+        bytes += char(b) + QByteArray("\r\n\t") + char(b) + " x\r\n\t\r\n";
+    writeBytes(dir.filePath("Files.txt"), bytes);
+    Catalogue catalogue;
+    catalogue.load(dir.filePath("Files.txt"));
+    QCOMPARE(catalogue.entryCount(), 3 * (256 - 0x21));
+    catalogue.save(dir.filePath("again.txt"));
+    QCOMPARE(readBytes(dir.filePath("again.txt")), bytes);
+}
+
+void TestCatalogueModel::loadReplacesCatalogueInOneReset()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Files.txt");
+    Catalogue catalogue;
+    addTwoRecords(catalogue);
+    QSignalSpy resets(&catalogue, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&catalogue, &QAbstractItemModel::rowsInserted);
+
+    writeBytes(path, "A\r\n\tB\r\nC\r\n");
+    catalogue.load(path);
+    QCOMPARE(outline(catalogue), (QStringList{"A", ">B", "C"}));
+    QCOMPARE(resets.count(), 1);
+
+    writeBytes(path, "D\r\n\t\tE\r\n");
+    QVERIFY(raised([&] { catalogue.load(path); }) != "<none>");
+    QCOMPARE(resets.count(), 2); // redrawn once also when the load stops
+    QCOMPARE(inserts.count(), 0);
+}
+
+void TestCatalogueModel::levelErrorKeepsWhatWasRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Files.txt");
+    writeBytes(path, "A\r\n\t\tB\r\nC\r\n");
+    Catalogue catalogue;
+    addTwoRecords(catalogue);
+    QCOMPARE(raised([&] { catalogue.load(path); }), QStringLiteral("Invalid level (2) for item \"B\""));
+    QCOMPARE(outline(catalogue), QStringList{"A"});
+    QCOMPARE(catalogue.entryCount(), 1);
+}
+
+void TestCatalogueModel::unreadableFileLeavesCatalogue_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "Files.txt" << "No such file or directory";
+    QTest::newRow("a folder of that name") << "folder" << "Is a directory";
+    QTest::newRow("missing folder on the way") << "gone/Files.txt" << "No such file or directory";
+}
+
+void TestCatalogueModel::unreadableFileLeavesCatalogue()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("folder");
+    const QString path = dir.filePath(name);
+    Catalogue catalogue;
+    addTwoRecords(catalogue);
+    const filestxt::Lines before = catalogue.lines();
+    QSignalSpy resets(&catalogue, &QAbstractItemModel::modelAboutToBeReset);
+
+    QCOMPARE(raised([&] { catalogue.load(path); }), QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    QCOMPARE(catalogue.lines(), before);
+    QCOMPARE(resets.count(), 0);
+}
+
+void TestCatalogueModel::saveCannotCreate()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gone/Files.txt");
+    Catalogue catalogue;
+    addTwoRecords(catalogue);
+    QCOMPARE(raised([&] { catalogue.save(path); }),
+             QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(path));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestCatalogueModel::readOnlyFileIsNotReplaced()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Files.txt");
+    writeBytes(path, "old\r\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    Catalogue catalogue;
+    addTwoRecords(catalogue);
+    QCOMPARE(raised([&] { catalogue.save(path); }),
+             QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
+    QCOMPARE(readBytes(path), QByteArray("old\r\n"));
+}
+
+void TestCatalogueModel::fullDiscIsReported()
+{
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath("disc");
+    QDir().mkdir(mountPoint);
+    if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("a small file system cannot be mounted here");
+    auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
+
+    const QString path = mountPoint + "/Files.txt";
+    writeBytes(path, "old\r\n");
+    Catalogue catalogue;
+    const QString name(100, u'x');
+    for (int i = 0; i < 1000; ++i) // about 100 kB, more than the disc holds
+        catalogue.addFirst(name);
+
+    QCOMPARE(raised([&] { catalogue.save(path); }), QStringLiteral("Cannot write file \"%1\". Disk full").arg(path));
+    QCOMPARE(readBytes(path), QByteArray("old\r\n"));
+    QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), QStringList{"Files.txt"});
+}
+
+QTEST_GUILESS_MAIN(TestCatalogueModel)
+#include "tst_catalogue_model.moc"

@@ -1,0 +1,211 @@
+// TreeView1: in-place editing through the real editor, selection, the pop-up menu, expanding.
+#include "base/messagebox.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/view/catalogueview.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using namespace quenlo;
+
+namespace {
+
+QLineEdit *openEditor(CatalogueView &view)
+{
+    return view.viewport()->findChild<QLineEdit *>();
+}
+
+} // namespace
+
+class TestCatalogueView : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void settings();
+    void editsInPlace_data();
+    void editsInPlace();
+    void refusedTextKeepsOldOne();
+    void escapeKeepsOldText();
+    void selectedEntry();
+    void rightClickOpensPopupMenu();
+    void expandsAndCollapsesAll();
+    void expandBoxShowsState();
+
+private:
+    Catalogue *m_catalogue = nullptr;
+    CatalogueView *m_view = nullptr;
+    QWidget *m_page = nullptr;
+};
+
+void TestCatalogueView::init()
+{
+    MessageBoxes::reset();
+    MessageBoxes::setHeadless(true);
+    m_page = new QWidget;
+    m_page->resize(600, 400);
+    m_catalogue = new Catalogue(m_page);
+    m_view = new CatalogueView(m_page);
+    m_view->setCatalogue(m_catalogue);
+    m_catalogue->loadBytes("Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n"
+                           "Tool\r\n\tUtils\\Tool\\tool.exe\r\n\t\tdeep\r\n\tNo Serial\r\n");
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    m_view->setFocus();
+}
+
+void TestCatalogueView::cleanup()
+{
+    delete m_page;
+    MessageBoxes::setHeadless(false);
+}
+
+void TestCatalogueView::settings()
+{
+    QCOMPARE(m_view->objectName(), QStringLiteral("TreeView1"));
+    QCOMPARE(m_view->geometry(), QRect(296, 0, 233, 321));
+    QCOMPARE(m_view->indentation(), 19);
+    QVERIFY(m_view->isHeaderHidden());
+    QVERIFY(m_view->rootIsDecorated());
+    QCOMPARE(m_view->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(!m_view->isSortingEnabled());
+    QCOMPARE(m_view->dragDropMode(), QAbstractItemView::NoDragDrop);
+    QVERIFY(!m_view->acceptDrops());
+    QVERIFY(m_view->editTriggers() & QAbstractItemView::EditKeyPressed);
+    QVERIFY(m_view->editTriggers() & QAbstractItemView::SelectedClicked);
+    // Added and loaded entries start collapsed.
+    QVERIFY(!m_view->isExpanded(m_catalogue->index(0, 0)));
+}
+
+void TestCatalogueView::editsInPlace_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("program name") << 0 << "Text Editor 2";
+    QTest::newRow("empty text") << 0 << "";
+    QTest::newRow("Cyrillic") << 3 << "Утилиты";
+    QTest::newRow("leading and trailing blanks") << 3 << "  x  ";
+}
+
+void TestCatalogueView::editsInPlace()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, typed);
+    const QModelIndex index = m_catalogue->entryAt(entry);
+    m_view->setCurrentIndex(index);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QLineEdit *editor = openEditor(*m_view);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), m_catalogue->text(index));
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    editor->insert(typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!openEditor(*m_view));
+
+    QCOMPARE(m_catalogue->text(m_catalogue->entryAt(entry)), typed);
+    QCOMPARE(MessageBoxes::takeShown().size(), 0);
+}
+
+void TestCatalogueView::refusedTextKeepsOldOne()
+{
+    const QModelIndex index = m_catalogue->entryAt(0);
+    m_view->setCurrentIndex(index);
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QLineEdit *editor = openEditor(*m_view);
+    QVERIFY(editor);
+    editor->setText(QString::fromUtf8("编辑器"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!openEditor(*m_view));
+
+    QCOMPARE(m_catalogue->text(m_catalogue->entryAt(0)), QStringLiteral("Editor"));
+    const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, unencodableEntryText());
+    QCOMPARE(shown[0].kind, MsgKind::Warning);
+    QCOMPARE(shown[0].buttons, MsgButtons::Ok);
+}
+
+void TestCatalogueView::escapeKeepsOldText()
+{
+    m_view->setCurrentIndex(m_catalogue->entryAt(0));
+    QTest::keyClick(m_view, Qt::Key_F2);
+    QLineEdit *editor = openEditor(*m_view);
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("changed"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!openEditor(*m_view));
+    QCOMPARE(m_catalogue->text(m_catalogue->entryAt(0)), QStringLiteral("Editor"));
+}
+
+void TestCatalogueView::selectedEntry()
+{
+    QVERIFY(!m_view->selectedEntry().isValid());
+    const QModelIndex tool = m_catalogue->entryAt(3);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->visualRect(tool).center());
+    QCOMPARE(m_view->selectedEntry(), tool);
+    QCOMPARE(m_view->selectionModel()->selectedRows().size(), 1);
+
+    m_catalogue->clear();
+    QVERIFY(!m_view->selectedEntry().isValid());
+}
+
+void TestCatalogueView::rightClickOpensPopupMenu()
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("Развернуть все"));
+    m_view->setPopupMenu(&menu);
+    const QModelIndex editor = m_catalogue->entryAt(0);
+    const QModelIndex tool = m_catalogue->entryAt(3);
+    m_view->setCurrentIndex(editor);
+
+    const QPoint at = m_view->visualRect(tool).center();
+    QTest::mouseClick(m_view->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(m_view->viewport(), &event);
+
+    QTRY_VERIFY(menu.isVisible());
+    QCOMPARE(m_view->selectedEntry(), editor); // a right click leaves the selection alone
+    menu.close();
+}
+
+void TestCatalogueView::expandsAndCollapsesAll()
+{
+    const QModelIndex tool = m_catalogue->entryAt(3);
+    const QModelIndex toolPath = m_catalogue->entryAt(4);
+    m_view->expandAll();
+    QVERIFY(m_view->isExpanded(m_catalogue->entryAt(0)));
+    QVERIFY(m_view->isExpanded(tool));
+    QVERIFY(m_view->isExpanded(toolPath));
+    QVERIFY(m_view->visualRect(m_catalogue->entryAt(5)).isValid()); // "deep" is on screen
+
+    m_view->collapseAll();
+    QVERIFY(!m_view->isExpanded(tool));
+    QVERIFY(!m_view->isExpanded(toolPath));
+    QVERIFY(!m_view->visualRect(m_catalogue->entryAt(1)).isValid());
+
+    m_catalogue->clear();
+    m_view->expandAll();
+    m_view->collapseAll();
+    QCOMPARE(m_catalogue->rowCount(), 0);
+}
+
+void TestCatalogueView::expandBoxShowsState()
+{
+    // The expand box of "Editor" holds a "+" while collapsed and a "-" once expanded.
+    const QModelIndex editor = m_catalogue->entryAt(0);
+    const QRect row = m_view->visualRect(editor);
+    const QPoint plusTop(m_view->indentation() / 2, row.top() + row.height() / 2 - 2);
+    const QColor text = m_view->palette().color(QPalette::Text);
+    auto pixel = [&] { return m_view->viewport()->grab().toImage().pixelColor(plusTop); };
+
+    QCOMPARE(pixel(), text);
+    m_view->expand(editor);
+    QVERIFY(pixel() != text);
+}
+
+QTEST_MAIN(TestCatalogueView)
+#include "tst_catalogue_view.moc"
