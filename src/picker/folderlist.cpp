@@ -31,7 +31,11 @@ FolderList::FolderList(const QString &startFolder) { setCurrentFolder(startFolde
 
 QString FolderList::normalised(const QString &folder)
 {
-    return QDir::cleanPath(QDir(folder).absolutePath());
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    // cleanPath keeps a ".." above the root; there is nothing above it.
+    while (path == QLatin1String("/..") || path.startsWith(QLatin1String("/../")))
+        path.remove(0, 3);
+    return path.isEmpty() ? QStringLiteral("/") : path;
 }
 
 void FolderList::setCurrentFolder(const QString &folder)

@@ -1,0 +1,272 @@
+// The folder list and the volumes behind the picker, without a window.
+#include "picker/drivelist.h"
+#include "picker/folderlist.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quenlo::picker;
+using namespace quenlo::testing;
+
+class TestPickerRules : public QObject {
+    Q_OBJECT
+private slots:
+    void entriesDownToCurrentFolder();
+    void subFoldersSortedAndFiltered();
+    void entriesAtTheRoot();
+    void missingFolderShowsOnlyItsWay();
+    void normalised_data();
+    void normalised();
+    void openingEntries();
+    void catalogueFileIn_data();
+    void catalogueFileIn();
+    void catalogueFileIsAFile_data();
+    void catalogueFileIsAFile();
+    void volumeOf_data();
+    void volumeOf();
+    void volumesRootFirst();
+    void volumeRemembersItsFolder();
+};
+
+static QStringList names(const QList<FolderEntry> &entries, qsizetype from)
+{
+    QStringList result;
+    for (qsizetype i = from; i < entries.size(); ++i)
+        result.append(entries.at(i).name);
+    return result;
+}
+
+void TestPickerRules::entriesDownToCurrentFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("Disc/Games")));
+    const QString current = dir.filePath("Disc");
+    const FolderList list(current + "/");
+
+    QCOMPARE(list.currentFolder(), current);
+    const QStringList parts = current.split(u'/', Qt::SkipEmptyParts);
+    const QList<FolderEntry> &entries = list.entries();
+    QCOMPARE(list.currentRow(), parts.size());
+    QCOMPARE(entries.size(), parts.size() + 2);
+
+    QCOMPARE(entries.at(0).name, QStringLiteral("/"));
+    QCOMPARE(entries.at(0).path, QStringLiteral("/"));
+    QString path;
+    for (int i = 0; i < parts.size(); ++i) {
+        path += u'/' + parts.at(i);
+        const FolderEntry &entry = entries.at(i + 1);
+        QCOMPARE(entry.name, parts.at(i));
+        QCOMPARE(entry.path, path);
+        QCOMPARE(entry.depth, i + 1);
+        QVERIFY(entry.onTheWay);
+    }
+    const FolderEntry &child = entries.last();
+    QCOMPARE(child.name, QStringLiteral("Games"));
+    QCOMPARE(child.path, current + "/Games");
+    QCOMPARE(child.depth, parts.size() + 1);
+    QVERIFY(!child.onTheWay);
+}
+
+void TestPickerRules::subFoldersSortedAndFiltered()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"b", "A", "c", "B2", "a b", ".hidden", "Files.txt"})
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    writeBytes(dir.filePath("file.txt"), "x");
+    QVERIFY(QFile::link(dir.filePath("c"), dir.filePath("link")));
+    QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("dangling")));
+
+    FolderList list(dir.path());
+    QCOMPARE(names(list.entries(), list.currentRow() + 1),
+             QStringList({"A", "a b", "b", "B2", "c", "Files.txt", "link"}));
+
+    // Read again on request, not cached.
+    QVERIFY(QDir(dir.path()).mkdir("0new"));
+    QVERIFY(QDir(dir.path()).rmdir("b"));
+    list.reread();
+    QCOMPARE(names(list.entries(), list.currentRow() + 1),
+             QStringList({"0new", "A", "a b", "B2", "c", "Files.txt", "link"}));
+}
+
+void TestPickerRules::entriesAtTheRoot()
+{
+    const FolderList list(QStringLiteral("/"));
+    QCOMPARE(list.currentFolder(), QStringLiteral("/"));
+    QCOMPARE(list.currentRow(), 0);
+    QVERIFY(list.entries().size() > 1); // this machine has folders under "/"
+    for (qsizetype i = 1; i < list.entries().size(); ++i) {
+        const FolderEntry &entry = list.entries().at(i);
+        QCOMPARE(entry.path, u'/' + entry.name);
+        QCOMPARE(entry.depth, 1);
+    }
+}
+
+void TestPickerRules::missingFolderShowsOnlyItsWay()
+{
+    QTemporaryDir dir;
+    const FolderList list(dir.filePath("gone"));
+    QCOMPARE(list.currentFolder(), dir.filePath("gone"));
+    QCOMPARE(list.entries().size(), list.currentRow() + 1);
+    QCOMPARE(list.entries().last().name, QStringLiteral("gone"));
+}
+
+void TestPickerRules::normalised_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("trailing slash") << "/a/b/" << "/a/b";
+    QTest::newRow("doubled slash") << "/a//b" << "/a/b";
+    QTest::newRow("dots") << "/a/./b/../c" << "/a/c";
+    QTest::newRow("root") << "/" << "/";
+    QTest::newRow("above the root") << "/.." << "/";
+    QTest::newRow("far above the root") << "/../../a/.." << "/";
+    QTest::newRow("above the root, then down") << "/../usr" << "/usr";
+    QTest::newRow("relative") << "x/y" << QDir::currentPath() + "/x/y";
+    QTest::newRow("blanks kept") << "/a /b " << "/a /b ";
+}
+
+void TestPickerRules::normalised()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, expected);
+    QCOMPARE(FolderList::normalised(folder), expected);
+}
+
+void TestPickerRules::openingEntries()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("Disc/Games")));
+    FolderList list(dir.filePath("Disc"));
+    const int discRow = list.currentRow();
+
+    list.open(discRow + 1); // the sub-folder
+    QCOMPARE(list.currentFolder(), dir.filePath("Disc/Games"));
+    QCOMPARE(list.currentRow(), discRow + 1);
+    QCOMPARE(list.entries().size(), discRow + 2); // Games has no sub-folders
+
+    list.open(discRow - 1); // the folder holding Disc
+    QCOMPARE(list.currentFolder(), dir.path());
+    QCOMPARE(names(list.entries(), list.currentRow() + 1), QStringList({"Disc"}));
+
+    for (int row : {-1, int(list.entries().size())}) {
+        list.open(row);
+        QCOMPARE(list.currentFolder(), dir.path());
+    }
+
+    list.open(0);
+    QCOMPARE(list.currentFolder(), QStringLiteral("/"));
+}
+
+void TestPickerRules::catalogueFileIn_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("root") << "/" << "/Files.txt";
+    QTest::newRow("folder") << "/media/Disc" << "/media/Disc/Files.txt";
+    QTest::newRow("blanks") << "/a b /c" << "/a b /c/Files.txt";
+}
+
+void TestPickerRules::catalogueFileIn()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, expected);
+    QCOMPARE(quenlo::picker::catalogueFileIn(folder), expected);
+}
+
+void TestPickerRules::catalogueFileIsAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("counts");
+    QTest::newRow("file") << "file" << true;
+    QTest::newRow("empty file") << "empty" << true;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("link to a file") << "link" << true;
+    QTest::newRow("link to a folder") << "folder link" << false;
+    QTest::newRow("dangling link") << "dangling" << false;
+    QTest::newRow("missing") << "missing" << false;
+}
+
+void TestPickerRules::catalogueFileIsAFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, counts);
+    QTemporaryDir dir;
+    const QString path = quenlo::picker::catalogueFileIn(dir.path());
+    writeBytes(dir.filePath("real.txt"), "A\r\n");
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    if (kind == "file")
+        writeBytes(path, "A\r\n");
+    else if (kind == "empty")
+        writeBytes(path, "");
+    else if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("Files.txt"));
+    else if (kind == "link")
+        QVERIFY(QFile::link(dir.filePath("real.txt"), path));
+    else if (kind == "folder link")
+        QVERIFY(QFile::link(dir.filePath("sub"), path));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(dir.filePath("gone.txt"), path));
+    QCOMPARE(isCatalogueFile(path), counts);
+}
+
+void TestPickerRules::volumeOf_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("volume");
+    QTest::newRow("root") << "/" << "/";
+    QTest::newRow("under the root") << "/usr/lib" << "/";
+    QTest::newRow("mount point") << "/home" << "/home";
+    QTest::newRow("inside") << "/home/user" << "/home";
+    QTest::newRow("same prefix, other folder") << "/homer" << "/";
+    QTest::newRow("nested mount") << "/home/user/usb/x" << "/home/user/usb";
+    QTest::newRow("above a mount") << "/media" << "/";
+    QTest::newRow("other mount") << "/media/cd" << "/media/cd";
+}
+
+void TestPickerRules::volumeOf()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, volume);
+    DriveList drives;
+    drives.setVolumes({{"/media/cd", "CD"}, {"/home/user/usb", ""}, {"/", ""}, {"/home", ""}});
+    QCOMPARE(drives.volumes().at(drives.volumeOf(folder)).root, volume);
+}
+
+void TestPickerRules::volumesRootFirst()
+{
+    DriveList drives;
+    drives.setVolumes({{"/mnt/b", ""}, {"/mnt/a", "A"}, {"/mnt/a", "A again"}});
+    QStringList roots;
+    for (const Volume &volume : drives.volumes())
+        roots.append(volume.root);
+    QCOMPARE(roots, QStringList({"/", "/mnt/a", "/mnt/b"}));
+
+    drives.setVolumes(DriveList::mountedVolumes());
+    QCOMPARE(drives.volumes().first().root, QStringLiteral("/"));
+    for (const Volume &volume : drives.volumes())
+        QVERIFY2(QFileInfo(volume.root).isDir(), qPrintable(volume.root));
+}
+
+void TestPickerRules::volumeRemembersItsFolder()
+{
+    QTemporaryDir dir;
+    const QString mount = dir.filePath("usb");
+    QVERIFY(QDir().mkpath(mount + "/Games"));
+    DriveList drives;
+    drives.setVolumes({{"/", ""}, {mount, "USB"}});
+
+    QCOMPARE(drives.folderToOpen(1), mount); // never visited: its mount point
+    drives.noteCurrentFolder(mount + "/Games");
+    drives.noteCurrentFolder(dir.path()); // on the root volume
+    QCOMPARE(drives.folderToOpen(1), mount + "/Games");
+    QCOMPARE(drives.folderToOpen(0), dir.path());
+
+    QVERIFY(QDir(mount).rmdir("Games"));
+    QCOMPARE(drives.folderToOpen(1), mount);
+}
+
+QTEST_GUILESS_MAIN(TestPickerRules)
+#include "tst_picker_rules.moc"
