@@ -1,0 +1,37 @@
+#pragma once
+
+#include "copyplan.h"
+#include "shellerror.h"
+
+namespace quenlo::shell {
+
+class Progress;
+class Prompts;
+
+struct CopyTuning {
+    qint64 chunkBytes = 16 << 20;
+    int threads = 0; // 0: one per processor, at most 8
+};
+
+// The copy of the shell layer: plans the whole operation, then creates the folders and copies
+// the files on several threads. Returns when everything is done or stopped.
+class CopyEngine {
+public:
+    CopyEngine(Prompts &prompts, Progress &progress, CopyTuning tuning = {})
+        : m_prompts(prompts), m_progress(progress), m_tuning(tuning)
+    {
+    }
+
+    Outcome run(const CopyRequest &request);
+    Outcome execute(const CopyPlan &plan);
+
+private:
+    Outcome copyFiles(const std::vector<PlannedFile> &files);
+    int threadCount(size_t files) const;
+
+    Prompts &m_prompts;
+    Progress &m_progress;
+    CopyTuning m_tuning;
+};
+
+} // namespace quenlo::shell

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "deleteengine.h"
+#include "shellapi.h"
+
+#include <QUrl>
+#include <functional>
+
+namespace quenlo::shell {
+
+class Prompts;
+
+// The real shell: copies and deletions by our engines under a progress window, with the error
+// window afterwards; opening through the desktop's default application.
+class DesktopShell : public Shell {
+public:
+    using UrlOpener = std::function<bool(const QUrl &)>;
+
+    // Without arguments: the program's message boxes and QDesktopServices::openUrl.
+    DesktopShell();
+    DesktopShell(Prompts &prompts, UrlOpener opener, TrashFunction trash = moveToDesktopTrash);
+
+    int fileOperation(FileOperation &operation) override;
+    qintptr execute(const ExecuteRequest &request) override;
+
+    // What execute returns: success, no such path, and the opener refused.
+    static constexpr qintptr kOpened = 42;
+    static constexpr qintptr kNotFound = 2;
+    static constexpr qintptr kNoAssociation = 31;
+
+private:
+    int copy(FileOperation &operation);
+    int remove(FileOperation &operation);
+
+    Prompts &m_prompts;
+    UrlOpener m_opener;
+    TrashFunction m_trash;
+};
+
+} // namespace quenlo::shell

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "copyplan.h"
+#include "shellerror.h"
+
+#include <atomic>
+#include <sys/types.h>
+#include <vector>
+
+namespace quenlo::shell {
+
+class Progress;
+
+// What the copiers of one operation share.
+struct FileCopyContext {
+    Progress &progress;
+    qint64 chunkBytes = 16 << 20; // how much is copied between two looks at Cancel
+    mode_t umask = 0777;
+    std::atomic<bool> stop{false}; // another copier failed
+    std::atomic<bool> cloneWorks{true}; // cleared at the first refused reflink
+
+    bool stopping() const;
+};
+
+// Copies one planned file: contents by reflink where the file system has it, else in the kernel
+// (copy_file_range), else by reading and writing; permission bits and times kept. A file that
+// replaces another is written beside it and renamed over it. Whatever fails or is stopped
+// leaves no partial file behind.
+class FileCopier {
+public:
+    explicit FileCopier(FileCopyContext &context) : m_context(context) {}
+
+    Outcome copy(const PlannedFile &file);
+
+private:
+    enum class Contents { Done, Stopped, Failed };
+    Contents copyContents(int in, int out, qint64 size, int &err);
+    Contents copyByReading(int in, int out, qint64 limit, int &err);
+
+    FileCopyContext &m_context;
+    std::vector<char> m_buffer;
+};
+
+} // namespace quenlo::shell

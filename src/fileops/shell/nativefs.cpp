@@ -1,0 +1,155 @@
+#include "nativefs.h"
+
+#include <QFile>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quenlo::shell::fs {
+
+Fd &Fd::operator=(Fd &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = other.release();
+    }
+    return *this;
+}
+
+Fd::~Fd() { close(); }
+
+int Fd::release()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+int Fd::close()
+{
+    if (m_fd < 0)
+        return 0;
+    const int rc = ::close(release());
+    return rc == 0 || errno == EINTR ? 0 : errno;
+}
+
+std::string toNative(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string parentOf(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    const auto end = path.find_last_not_of('/', slash);
+    return end == std::string::npos ? "/" : path.substr(0, end + 1);
+}
+
+std::string baseName(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string join(const std::string &folder, std::string_view name)
+{
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+int makeFolders(const std::string &path, mode_t mode)
+{
+    if (::mkdir(path.c_str(), mode) == 0)
+        return 0;
+    int err = errno;
+    struct stat st {};
+    if (err == EEXIST)
+        return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : EEXIST;
+    if (err != ENOENT)
+        return err;
+    const std::string parent = parentOf(path);
+    if (parent == path)
+        return ENOENT;
+    if (int parentErr = makeFolders(parent, mode))
+        return parentErr;
+    if (::mkdir(path.c_str(), mode) == 0)
+        return 0;
+    err = errno;
+    return err == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : err;
+}
+
+static bool taken(const std::string &path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+std::string freeName(const std::string &path, bool isFolder)
+{
+    const std::string folder = parentOf(path);
+    const std::string name = baseName(path);
+    std::string stem = name, extension;
+    const auto dot = name.find_last_of('.');
+    if (!isFolder && dot != std::string::npos && dot > 0) {
+        stem = name.substr(0, dot);
+        extension = name.substr(dot);
+    }
+    for (int n = 1; n < 10000; ++n) {
+        std::string candidate = stem + " - Copy";
+        if (n > 1)
+            candidate += " (" + std::to_string(n) + ")";
+        candidate = join(folder, candidate + extension);
+        if (!taken(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+bool holds(const std::string &folder, const std::string &path)
+{
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::canonical(folder, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(absolute, ec);
+    if (ec)
+        return false;
+    const std::string rootText = root.native();
+    const std::string targetText = target.native();
+    if (targetText == rootText)
+        return true;
+    const std::string prefix = rootText.back() == '/' ? rootText : rootText + '/';
+    return targetText.compare(0, prefix.size(), prefix) == 0;
+}
+
+mode_t currentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            try {
+                return mode_t(std::stoul(line.substr(6), nullptr, 8));
+            } catch (const std::exception &) {
+                break;
+            }
+        }
+    }
+    return 0777; // unknown: every copy sets its bits itself
+}
+
+} // namespace quenlo::shell::fs

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// Small POSIX helpers of the engines. Paths are native bytes: names on disk need not be UTF-8.
+namespace quenlo::shell::fs {
+
+// An owned file descriptor.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : m_fd(fd) {}
+    Fd(Fd &&other) noexcept : m_fd(other.release()) {}
+    Fd &operator=(Fd &&other) noexcept;
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    ~Fd();
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    int release();
+    // 0 or errno.
+    int close();
+
+private:
+    int m_fd = -1;
+};
+
+std::string toNative(const QString &path);
+
+// "a/b//" is "a/b"; "/" stays "/".
+std::string withoutTrailingSlashes(std::string path);
+// The folder that holds `path` (without trailing slashes): "a/b" -> "a", "/a" -> "/", "a" -> ".".
+std::string parentOf(const std::string &path);
+std::string baseName(const std::string &path);
+std::string join(const std::string &folder, std::string_view name);
+
+// Creates the folder and every missing folder above it. 0 or errno.
+int makeFolders(const std::string &path, mode_t mode = 0777);
+
+// The first of "name - Copy.ext", "name - Copy (2).ext", ... beside `path` that is free.
+// A folder's name keeps its dots. Empty when none is free.
+std::string freeName(const std::string &path, bool isFolder);
+
+// True when `path` is `folder` itself or lies below it, links resolved.
+bool holds(const std::string &folder, const std::string &path);
+
+// The process's umask, read without changing it.
+mode_t currentUmask();
+
+} // namespace quenlo::shell::fs

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace quenlo::shell {
+
+// What an engine has done so far, and the user's wish to stop. Engines write it from their
+// threads; the progress window reads it.
+class Progress {
+public:
+    struct Snapshot {
+        QString current;
+        qint64 bytesDone = 0;
+        qint64 bytesTotal = 0;
+        qint64 itemsDone = 0;
+        qint64 itemsTotal = 0;
+        bool cancelRequested = false;
+    };
+
+    virtual ~Progress() = default;
+
+    void setTotals(qint64 bytes, qint64 items);
+    void startItem(const std::string &path);
+    virtual void addBytes(qint64 bytes);
+    void finishItem();
+
+    void requestCancel() { m_cancel.store(true, std::memory_order_relaxed); }
+    bool cancelRequested() const { return m_cancel.load(std::memory_order_relaxed); }
+
+    Snapshot snapshot() const;
+
+private:
+    mutable std::mutex m_currentLock;
+    std::string m_current;
+    std::atomic<qint64> m_bytesDone{0};
+    std::atomic<qint64> m_bytesTotal{0};
+    std::atomic<qint64> m_itemsDone{0};
+    std::atomic<qint64> m_itemsTotal{0};
+    std::atomic<bool> m_cancel{false};
+};
+
+} // namespace quenlo::shell

@@ -1,0 +1,89 @@
+#include "progresswindow.h"
+
+#include "progress.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quenlo::shell {
+namespace {
+
+QString sizeText(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+} // namespace
+
+ProgressWindow::ProgressWindow(OperationKind kind, Progress &progress, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_kind(kind)
+    , m_progress(progress)
+    , m_action(new QLabel(this))
+    , m_current(new QLabel(this))
+    , m_amount(new QLabel(this))
+    , m_bar(new QProgressBar(this))
+    , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setObjectName(QStringLiteral("ShellProgress"));
+    setWindowTitle(kind == OperationKind::Copy ? QStringLiteral("Copying") : QStringLiteral("Deleting"));
+    setWindowModality(Qt::ApplicationModal);
+    m_action->setText(kind == OperationKind::Copy ? QStringLiteral("Copying...") : QStringLiteral("Deleting..."));
+    m_current->setObjectName(QStringLiteral("current"));
+    m_current->setTextFormat(Qt::PlainText);
+    m_current->setMinimumWidth(420);
+    m_amount->setObjectName(QStringLiteral("amount"));
+    m_bar->setObjectName(QStringLiteral("bar"));
+    m_bar->setTextVisible(false);
+    m_cancel->setObjectName(QStringLiteral("Cancel"));
+    connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_action);
+    layout->addWidget(m_current);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_amount);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &ProgressWindow::refresh);
+    timer->start(100);
+    refresh();
+}
+
+void ProgressWindow::refresh()
+{
+    const Progress::Snapshot snap = m_progress.snapshot();
+    m_current->setText(fontMetrics().elidedText(snap.current, Qt::ElideMiddle, m_current->minimumWidth()));
+    if (m_kind == OperationKind::Copy && snap.bytesTotal > 0) {
+        m_bar->setRange(0, 1000);
+        m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
+        m_amount->setText(QStringLiteral("%1 of %2 copied").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal)));
+    } else {
+        m_bar->setRange(0, 0);
+        m_amount->setText(m_kind == OperationKind::Copy
+                              ? QStringLiteral("%1 copied").arg(sizeText(snap.bytesDone))
+                              : QStringLiteral("%1 items deleted").arg(snap.itemsDone));
+    }
+    if (snap.cancelRequested) {
+        m_action->setText(QStringLiteral("Cancelling..."));
+        m_cancel->setEnabled(false);
+    }
+}
+
+void ProgressWindow::reject()
+{
+    m_progress.requestCancel();
+    refresh();
+}
+
+} // namespace quenlo::shell

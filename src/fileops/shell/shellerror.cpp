@@ -1,0 +1,121 @@
+#include "shellerror.h"
+
+#include "base/error.h"
+
+#include <QFile>
+#include <cerrno>
+
+namespace quenlo::shell {
+
+int resultForErrno(int err)
+{
+    switch (err) {
+    case ENOENT: return result::FileNotFound;
+    case ENOTDIR: return result::PathNotFound;
+    case EMFILE:
+    case ENFILE: return result::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS: return result::AccessDenied;
+    case EBUSY:
+    case ETXTBSY: return result::SharingViolation;
+    case EEXIST: return result::FileExists;
+    case ENOSPC:
+    case EDQUOT: return result::DiskFull;
+    case ENAMETOOLONG: return result::FilenameTooLong;
+    default: return result::Unknown;
+    }
+}
+
+QString displayPath(const std::string &path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+static Outcome withReason(int err, const QString &what)
+{
+    return Outcome::failure(resultForErrno(err), QStringLiteral("%1. %2.").arg(what, systemErrorText(err)));
+}
+
+Outcome readFailure(const std::string &source, int err)
+{
+    return withReason(err, QStringLiteral("Cannot copy \"%1\"").arg(displayPath(source)));
+}
+
+Outcome writeFailure(const std::string &destination, int err)
+{
+    return withReason(err, QStringLiteral("Cannot write \"%1\"").arg(displayPath(destination)));
+}
+
+Outcome contentFailure(const std::string &source, const std::string &destination, int err)
+{
+    return withReason(err, QStringLiteral("Cannot copy \"%1\" to \"%2\"")
+                               .arg(displayPath(source), displayPath(destination)));
+}
+
+Outcome folderFailure(const std::string &folder, int err)
+{
+    return withReason(err, QStringLiteral("Cannot create the folder \"%1\"").arg(displayPath(folder)));
+}
+
+Outcome deleteFailure(const std::string &path, int err)
+{
+    return withReason(err, QStringLiteral("Cannot delete \"%1\"").arg(displayPath(path)));
+}
+
+} // namespace quenlo::shell
+
+namespace quenlo::shell {
+
+Outcome notFileOrFolder(const std::string &path)
+{
+    return Outcome::failure(result::InvalidFiles,
+                            QStringLiteral("Cannot copy \"%1\": it is neither a file nor a folder.")
+                                .arg(displayPath(path)));
+}
+
+Outcome destinationInsideSource(const std::string &source, const std::string &destination)
+{
+    return Outcome::failure(
+        result::DestinationInsideSource,
+        QStringLiteral("Cannot copy \"%1\" to \"%2\": the destination folder is inside the source folder.")
+            .arg(displayPath(source), displayPath(destination)));
+}
+
+Outcome sameFile(const std::string &path)
+{
+    return Outcome::failure(result::SameFile,
+                            QStringLiteral("Cannot copy \"%1\": the source and the destination are the same file.")
+                                .arg(displayPath(path)));
+}
+
+Outcome folderOntoFile(const std::string &source, const std::string &destination)
+{
+    return Outcome::failure(
+        result::FolderOntoFile,
+        QStringLiteral("Cannot copy the folder \"%1\" to \"%2\": a file with that name already exists.")
+            .arg(displayPath(source), displayPath(destination)));
+}
+
+Outcome fileOntoFolder(const std::string &source, const std::string &destination)
+{
+    return Outcome::failure(
+        result::FileOntoFolder,
+        QStringLiteral("Cannot copy the file \"%1\" to \"%2\": a folder with that name already exists.")
+            .arg(displayPath(source), displayPath(destination)));
+}
+
+Outcome noPaths(const QString &what)
+{
+    return Outcome::failure(result::InvalidFiles, QStringLiteral("No %1 was given.").arg(what));
+}
+
+Outcome destinationCount(qsizetype destinations, qsizetype sources)
+{
+    return Outcome::failure(result::DestinationCount,
+                            QStringLiteral("Cannot copy: %1 destinations were given for %2 sources.")
+                                .arg(destinations)
+                                .arg(sources));
+}
+
+} // namespace quenlo::shell
