@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace quenlo;
 using namespace quenlo::testing;
@@ -13,7 +14,11 @@ using namespace quenlo::testing;
 class TestAppFiles : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); setAppDirForTesting(m_dir.path()); }
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        setAppDirForTesting(m_folder->path());
+    }
     void cleanup() { setAppDirForTesting(QString()); }
 
     void splitList_data();
@@ -30,7 +35,8 @@ private slots:
     void sizeRefusesWhatTheCodePageCannotHold();
 
 private:
-    QTemporaryDir m_dir;
+    QString folder() const { return m_folder->path(); }
+    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 void TestAppFiles::splitList_data()
@@ -80,14 +86,14 @@ void TestAppFiles::missingListNamesPathAndReason()
         QFAIL("no error");
     } catch (const RuntimeError &e) {
         QCOMPARE(e.message(), QStringLiteral("Cannot open file \"%1\". %2")
-                                  .arg(m_dir.path() + "/list", systemErrorText(ENOENT)));
+                                  .arg(folder() + "/list", systemErrorText(ENOENT)));
     }
 }
 
 void TestAppFiles::readOnlyAppDirRefusesList()
 {
     writeBytes(appfiles::listPath(), "old\r\n");
-    if (!makeReadOnly(m_dir.path()))
+    if (!makeReadOnly(folder()))
         QSKIP("cannot make a folder read-only here");
     QString message;
     try {
@@ -95,8 +101,8 @@ void TestAppFiles::readOnlyAppDirRefusesList()
     } catch (const RuntimeError &e) {
         message = e.message();
     }
-    makeWritable(m_dir.path());
-    QVERIFY2(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(m_dir.path() + "/list")),
+    makeWritable(folder());
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(folder() + "/list")),
              qPrintable(message));
     QCOMPARE(readBytes(appfiles::listPath()), QByteArray("old\r\n"));
 }

@@ -1,0 +1,446 @@
+// Adding programs through page 3: the files in the target folder, the record on top of the
+// catalogue, the category list and the label.
+#include "catalogue/catalogue.h"
+#include "testsupport.h"
+#include "wizard/filedialogs.h"
+#include "wizard/page2target.h"
+#include "wizard/page3programs.h"
+#include "wizardfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace quenlo;
+using namespace quenlo::testing;
+
+namespace {
+
+void makeFile(const QString &path, qint64 size, char fill = 'x')
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QByteArray(size, fill)) == size);
+}
+
+// The catalogue as lines: one leading "-" per level.
+QStringList tree(const Catalogue &catalogue)
+{
+    QStringList out;
+    for (const auto &line : catalogue.lines())
+        out << QString(line.depth, u'-') + line.text;
+    return out;
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QColor labelColour(const Page3Programs &p) { return p.Label4->palette().color(QPalette::WindowText); }
+
+struct AddFixture : WizardFixture {
+    QString source;  // the program's folder
+    QString target;
+    Page3Programs *p = nullptr;
+
+    explicit AddFixture(const QString &capacity = "700", const QByteArray &list = "Tools\r\n")
+    {
+        writeBytes(appDir() + "list", list);
+        source = scratch("src/Editor");
+        makeFile(source + "/editor.exe", 1000);
+        makeFile(source + "/data/level1.dat", 500);
+        target = scratch("Disc");
+        open();
+        reachPage3(target, capacity);
+        p = form().page3;
+    }
+    void fill(const QString &fileDir, const QString &name, const QString &category)
+    {
+        p->FileDir->setText(fileDir);
+        p->Name->setText(name);
+        p->Cat->setEditText(category);
+    }
+    void add() { clickButton("Add"); }
+};
+
+} // namespace
+
+class TestWindowAdd : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAsDesigned();
+    void manyFilesCopiesTheFolder();
+    void singleFileCopiesTheFile();
+    void categoryMatchIgnoresCase();
+    void serialEntry_data();
+    void serialEntry();
+    void copyUncheckedOnlyEmptiesFields();
+    void emptyCategoryStillRecords();
+    void emptyFileFieldAnsweredYes();
+    void folderPathEndingWithSlash();
+    void setupExeFilesFolder();
+    void noToFirstQuestionKeepsEverything_data();
+    void noToFirstQuestionKeepsEverything();
+    void fileInRootRefused();
+    void textOutsideCodePageRefused();
+    void targetInsideProgramFolderRefusedByShell();
+    void labelColoursAfterAdd_data();
+    void labelColoursAfterAdd();
+    void invalidCapacityEndsAddAfterCopy();
+    void openFileSuggestsName();
+    void realQuestionBoxAnswered();
+};
+
+void TestWindowAdd::controlsAsDesigned()
+{
+    AddFixture f;
+    Page3Programs &p = *f.p;
+    QCOMPARE(p.CopyDlg->text(), QStringLiteral("Копировать файлы программы в директорию "));
+    QCOMPARE(p.OpenFile->text(), QStringLiteral("Выбрать EXE программы "));
+    QVERIFY(p.CopyDlg->isChecked());
+    QVERIFY(p.Many->isChecked());
+    QVERIFY(!p.One->isChecked());
+    QVERIFY(!p.Serial->isChecked());
+    QVERIFY(!p.Ser->isEnabled());
+    QCOMPARE(p.FileDir->toolTip(), QStringLiteral("Директория копируемой программы"));
+    QCOMPARE(p.FileDir->geometry(), QRect(0, 72, 289, 21));
+    QCOMPARE(p.Cat->geometry(), QRect(0, 184, 289, 21));
+    QCOMPARE(p.Add->geometry(), QRect(0, 264, 75, 25));
+    QVERIFY(p.Cat->isEditable());
+    QVERIFY(!p.Cat->completer());
+    QCOMPARE(items(p.Cat), QStringList{"Tools"});
+
+    QTest::mouseClick(p.CopyDlg, Qt::LeftButton, {}, QPoint(5, p.CopyDlg->height() / 2));
+    QVERIFY(!p.One->isEnabled() && !p.Many->isEnabled() && !p.OpenFile->isEnabled());
+    QVERIFY(p.Many->isChecked());
+    QTest::mouseClick(p.CopyDlg, Qt::LeftButton, {}, QPoint(5, p.CopyDlg->height() / 2));
+    QVERIFY(p.One->isEnabled() && p.Many->isEnabled() && p.OpenFile->isEnabled());
+
+    p.Ser->setText("123");
+    QTest::mouseClick(p.Serial, Qt::LeftButton, {}, QPoint(5, p.Serial->height() / 2));
+    QVERIFY(p.Ser->isEnabled());
+    QTest::mouseClick(p.Serial, Qt::LeftButton, {}, QPoint(5, p.Serial->height() / 2));
+    QVERIFY(!p.Ser->isEnabled());
+    QCOMPARE(p.Ser->text(), QStringLiteral("123"));
+
+    // Enter in the category field inserts nothing into the list.
+    p.Cat->setEditText("games");
+    QTest::keyClick(p.Cat->lineEdit(), Qt::Key_Return);
+    QCOMPARE(items(p.Cat), QStringList{"Tools"});
+    QCOMPARE(p.Cat->currentText(), QStringLiteral("games"));
+}
+
+void TestWindowAdd::manyFilesCopiesTheFolder()
+{
+    AddFixture f;
+    f.fill(f.source + "/editor.exe", "Editor", "Games");
+    f.add();
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(readBytes(f.target + "/Games/Editor/editor.exe"), QByteArray(1000, 'x'));
+    QCOMPARE(readBytes(f.target + "/Games/Editor/data/level1.dat"), QByteArray(500, 'x'));
+    QCOMPARE(tree(*f.p->catalogue), (QStringList{"Editor", R"(-Games\Editor\editor.exe)", "-No Serial"}));
+    QCOMPARE(items(f.p->Cat), (QStringList{"Tools", "Games"}));
+    QVERIFY(f.p->FileDir->text().isEmpty());
+    QVERIFY(f.p->Name->text().isEmpty());
+    QVERIFY(f.p->Ser->text().isEmpty());
+    QCOMPARE(f.p->Cat->currentText(), QStringLiteral("Games"));
+
+    // The next program goes on top.
+    makeFile(f.scratch("src/Chess/chess.exe"), 10);
+    f.fill(f.scratch("src/Chess/chess.exe"), "Chess", "Games");
+    f.add();
+    QCOMPARE(tree(*f.p->catalogue).first(), QStringLiteral("Chess"));
+    QCOMPARE(tree(*f.p->catalogue).size(), 6);
+    QCOMPARE(items(f.p->Cat), (QStringList{"Tools", "Games"}));
+}
+
+void TestWindowAdd::singleFileCopiesTheFile()
+{
+    AddFixture f;
+    f.p->One->click();
+    f.fill(f.source + "/editor.exe", "My Editor", "Games");
+    f.add();
+    QCOMPARE(readBytes(f.target + "/Games/My Editor/editor.exe"), QByteArray(1000, 'x'));
+    QVERIFY(!QFileInfo::exists(f.target + "/Games/My Editor/data"));
+    QCOMPARE(tree(*f.p->catalogue), (QStringList{"My Editor", R"(-Games\My Editor\editor.exe)", "-No Serial"}));
+    QVERIFY(f.p->One->isChecked());
+}
+
+void TestWindowAdd::categoryMatchIgnoresCase()
+{
+    AddFixture f("700", "Games\r\n");
+    f.fill(f.source + "/editor.exe", "Editor", "games");
+    f.add();
+    QCOMPARE(items(f.p->Cat), QStringList{"Games"});
+    QVERIFY(QFileInfo(f.target + "/games/Editor/editor.exe").isFile());
+    QCOMPARE(tree(*f.p->catalogue).at(1), QStringLiteral(R"(-games\Editor\editor.exe)"));
+}
+
+void TestWindowAdd::serialEntry_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("checked with a number") << true << "AB-12" << "AB-12";
+    QTest::newRow("checked and empty") << true << "" << "";
+    QTest::newRow("unchecked with a number") << false << "AB-12" << "No Serial";
+}
+
+void TestWindowAdd::serialEntry()
+{
+    QFETCH(bool, checked);
+    QFETCH(QString, typed);
+    QFETCH(QString, entry);
+    AddFixture f;
+    if (checked)
+        f.p->Serial->click();
+    f.p->Ser->setText(typed);
+    f.fill(f.source + "/editor.exe", "Editor", "Games");
+    f.add();
+    QCOMPARE(tree(*f.p->catalogue).at(2), "-" + entry);
+    QVERIFY(f.p->Ser->text().isEmpty());
+}
+
+void TestWindowAdd::copyUncheckedOnlyEmptiesFields()
+{
+    AddFixture f;
+    f.p->CopyDlg->click();
+    f.fill(f.source + "/editor.exe", "Editor", "Games");
+    f.p->Ser->setText("1");
+    const QString label = f.p->Label4->text();
+    f.add();
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QVERIFY(!QFileInfo::exists(f.target + "/Games"));
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
+    QVERIFY(f.p->FileDir->text().isEmpty() && f.p->Name->text().isEmpty() && f.p->Ser->text().isEmpty());
+    QCOMPARE(f.p->Label4->text(), label);
+}
+
+void TestWindowAdd::emptyCategoryStillRecords()
+{
+    AddFixture f;
+    makeFile(f.target + "/old.bin", 2'000'000);
+    f.fill(f.source + "/editor.exe", "Editor", "");
+    f.add();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Файлы не были скопированы. (Читайте README.TXT)"));
+    QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
+    QCOMPARE(shown[0].buttons, MsgButtons::Ok);
+    QVERIFY(shown[0].beepBefore);
+    QCOMPARE(QDir(f.target).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"old.bin"});
+    QCOMPARE(f.p->Label4->text(), QStringLiteral("0/700 Mb")); // not recounted
+    QCOMPARE(tree(*f.p->catalogue), (QStringList{"Editor", R"(-\Editor\editor.exe)", "-No Serial"}));
+    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
+}
+
+void TestWindowAdd::emptyFileFieldAnsweredYes()
+{
+    AddFixture f;
+    f.fill("", "X", "Games");
+    MessageBoxes::queueAnswer(MsgAnswer::Yes);
+    f.add();
+    const auto shown = MessageBoxes::takeShown();
+    QVERIFY(shown.size() >= 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Директория программы не заполнена. Продолжить? (Читайте README.TXT)"));
+    QCOMPARE(shown[0].buttons, MsgButtons::YesNo);
+    QVERIFY(shown[0].beepBefore);
+    QCOMPARE(tree(*f.p->catalogue), (QStringList{"X", R"(-Games\\)", "-No Serial"}));
+}
+
+void TestWindowAdd::folderPathEndingWithSlash()
+{
+    AddFixture f;
+    f.fill(f.source + "/", "Editor", "Games");
+    f.add();
+    QVERIFY(QFileInfo(f.target + "/Games/Editor/editor.exe").isFile());
+    QCOMPARE(tree(*f.p->catalogue).at(1), QStringLiteral(R"(-Games\Editor\)"));
+}
+
+void TestWindowAdd::setupExeFilesFolder()
+{
+    AddFixture f;
+    const QString setup = f.scratch("src/Setup.exe files/a.exe");
+    makeFile(setup, 5);
+    f.p->FileDir->setText(setup);
+    FileOpenDialog::setNextAnswer(std::nullopt);
+    f.clickButton("OpenFile");
+    QCOMPARE(f.p->Name->text(), QStringLiteral("Setup"));
+    f.p->Cat->setEditText("Tools");
+    f.add();
+    QVERIFY(QFileInfo(f.target + "/Tools/Setup/a.exe").isFile());
+    QCOMPARE(tree(*f.p->catalogue).at(1), QStringLiteral(R"(-Tools\Setup\a.exe)"));
+}
+
+void TestWindowAdd::noToFirstQuestionKeepsEverything_data()
+{
+    QTest::addColumn<QString>("fileDir");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("question");
+    QTest::newRow("no file") << "" << "Editor" << 0;
+    QTest::newRow("no name") << "/x/editor.exe" << "" << 0;
+    QTest::newRow("neither, no to the second") << "" << "" << 1;
+}
+
+void TestWindowAdd::noToFirstQuestionKeepsEverything()
+{
+    QFETCH(QString, fileDir);
+    QFETCH(QString, name);
+    QFETCH(int, question);
+    AddFixture f;
+    f.fill(fileDir, name, "Games");
+    f.p->Ser->setText("S");
+    for (int i = 0; i < question; ++i)
+        MessageBoxes::queueAnswer(MsgAnswer::Cancel); // the close box goes on
+    MessageBoxes::queueAnswer(MsgAnswer::No);
+    f.add();
+    QCOMPARE(MessageBoxes::takeShown().size(), question + 1);
+    QCOMPARE(f.p->FileDir->text(), fileDir);
+    QCOMPARE(f.p->Name->text(), name);
+    QCOMPARE(f.p->Ser->text(), QStringLiteral("S"));
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
+    QVERIFY(!QFileInfo::exists(f.target + "/Games"));
+}
+
+void TestWindowAdd::fileInRootRefused()
+{
+    AddFixture f;
+    f.fill("/editor.exe", "Editor", "Games");
+    f.add();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Программа находится в корне диска: папку программы скопировать нельзя. "
+                                           "(Читайте README.TXT)"));
+    QCOMPARE(shown[0].buttons, MsgButtons::Ok);
+    QCOMPARE(f.p->FileDir->text(), QStringLiteral("/editor.exe"));
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
+    QVERIFY(!QFileInfo::exists(f.target + "/Games"));
+}
+
+void TestWindowAdd::textOutsideCodePageRefused()
+{
+    AddFixture f;
+    f.fill(f.source + "/editor.exe", QString::fromUtf8("编辑器"), "Games");
+    f.add();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.contains(QStringLiteral("«Название программы»")), qPrintable(shown[0].text));
+    QCOMPARE(f.p->Name->text(), QString::fromUtf8("编辑器"));
+    QCOMPARE(f.p->FileDir->text(), f.source + "/editor.exe");
+    QVERIFY(!QFileInfo::exists(f.target + "/Games"));
+    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+}
+
+void TestWindowAdd::targetInsideProgramFolderRefusedByShell()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    const QString program = f.scratch("Prog");
+    makeFile(program + "/p.exe", 10);
+    f.open();
+    f.reachPage3(program + "/Disc", "700");
+    Page3Programs &p = *f.form().page3;
+    p.FileDir->setText(program + "/p.exe");
+    p.Name->setText("P");
+    p.Cat->setEditText("Games");
+    f.clickButton("Add");
+    const auto shown = MessageBoxes::takeShown();
+    QVERIFY(!shown.isEmpty()); // the shell's own error window
+    QVERIFY(!QFileInfo::exists(program + "/Disc/Games/Prog"));
+    QCOMPARE(p.catalogue->entryCount(), 3); // the click goes on as after any failed copy
+}
+
+void TestWindowAdd::labelColoursAfterAdd_data()
+{
+    QTest::addColumn<QString>("capacity");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("above capacity: red") << "2" << qint64(3'000'000) << "#ff0000" << "3/2 Mb";
+    QTest::newRow("at capacity: blue") << "3" << qint64(3'000'000) << "#0000ff" << "3/3 Mb";
+    QTest::newRow("below: unchanged") << "4" << qint64(3'000'000) << "unchanged" << "3/4 Mb";
+    QTest::newRow("capacity 0, a small add: blue") << "0" << qint64(999'999) << "#0000ff" << "0/0 Mb";
+    QTest::newRow("hex capacity") << "$2" << qint64(3'000'000) << "#ff0000" << "3/$2 Mb";
+}
+
+void TestWindowAdd::labelColoursAfterAdd()
+{
+    QFETCH(QString, capacity);
+    QFETCH(qint64, bytes);
+    QFETCH(QString, colour);
+    QFETCH(QString, text);
+    AddFixture f(capacity);
+    makeFile(f.scratch("src/Big/big.exe"), bytes);
+    const QColor before = labelColour(*f.p);
+    f.fill(f.scratch("src/Big/big.exe"), "Big", "Games");
+    f.add();
+    QCOMPARE(f.p->Label4->text(), text);
+    QCOMPARE(labelColour(*f.p).name(), colour == "unchanged" ? before.name() : colour);
+}
+
+void TestWindowAdd::invalidCapacityEndsAddAfterCopy()
+{
+    AddFixture f;
+    f.form().page2->Size->setText("7x"); // as the folder picker may restore it
+    f.fill(f.source + "/editor.exe", "Editor", "Games");
+    f.add();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("'7x' is not a valid integer value."));
+    QVERIFY(QFileInfo(f.target + "/Games/Editor/editor.exe").isFile());
+    QCOMPARE(items(f.p->Cat), (QStringList{"Tools", "Games"}));
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+    QCOMPARE(f.p->Name->text(), QStringLiteral("Editor"));
+    QCOMPARE(f.p->Label4->text(), QStringLiteral("0/700 Mb"));
+}
+
+void TestWindowAdd::openFileSuggestsName()
+{
+    AddFixture f;
+    FileOpenDialog::setNextAnswer(f.source + "/editor.exe");
+    f.clickButton("OpenFile");
+    QCOMPARE(f.p->FileDir->text(), f.source + "/editor.exe");
+    QCOMPARE(f.p->Name->text(), QStringLiteral("Editor"));
+    // Cancelled: the name follows the field as it is.
+    f.p->Name->setText("Mine");
+    FileOpenDialog::setNextAnswer(std::nullopt);
+    f.clickButton("OpenFile");
+    QCOMPARE(f.p->Name->text(), QStringLiteral("Editor"));
+    f.p->FileDir->clear();
+    FileOpenDialog::setNextAnswer(std::nullopt);
+    f.clickButton("OpenFile");
+    QCOMPARE(f.p->Name->text(), QString());
+}
+
+void TestWindowAdd::realQuestionBoxAnswered()
+{
+    AddFixture f;
+    MessageBoxes::setHeadless(false);
+    f.fill("", "Editor", "Games");
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); // Escape answers No
+    });
+    f.add();
+    MessageBoxes::setHeadless(true);
+    QCOMPARE(f.p->Name->text(), QStringLiteral("Editor"));
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+}
+
+QTEST_MAIN(TestWindowAdd)
+#include "tst_window_add.moc"

@@ -1,0 +1,263 @@
+// Pages 4 and 5 and the finishing step: what goes into the target folder, byte for byte.
+#include "catalogue/catalogue.h"
+#include "fileops/shell/shellapi.h"
+#include "testsupport.h"
+#include "wizard/filedialogs.h"
+#include "wizard/page3programs.h"
+#include "wizard/page4options.h"
+#include "wizard/page5finish.h"
+#include "wizardfixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace quenlo;
+using namespace quenlo::testing;
+
+namespace {
+
+const QByteArray kAutoRunInf = "[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=ICON.ICO\r\n";
+
+struct FinishFixture : WizardFixture {
+    QString target;
+    Page4Options *p4 = nullptr;
+
+    explicit FinishFixture(bool withLauncher = true)
+    {
+        writeBytes(appDir() + "list", "Games\r\n");
+        if (withLauncher) {
+            QDir().mkpath(appDir() + "EXE");
+            writeBytes(appDir() + "EXE/Autorun.exe", "MZ launcher");
+        }
+        writeBytes(scratch("disc.ico"), "icon bytes");
+        target = scratch("Disc");
+        open();
+        reachPage3(target, "700");
+        form().page3->catalogue->addFirst("Editor");
+        p4 = form().page4;
+        next();
+        next();
+        QCOMPARE(page(), 5);
+    }
+    QStringList targetFiles() const
+    {
+        return QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+} // namespace
+
+class TestWindowFinish : public QObject {
+    Q_OBJECT
+private slots:
+    void pagesAsDesigned();
+    void iconButtonFollowsCheckBox();
+    void everythingChecked();
+    void allUncheckedWritesOnlyAutoRunInf();
+    void iconCheckedButNoneChosen();
+    void iconChosenThenUnchecked();
+    void existingLauncherAndIconKept();
+    void launcherMissingIsNotReported();
+    void catalogueNotCreatableEndsBeforeAnyCopy();
+    void readOnlyAutoRunInf();
+    void finishAgainAfterTheCauseIsMended();
+    void folderButtonOpensTarget();
+};
+
+void TestWindowFinish::pagesAsDesigned()
+{
+    FinishFixture f;
+    Page4Options &p = *f.p4;
+    QCOMPARE(p.TXT->text(), QStringLiteral("Создать файл TXT (рекомендуется)"));
+    QCOMPARE(p.AutoRun->text(), QStringLiteral("Копировать файл AutoRun.exe (рекомендуется)"));
+    QCOMPARE(p.Ico->text(), QStringLiteral("Выбрать файл значка для автозапуска"));
+    QVERIFY(p.TXT->isChecked() && p.AutoRun->isChecked() && !p.Ico->isChecked());
+    QVERIFY(!p.Button1->isEnabled());
+    QCOMPARE(p.Button1->geometry(), QRect(248, 126, 75, 22));
+    const QStringList lines = f.form().page5->Memo2->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines[0], QStringLiteral("Благодарим вас за использование нашей программы!"));
+    QCOMPARE(lines[4], QStringLiteral("Нажмите кнопку \"Папка\" для просмотра содержимого папки."));
+    QCOMPARE(lines[8], QStringLiteral("Нажмите кнопку \"Готово\" для завершения, если вы хотите что-нибудь исправить нажмите \"Назад\"."));
+    for (int i : {1, 2, 3, 5, 6, 7})
+        QVERIFY(lines[i].isEmpty());
+    QCOMPARE(f.form().page5->Folder->text(), QStringLiteral("Папка"));
+    QVERIFY(!f.form().page5->Folder->icon().isNull());
+}
+
+void TestWindowFinish::iconButtonFollowsCheckBox()
+{
+    FinishFixture f;
+    f.back();
+    f.p4->Ico->click();
+    QVERIFY(f.p4->Button1->isEnabled());
+    FileOpenDialog::setNextAnswer(f.scratch("disc.ico"));
+    f.clickButton("Button1");
+    QCOMPARE(f.p4->OpenIco->fileName(), f.scratch("disc.ico"));
+    FileOpenDialog::setNextAnswer(std::nullopt); // cancelled: the choice stays
+    f.clickButton("Button1");
+    QCOMPARE(f.p4->OpenIco->fileName(), f.scratch("disc.ico"));
+    f.p4->Ico->click();
+    QVERIFY(!f.p4->Button1->isEnabled());
+    QCOMPARE(f.p4->OpenIco->fileName(), f.scratch("disc.ico"));
+}
+
+void TestWindowFinish::everythingChecked()
+{
+    FinishFixture f;
+    f.back();
+    f.p4->Ico->click();
+    FileOpenDialog::setNextAnswer(f.scratch("disc.ico"));
+    f.clickButton("Button1");
+    f.next();
+    QSignalSpy closed(&f.form(), &TForm1::closed);
+    f.clickButton("Finish");
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt", "Icon.ico"}));
+    QCOMPARE(readBytes(f.target + "/AutoRun.inf"), kAutoRunInf);
+    QCOMPARE(readBytes(f.target + "/AutoRun.inf").size(), 44);
+    QCOMPARE(readBytes(f.target + "/Files.txt"), QByteArray("Editor\r\n"));
+    QCOMPARE(readBytes(f.target + "/Autorun.exe"), QByteArray("MZ launcher"));
+    QCOMPARE(readBytes(f.target + "/Icon.ico"), QByteArray("icon bytes"));
+    QCOMPARE(readBytes(f.appDir() + "list"), QByteArray("Games\r\n"));
+}
+
+void TestWindowFinish::allUncheckedWritesOnlyAutoRunInf()
+{
+    FinishFixture f;
+    f.back();
+    f.p4->TXT->click();
+    f.p4->AutoRun->click();
+    f.next();
+    f.clickButton("Finish");
+    QCOMPARE(f.targetFiles(), QStringList{"AutoRun.inf"});
+    QCOMPARE(readBytes(f.target + "/AutoRun.inf"), kAutoRunInf);
+}
+
+void TestWindowFinish::iconCheckedButNoneChosen()
+{
+    FinishFixture f;
+    f.back();
+    f.p4->Ico->click();
+    f.next();
+    f.clickButton("Finish");
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QVERIFY(!QFileInfo::exists(f.target + "/Icon.ico"));
+    QCOMPARE(readBytes(f.target + "/AutoRun.inf"), kAutoRunInf);
+}
+
+void TestWindowFinish::iconChosenThenUnchecked()
+{
+    FinishFixture f;
+    f.back();
+    f.p4->Ico->click();
+    FileOpenDialog::setNextAnswer(f.scratch("disc.ico"));
+    f.clickButton("Button1");
+    f.p4->Ico->click();
+    f.next();
+    f.clickButton("Finish");
+    QVERIFY(!QFileInfo::exists(f.target + "/Icon.ico"));
+}
+
+void TestWindowFinish::existingLauncherAndIconKept()
+{
+    FinishFixture f;
+    writeBytes(f.target + "/Autorun.exe", "older launcher");
+    writeBytes(f.target + "/Icon.ico", "older icon");
+    f.back();
+    f.p4->Ico->click();
+    FileOpenDialog::setNextAnswer(f.scratch("disc.ico"));
+    f.clickButton("Button1");
+    f.next();
+    f.clickButton("Finish");
+    QCOMPARE(readBytes(f.target + "/Autorun.exe"), QByteArray("older launcher"));
+    QCOMPARE(readBytes(f.target + "/Icon.ico"), QByteArray("older icon"));
+    QCOMPARE(readBytes(f.target + "/AutoRun.inf"), kAutoRunInf);
+}
+
+void TestWindowFinish::launcherMissingIsNotReported()
+{
+    FinishFixture f(false);
+    QSignalSpy closed(&f.form(), &TForm1::closed);
+    f.clickButton("Finish");
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Files.txt"}));
+}
+
+void TestWindowFinish::catalogueNotCreatableEndsBeforeAnyCopy()
+{
+    FinishFixture f;
+    QVERIFY(QDir(f.target).removeRecursively());
+    QSignalSpy closed(&f.form(), &TForm1::closed);
+    f.clickButton("Finish");
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].errorDisplay);
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("Cannot create file \"%1/Files.txt\". ").arg(f.target)),
+             qPrintable(shown[0].text));
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(f.page(), 5);
+    QVERIFY(!QFileInfo::exists(f.target));
+}
+
+void TestWindowFinish::readOnlyAutoRunInf()
+{
+    FinishFixture f;
+    writeBytes(f.target + "/AutoRun.inf", "[autorun]\r\n");
+    QFile::setPermissions(f.target + "/AutoRun.inf", QFile::ReadOwner);
+    QSignalSpy closed(&f.form(), &TForm1::closed);
+    f.clickButton("Finish");
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("File access denied."));
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(readBytes(f.target + "/AutoRun.inf"), QByteArray("[autorun]\r\n"));
+    // What came before stays.
+    QCOMPARE(readBytes(f.target + "/Files.txt"), QByteArray("Editor\r\n"));
+    QCOMPARE(readBytes(f.target + "/Autorun.exe"), QByteArray("MZ launcher"));
+}
+
+void TestWindowFinish::finishAgainAfterTheCauseIsMended()
+{
+    FinishFixture f;
+    QVERIFY(QDir(f.target).removeRecursively());
+    f.clickButton("Finish");
+    QCOMPARE(MessageBoxes::takeShown().size(), 1);
+    QVERIFY(QDir().mkpath(f.target));
+    QSignalSpy closed(&f.form(), &TForm1::closed);
+    f.clickButton("Finish");
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt"}));
+}
+
+void TestWindowFinish::folderButtonOpensTarget()
+{
+    FinishFixture f;
+    struct RecordingShell : shell::Shell {
+        QList<shell::ExecuteRequest> requests;
+        int fileOperation(shell::FileOperation &) override { return 0; }
+        qintptr execute(const shell::ExecuteRequest &request) override
+        {
+            requests << request;
+            return 42;
+        }
+    } recorder;
+    shell::setShell(&recorder);
+    f.clickButton("Folder");
+    shell::setShell(nullptr);
+    QCOMPARE(recorder.requests.size(), 1);
+    QCOMPARE(recorder.requests[0].file, f.target);
+    QVERIFY(recorder.requests[0].parameters.isEmpty());
+    QVERIFY(!recorder.requests[0].operation.has_value());
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+}
+
+QTEST_MAIN(TestWindowFinish)
+#include "tst_window_finish.moc"

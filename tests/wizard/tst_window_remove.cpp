@@ -1,0 +1,312 @@
+// Removing programs and the tree's commands: nothing outside the selected program's own folder
+// is ever deleted.
+#include "catalogue/catalogue.h"
+#include "catalogue/view/catalogueview.h"
+#include "testsupport.h"
+#include "wizard/page2target.h"
+#include "wizard/page3programs.h"
+#include "wizardfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QContextMenuEvent>
+
+using namespace quenlo;
+using namespace quenlo::testing;
+
+namespace {
+
+void makeFile(const QString &path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+}
+
+QColor labelColour(const Page3Programs &p) { return p.Label4->palette().color(QPalette::WindowText); }
+
+// A target folder prepared by hand and a catalogue loaded from a file anyone may have written.
+struct RemoveFixture : WizardFixture {
+    QString target;
+    Page3Programs *p = nullptr;
+
+    RemoveFixture(const QByteArray &filesTxt, const QString &capacity = "700")
+    {
+        writeBytes(appDir() + "list", "");
+        target = scratch("Disc");
+        QDir().mkpath(target);
+        open();
+        reachPage3(target, capacity);
+        p = form().page3;
+        writeBytes(scratch("Files.txt"), filesTxt);
+        p->catalogue->load(scratch("Files.txt"));
+    }
+    void select(int absoluteIndex)
+    {
+        p->TreeView1->setCurrentIndex(p->catalogue->entryAt(absoluteIndex));
+    }
+    void del() { clickButton("Del"); }
+};
+
+const QByteArray kTwoGames = "Chess\r\n\tGames\\Chess\\chess.exe\r\n\tNo Serial\r\n"
+                             "Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n"
+                             "Calc\r\n\tTools\\Calc\\calc.exe\r\n\t123\r\n";
+
+} // namespace
+
+class TestWindowRemove : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAsDesigned();
+    void nothingSelectedDoesNothing();
+    void lastProgramOfCategoryTakesTheCategory();
+    void categoryWithAnotherProgramStays();
+    void withoutFilesOnlyTheEntryGoes();
+    void lastEntryGivesInvalidIndex();
+    void notAProgramRecordTouchesNoFile_data();
+    void notAProgramRecordTouchesNoFile();
+    void unsafePathEntriesDeleteNothing_data();
+    void unsafePathEntriesDeleteNothing();
+    void labelColourAfterDelete_data();
+    void labelColourAfterDelete();
+    void clearAskedFirst_data();
+    void clearAskedFirst();
+    void expandAndCollapseAll();
+    void rightClickOpensMenu();
+};
+
+void TestWindowRemove::controlsAsDesigned()
+{
+    RemoveFixture f("");
+    QCOMPARE(f.p->Del->text(), QStringLiteral("Удалить"));
+    QCOMPARE(f.p->Del->geometry(), QRect(0, 296, 75, 25));
+    QCOMPARE(f.p->DelCh->text(), QStringLiteral("Удалить файлы программы"));
+    QVERIFY(f.p->DelCh->isChecked());
+    QStringList menu;
+    for (QAction *a : f.p->PopupMenu1->actions())
+        menu << a->objectName() + "=" + a->text();
+    QCOMPARE(menu, (QStringList{"N3=Развернуть все", "N4=Свернуть все", "N2=Очистить"}));
+}
+
+void TestWindowRemove::nothingSelectedDoesNothing()
+{
+    RemoveFixture f(kTwoGames);
+    makeFile(f.target + "/Games/Chess/chess.exe", 10);
+    f.p->TreeView1->clearSelection();
+    f.p->TreeView1->setCurrentIndex(QModelIndex());
+    f.del();
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(f.p->catalogue->entryCount(), 9);
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/chess.exe"));
+}
+
+void TestWindowRemove::lastProgramOfCategoryTakesTheCategory()
+{
+    RemoveFixture f(kTwoGames);
+    makeFile(f.target + "/Tools/Calc/calc.exe", 10);
+    makeFile(f.target + "/Tools/Calc/sub/x", 10);
+    makeFile(f.target + "/Games/Chess/chess.exe", 10);
+    f.select(6);
+    f.del();
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QVERIFY(!QFileInfo::exists(f.target + "/Tools"));
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/chess.exe"));
+    QCOMPARE(f.p->catalogue->entryCount(), 6);
+}
+
+void TestWindowRemove::categoryWithAnotherProgramStays()
+{
+    RemoveFixture f(kTwoGames);
+    makeFile(f.target + "/Games/Chess/chess.exe", 10);
+    makeFile(f.target + "/Games/Editor/editor.exe", 10);
+    f.select(0);
+    f.del();
+    QVERIFY(!QFileInfo::exists(f.target + "/Games/Chess"));
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Editor/editor.exe"));
+    QCOMPARE(f.p->catalogue->text(f.p->catalogue->entryAt(0)), QStringLiteral("Editor"));
+}
+
+void TestWindowRemove::withoutFilesOnlyTheEntryGoes()
+{
+    RemoveFixture f(kTwoGames);
+    makeFile(f.target + "/Games/Chess/chess.exe", 3'000'000);
+    const QString label = f.p->Label4->text();
+    f.p->DelCh->click();
+    f.select(0);
+    f.del();
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/chess.exe"));
+    QCOMPARE(f.p->catalogue->entryCount(), 6);
+    QCOMPARE(f.p->Label4->text(), label);
+}
+
+void TestWindowRemove::lastEntryGivesInvalidIndex()
+{
+    RemoveFixture f(kTwoGames);
+    makeFile(f.target + "/Tools/Calc/calc.exe", 10);
+    f.select(8);
+    f.del();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].errorDisplay);
+    QCOMPARE(shown[0].text, QStringLiteral("Invalid index."));
+    QCOMPARE(f.p->catalogue->entryCount(), 9);
+    QVERIFY(QFileInfo::exists(f.target + "/Tools/Calc/calc.exe"));
+}
+
+void TestWindowRemove::notAProgramRecordTouchesNoFile_data()
+{
+    QTest::addColumn<QByteArray>("filesTxt");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("entriesLeft");
+    QTest::newRow("a path entry") << kTwoGames << 1 << 8;
+    QTest::newRow("a serial entry") << kTwoGames << 2 << 8;
+    QTest::newRow("a program without children") << QByteArray("Lonely\r\nGames\\Chess\\chess.exe\r\n") << 0 << 1;
+}
+
+void TestWindowRemove::notAProgramRecordTouchesNoFile()
+{
+    QFETCH(QByteArray, filesTxt);
+    QFETCH(int, selected);
+    QFETCH(int, entriesLeft);
+    RemoveFixture f(filesTxt);
+    makeFile(f.target + "/Games/Chess/chess.exe", 10);
+    f.select(selected);
+    f.del();
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/chess.exe"));
+    QCOMPARE(f.p->catalogue->entryCount(), entriesLeft);
+}
+
+void TestWindowRemove::unsafePathEntriesDeleteNothing_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("out of the target with ..") << R"(..\Outside\x.exe)";
+    QTest::newRow("deep out with ..") << R"(Games\..\..\Outside\x.exe)";
+    QTest::newRow("the target itself") << "editor.exe";
+    QTest::newRow("the target through ..") << R"(Games\..\x.exe)";
+    QTest::newRow("a category shared with another") << R"(Games\editor.exe)";
+    QTest::newRow("a link leading out") << R"(Link\Outside\x.exe)";
+    QTest::newRow("a semicolon list") << R"(Games\Chess;..\Outside\x.exe)";
+}
+
+void TestWindowRemove::unsafePathEntriesDeleteNothing()
+{
+    QFETCH(QString, entry);
+    const QByteArray filesTxt = "Bad\r\n\t" + entry.toLatin1() + "\r\n\tNo Serial\r\n"
+                                "Chess\r\n\tGames\\Chess\\chess.exe\r\n\tNo Serial\r\n";
+    RemoveFixture f(filesTxt);
+    makeFile(f.target + "/Games/Chess/chess.exe", 10);
+    makeFile(f.target + "/top.bin", 10);
+    makeFile(f.scratch("Outside/x.exe"), 10);
+    QVERIFY(QFile::link(f.scratch(""), f.target + "/Link"));
+    f.select(0);
+    f.del();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
+    QVERIFY(shown[0].text.startsWith(QStringLiteral("Файлы программы не были удалены")));
+    QVERIFY(QFileInfo::exists(f.scratch("Outside/x.exe")));
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/chess.exe"));
+    QVERIFY(QFileInfo::exists(f.target + "/top.bin"));
+    QCOMPARE(f.p->catalogue->entryCount(), 3); // the entry still leaves the tree
+}
+
+void TestWindowRemove::labelColourAfterDelete_data()
+{
+    QTest::addColumn<qint64>("left");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("below capacity: black") << qint64(1'999'999) << "#000000";
+    QTest::newRow("at capacity: stays red") << qint64(2'000'000) << "#ff0000";
+}
+
+void TestWindowRemove::labelColourAfterDelete()
+{
+    QFETCH(qint64, left);
+    QFETCH(QString, colour);
+    RemoveFixture f(kTwoGames, "2");
+    makeFile(f.target + "/Games/Chess/chess.exe", 5'000'000);
+    makeFile(f.target + "/Games/Editor/editor.exe", left);
+    QPalette red = f.p->Label4->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    f.p->Label4->setPalette(red);
+    f.select(0);
+    f.del();
+    QCOMPARE(labelColour(*f.p).name(), colour);
+    QCOMPARE(f.p->Label4->text(), QStringLiteral("%1/2 Mb").arg(left / 1'000'000));
+}
+
+void TestWindowRemove::clearAskedFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("entriesLeft");
+    QTest::newRow("ok") << int(MsgAnswer::Ok) << 0;
+    QTest::newRow("closed") << int(MsgAnswer::Cancel) << 9;
+}
+
+void TestWindowRemove::clearAskedFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(int, entriesLeft);
+    RemoveFixture f(kTwoGames);
+    makeFile(f.target + "/Games/Chess/chess.exe", 10);
+    MessageBoxes::queueAnswer(MsgAnswer(answer));
+    f.p->N2->trigger();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Файлы не будут удалены (Читайте README.TXT)"));
+    QCOMPARE(shown[0].caption, QStringLiteral("Information"));
+    QVERIFY(shown[0].beepBefore);
+    QCOMPARE(f.p->catalogue->entryCount(), entriesLeft);
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/chess.exe"));
+}
+
+void TestWindowRemove::expandAndCollapseAll()
+{
+    RemoveFixture f("A\r\n\tB\r\n\t\tC\r\nD\r\n");
+    CatalogueView *view = f.p->TreeView1;
+    f.p->N3->trigger();
+    QVERIFY(view->isExpanded(f.p->catalogue->entryAt(0)));
+    QVERIFY(view->isExpanded(f.p->catalogue->entryAt(1)));
+    f.p->N4->trigger();
+    QVERIFY(!view->isExpanded(f.p->catalogue->entryAt(0)));
+    QVERIFY(!view->isExpanded(f.p->catalogue->entryAt(1)));
+    f.p->N2->trigger(); // empty tree: expanding and collapsing do nothing
+    f.p->N3->trigger();
+    f.p->N4->trigger();
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+}
+
+void TestWindowRemove::rightClickOpensMenu()
+{
+    RemoveFixture f(kTwoGames);
+    QMenu *menu = f.p->PopupMenu1;
+    CatalogueView *view = f.p->TreeView1;
+    const QPoint at = view->visualRect(f.p->catalogue->entryAt(0)).center();
+    const QPoint global = view->viewport()->mapToGlobal(at);
+    QPoint openedAt;
+    QTimer::singleShot(0, menu, [&] { // whether the menu runs its own loop or not
+        if (menu->isVisible()) {
+            openedAt = menu->pos();
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, global);
+    QApplication::sendEvent(view->viewport(), &event);
+    QTRY_VERIFY(!openedAt.isNull() || menu->isVisible());
+    if (menu->isVisible()) {
+        openedAt = menu->pos();
+        menu->close();
+    }
+    QCOMPARE(openedAt, global);
+}
+
+QTEST_MAIN(TestWindowRemove)
+#include "tst_window_remove.moc"

@@ -1,0 +1,297 @@
+// Page 2 and the used space: the target folder, the capacity, and Label4 on page 3.
+#include "testsupport.h"
+#include "wizard/page2target.h"
+#include "wizard/page3programs.h"
+#include "wizard/theme.h"
+#include "wizardfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace quenlo;
+using namespace quenlo::testing;
+
+namespace {
+
+void makeFile(const QString &path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+}
+
+QColor labelColour(const TForm1 &form) { return form.page3->Label4->palette().color(QPalette::WindowText); }
+
+} // namespace
+
+class TestWindowTarget : public QObject {
+    Q_OBJECT
+private slots:
+    void pageStartsInCreateMode();
+    void modeSwitchKeepsTexts();
+    void createModeChecks_data();
+    void createModeChecks();
+    void folderCreatedBeforeNegativeCapacity();
+    void missingParentIsNoError();
+    void browseModeChecks();
+    void capacityForms_data();
+    void capacityForms();
+    void existingFolderCountsAndRepeatedStepsAgree();
+    void secondStepReplacesTarget();
+    void typingLimitedToFourCharacters();
+    void openShowsThePicker();
+};
+
+void TestWindowTarget::pageStartsInCreateMode()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    Page2Target &p = *form.page2;
+    QVERIFY(p.Create->isChecked());
+    QVERIFY(p.CrDir->isEnabled());
+    QVERIFY(!p.BrDir->isEnabled());
+    QVERIFY(!p.Open->isEnabled());
+    QCOMPARE(p.Size->text(), QStringLiteral("0"));
+    QCOMPARE(p.CrDir->palette().color(QPalette::Base), theme::windowColour());
+    QCOMPARE(p.BrDir->palette().color(QPalette::Base), theme::scrollBarColour());
+    QCOMPARE(p.CrDir->geometry(), QRect(16, 64, 385, 21));
+    QCOMPARE(p.BrDir->geometry(), QRect(16, 141, 385, 21));
+    QCOMPARE(p.Size->geometry(), QRect(16, 208, 41, 21));
+    QCOMPARE(p.Open->geometry(), QRect(408, 140, 75, 22));
+    QCOMPARE(p.Label1->text(), QStringLiteral("Введите размер CD-R или CD-RW диса (Мб)"));
+    QCOMPARE(form.page3->Label4->text(), QStringLiteral("0/0 Mb"));
+    QVERIFY(form.page3->Label4->font().bold());
+}
+
+void TestWindowTarget::modeSwitchKeepsTexts()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    f.next();
+    Page2Target &p = *form.page2;
+    p.CrDir->setText("/a");
+    QTest::mouseClick(p.Browse, Qt::LeftButton, {}, QPoint(5, p.Browse->height() / 2));
+    QVERIFY(!p.CrDir->isEnabled());
+    QVERIFY(p.BrDir->isEnabled());
+    QVERIFY(p.Open->isEnabled());
+    QCOMPARE(p.BrDir->palette().color(QPalette::Base), theme::windowColour());
+    QCOMPARE(p.CrDir->palette().color(QPalette::Base), theme::scrollBarColour());
+    p.BrDir->setText("/b");
+    QTest::mouseClick(p.Create, Qt::LeftButton, {}, QPoint(5, p.Create->height() / 2));
+    QVERIFY(p.CrDir->isEnabled());
+    QVERIFY(!p.Open->isEnabled());
+    QCOMPARE(p.CrDir->text(), QStringLiteral("/a"));
+    QCOMPARE(p.BrDir->text(), QStringLiteral("/b"));
+}
+
+void TestWindowTarget::createModeChecks_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("empty") << "";
+    QTest::newRow("relative") << "Disc";
+    QTest::newRow("windows drive") << R"(D:\Disc)";
+    QTest::newRow("network path") << R"(\\server\share\Disc)";
+}
+
+void TestWindowTarget::createModeChecks()
+{
+    QFETCH(QString, folder);
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    f.next();
+    form.page2->CrDir->setText(folder);
+    form.page2->Size->setText("-5"); // the folder check comes first
+    f.next();
+    QCOMPARE(f.page(), 2);
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Неправильная директория!"));
+    QCOMPARE(shown[0].caption, QStringLiteral("Error"));
+    QCOMPARE(shown[0].buttons, MsgButtons::Ok);
+    QVERIFY(!shown[0].beepBefore);
+    QVERIFY(form.targetDir().isEmpty());
+    QVERIFY(!QFileInfo::exists(QDir::current().filePath("Disc")));
+}
+
+void TestWindowTarget::folderCreatedBeforeNegativeCapacity()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    f.next();
+    const QString disc = f.scratch("Disc");
+    form.page2->CrDir->setText(disc);
+    form.page2->Size->setText("-5");
+    f.next();
+    QCOMPARE(f.page(), 2);
+    QVERIFY(QFileInfo(disc).isDir());
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Значение не может быть отрицательным!"));
+    QVERIFY(!shown[0].beepBefore);
+    QVERIFY(form.targetDir().isEmpty());
+    QCOMPARE(form.page3->Label4->text(), QStringLiteral("0/0 Mb"));
+}
+
+void TestWindowTarget::missingParentIsNoError()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    const QString disc = f.scratch("New/Disc");
+    f.reachPage3(disc, "700");
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QVERIFY(!QFileInfo::exists(disc));
+    QCOMPARE(form.targetDir(), disc);
+    QCOMPARE(form.page3->Label4->text(), QStringLiteral("0/700 Mb"));
+}
+
+void TestWindowTarget::browseModeChecks()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    f.next();
+    form.page2->Browse->click();
+    form.page2->Size->setText("700");
+    f.next();
+    QCOMPARE(f.page(), 2);
+    auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Выберите директорию"));
+    QVERIFY(shown[0].beepBefore);
+
+    // Not tested for existence, and nothing is created.
+    const QString typed = f.scratch("nowhere") + "/";
+    form.page2->BrDir->setText(typed);
+    f.next();
+    QCOMPARE(f.page(), 3);
+    QCOMPARE(form.targetDir(), typed);
+    QVERIFY(!QFileInfo::exists(typed));
+    QCOMPARE(form.page3->Label4->text(), QStringLiteral("0/700 Mb"));
+}
+
+void TestWindowTarget::capacityForms_data()
+{
+    QTest::addColumn<QString>("capacity");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("700") << "700" << true;
+    QTest::newRow("space before") << " 700" << true;
+    QTest::newRow("plus") << "+700" << true;
+    QTest::newRow("leading zero") << "0700" << true;
+    QTest::newRow("dollar hex") << "$2BC" << true;
+    QTest::newRow("x hex") << "x2BC" << true;
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("minus zero") << "-0" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("letters") << "abc" << false;
+    QTest::newRow("space after") << "12 " << false;
+}
+
+void TestWindowTarget::capacityForms()
+{
+    QFETCH(QString, capacity);
+    QFETCH(bool, accepted);
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    f.next();
+    form.page2->CrDir->setText(f.scratch("Disc"));
+    form.page2->Size->setText(capacity);
+    f.next();
+    if (accepted) {
+        QCOMPARE(f.page(), 3);
+        QCOMPARE(form.page3->Label4->text(), QStringLiteral("0/%1 Mb").arg(capacity));
+        QVERIFY(MessageBoxes::takeShown().isEmpty());
+    } else {
+        QCOMPARE(f.page(), 2);
+        const auto shown = MessageBoxes::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].errorDisplay);
+        QCOMPARE(shown[0].text, QStringLiteral("'%1' is not a valid integer value.").arg(capacity));
+    }
+}
+
+void TestWindowTarget::existingFolderCountsAndRepeatedStepsAgree()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    const QString disc = f.scratch("Disc");
+    makeFile(disc + "/a.bin", 600'000);
+    makeFile(disc + "/sub/.hidden", 600'000);
+    f.reachPage3(disc, "700");
+    QCOMPARE(form.usedMb(), 1);
+    QCOMPARE(form.page3->Label4->text(), QStringLiteral("1/700 Mb"));
+    const QColor before = labelColour(form);
+    for (int i = 0; i < 3; ++i) {
+        f.back();
+        f.next();
+        QCOMPARE(form.page3->Label4->text(), QStringLiteral("1/700 Mb"));
+    }
+    QCOMPARE(labelColour(form), before); // entering page 3 never recolours
+}
+
+void TestWindowTarget::secondStepReplacesTarget()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    const QString big = f.scratch("Big");
+    makeFile(big + "/a.bin", 3'000'000);
+    f.reachPage3(big, "700");
+    QCOMPARE(form.page3->Label4->text(), QStringLiteral("3/700 Mb"));
+    f.back();
+    form.page2->Browse->click();
+    form.page2->BrDir->setText(f.scratch("Small"));
+    form.page2->Size->setText("650");
+    f.next();
+    QCOMPARE(form.targetDir(), f.scratch("Small"));
+    QCOMPARE(form.page3->Label4->text(), QStringLiteral("0/650 Mb"));
+}
+
+void TestWindowTarget::typingLimitedToFourCharacters()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    f.next();
+    QLineEdit *size = form.page2->Size;
+    size->clear();
+    size->setFocus();
+    QTest::keyClicks(size, "123456");
+    QCOMPARE(size->text(), QStringLiteral("1234"));
+    // A longer text put in by the program stays whole and can still be edited down.
+    size->setText("1234567");
+    QCOMPARE(size->text(), QStringLiteral("1234567"));
+    size->end(false);
+    QTest::keyClick(size, Qt::Key_Backspace);
+    QCOMPARE(size->text(), QStringLiteral("123456"));
+    QTest::keyClick(size, Qt::Key_9);
+    QCOMPARE(size->text(), QStringLiteral("123456"));
+}
+
+void TestWindowTarget::openShowsThePicker()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    QWidget picker;
+    form.setFolderPicker(&picker);
+    f.next();
+    form.page2->Browse->click();
+    f.clickButton("Open");
+    QVERIFY(picker.isVisible());
+    QCOMPARE(f.page(), 2);
+}
+
+QTEST_MAIN(TestWindowTarget)
+#include "tst_window_target.moc"
