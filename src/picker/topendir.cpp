@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractItemView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -83,8 +85,10 @@ void TOpenDir::buildControls()
     m_directoryListBox = new QListWidget(this);
     m_directoryListBox->setObjectName(QStringLiteral("DirectoryListBox1"));
     m_directoryListBox->setGeometry(0, 32, 273, 265);
-    m_directoryListBox->setUniformItemSizes(true);
     m_directoryListBox->setIconSize(QSize(16, 16));
+    // Long folder names scroll sideways rather than being cut.
+    m_directoryListBox->setTextElideMode(Qt::ElideNone);
+    m_directoryListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_directoryListBox->setItemDelegate(new IndentingDelegate(m_directoryListBox));
     m_directoryListBox->installEventFilter(this);
     connect(m_directoryListBox, &QListWidget::doubleClicked, this,
@@ -218,6 +222,9 @@ void TOpenDir::rereadVolumes()
         m_driveComboBox->setItemData(m_driveComboBox->count() - 1, volumeText(volume),
                                      Qt::ToolTipRole);
     }
+    // The drop-down may be wider than the selector, so no mount point is cut there.
+    m_driveComboBox->view()->setMinimumWidth(m_driveComboBox->view()->sizeHintForColumn(0)
+                                             + m_driveComboBox->view()->verticalScrollBar()->sizeHint().width());
 }
 
 void TOpenDir::showCurrentFolder()
@@ -227,6 +234,7 @@ void TOpenDir::showCurrentFolder()
     {
         const QSignalBlocker blocker(m_driveComboBox);
         m_driveComboBox->setCurrentIndex(m_drives.volumeOf(current));
+        m_driveComboBox->setToolTip(m_driveComboBox->currentText());
     }
 
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,7 @@ private slots:
     void controls_data();
     void controls();
     void startsAtWorkingFolder();
+    void longNamesAreNotCut();
 
     void open_data();
     void open();
@@ -158,6 +160,24 @@ void TestPickerWindow::startsAtWorkingFolder()
     QDir::setCurrent(saved);
     QCOMPARE(picker.currentFolder(), m_disc->path());
     QVERIFY(picker.isHidden());
+}
+
+void TestPickerWindow::longNamesAreNotCut()
+{
+    const QString name = QStringLiteral("Очень длинное имя папки с программами, играми и всем прочим");
+    QVERIFY(QDir().mkpath(m_disc->filePath(name + "/Games")));
+    m_picker->setCurrentFolder(m_disc->filePath(name));
+    m_picker->showPicker();
+    QVERIFY(QTest::qWaitForWindowExposed(m_picker.get()));
+    QCoreApplication::processEvents(); // the list lays its entries out late
+    QListWidget *listBox = list();
+    const int row = rowOf(name);
+    QVERIFY(row > 0);
+    QCOMPARE(listBox->textElideMode(), Qt::ElideNone);
+    // The entry is as wide as its text, and the list scrolls sideways to show it all.
+    QVERIFY(listBox->visualItemRect(listBox->item(row)).width()
+            > listBox->fontMetrics().horizontalAdvance(name));
+    QVERIFY(listBox->horizontalScrollBar()->maximum() > 0);
 }
 
 void TestPickerWindow::open_data()
