@@ -51,17 +51,26 @@ void renumber(Node *parent, int from)
         parent->children[row]->row = row;
 }
 
-void refuseUnencodable(const QString &text)
+void refuseUnstorable(const QString &text)
 {
-    if (!cp1251::canEncode(text))
-        throw RuntimeError(unencodableEntryText());
+    if (!Catalogue::canStore(text))
+        throw RuntimeError(unstorableEntryText());
 }
 
 } // namespace
 
-QString unencodableEntryText()
+QString unstorableEntryText()
 {
     return QStringLiteral("Текст элемента каталога содержит символы, которые нельзя сохранить в Files.txt.");
+}
+
+bool Catalogue::canStore(const QString &text)
+{
+    // A line break would split the entry in two when the file is read back, a NUL end the file.
+    for (const QChar c : text)
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            return false;
+    return cp1251::canEncode(text);
 }
 
 Catalogue::Catalogue(QObject *parent)
@@ -87,7 +96,7 @@ QModelIndex Catalogue::indexOf(const Node *node) const
 
 QModelIndex Catalogue::insert(Node *parent, int row, const QString &text)
 {
-    refuseUnencodable(text);
+    refuseUnstorable(text);
     auto node = std::make_unique<Node>();
     node->text = text;
     node->parent = parent;
@@ -188,7 +197,7 @@ void Catalogue::setText(const QModelIndex &entry, const QString &text)
 {
     if (!entry.isValid())
         return;
-    refuseUnencodable(text);
+    refuseUnstorable(text);
     nodeOf(entry)->text = text;
     emit dataChanged(entry, entry, {Qt::DisplayRole, Qt::EditRole});
 }
@@ -219,7 +228,7 @@ void Catalogue::save(const QString &path) const
 {
     const std::optional<QByteArray> bytes = filestxt::format(lines());
     if (!bytes)
-        throw RuntimeError(unencodableEntryText()); // texts are checked on the way in
+        throw RuntimeError(unstorableEntryText()); // texts are checked on the way in
     const WriteOutcome outcome = writeFileAtomically(path, *bytes);
     switch (outcome.stage) {
     case WriteOutcome::Done:
@@ -234,47 +243,44 @@ void Catalogue::save(const QString &path) const
 
 void Catalogue::load(const QString &path)
 {
-    filestxt::Parsed parsed;
-    {
-        QByteArray bytes;
-        if (const int err = readWholeFile(path, bytes))
-            throw RuntimeError(cannotOpenText(path, err));
-        parsed = filestxt::parse(bytes);
-    }
-    replaceBy(parsed.lines);
-    if (parsed.levelError)
-        throw RuntimeError(parsed.levelError->message());
+    QByteArray bytes;
+    if (const int err = readWholeFile(path, bytes))
+        throw RuntimeError(cannotOpenText(path, err));
+    replaceBy(bytes);
 }
 
 void Catalogue::loadBytes(QByteArrayView bytes)
 {
-    const filestxt::Parsed parsed = filestxt::parse(bytes);
-    replaceBy(parsed.lines);
-    if (parsed.levelError)
-        throw RuntimeError(parsed.levelError->message());
+    replaceBy(bytes);
 }
 
-void Catalogue::replaceBy(const filestxt::Lines &lines)
+void Catalogue::replaceBy(QByteArrayView bytes)
 {
-    // One reset for the whole file: views lay out once, not once per entry.
-    beginResetModel();
-    auto endReset = qScopeGuard([this] { endResetModel(); });
-    destroy(std::move(m_root->children));
-    m_root->children.clear();
-    m_count = 0;
+    // One reset for the whole file: views lay out once, not once per entry. The old entries go
+    // first and the new ones are built as they are read, so two catalogues never coexist.
+    std::optional<filestxt::LevelError> levelError;
+    {
+        beginResetModel();
+        auto endReset = qScopeGuard([this] { endResetModel(); });
+        destroy(std::move(m_root->children));
+        m_root->children.clear();
+        m_count = 0;
 
-    std::vector<Node *> path; // the last entry placed at each depth
-    for (const filestxt::Line &line : lines) {
-        Node *parent = line.depth == 0 ? m_root.get() : path[size_t(line.depth) - 1];
-        auto node = std::make_unique<Node>();
-        node->text = line.text;
-        node->parent = parent;
-        node->row = int(parent->children.size());
-        path.resize(size_t(line.depth));
-        path.push_back(node.get());
-        parent->children.push_back(std::move(node));
-        ++m_count;
+        std::vector<Node *> path; // the last entry placed at each depth
+        levelError = filestxt::parse(bytes, [&](int depth, QString &&text) {
+            Node *parent = depth == 0 ? m_root.get() : path[size_t(depth) - 1];
+            auto node = std::make_unique<Node>();
+            node->text = std::move(text);
+            node->parent = parent;
+            node->row = int(parent->children.size());
+            path.resize(size_t(depth));
+            path.push_back(node.get());
+            parent->children.push_back(std::move(node));
+            ++m_count;
+        });
     }
+    if (levelError)
+        throw RuntimeError(levelError->message());
 }
 
 QModelIndex Catalogue::index(int row, int column, const QModelIndex &parent) const
@@ -323,7 +329,7 @@ bool Catalogue::setData(const QModelIndex &index, const QVariant &value, int rol
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     const QString text = value.toString();
-    if (!cp1251::canEncode(text))
+    if (!canStore(text))
         return false;
     nodeOf(index)->text = text;
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});

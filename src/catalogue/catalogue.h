@@ -12,7 +12,7 @@ namespace quenlo {
 
 // The catalogue: an ordered tree of text entries, shown by the tree control and stored in
 // Files.txt. An entry is named by its QModelIndex (one column); an invalid index is "none".
-// Texts always fit Windows-1251, so the file can be written without loss.
+// Texts always fit Windows-1251 and hold no line break or NUL, so the file reads back as written.
 class Catalogue : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -34,8 +34,12 @@ public:
     QModelIndex entryAt(int absoluteIndex) const;
 
     QString text(const QModelIndex &entry) const;
-    // addFirst, addChild and setText raise RuntimeError for a text Windows-1251 cannot hold.
+    // addFirst, addChild and setText raise RuntimeError(unstorableEntryText()) for a text
+    // that canStore() refuses.
     void setText(const QModelIndex &entry, const QString &text);
+
+    // Whether Files.txt can hold the text as one entry: Windows-1251, no CR, LF or NUL.
+    static bool canStore(const QString &text);
 
     // Files.txt. Both raise RuntimeError with the text the user sees:
     // save: "Cannot create file "%s". %s", or "Cannot write file "%s". %s" with the I/O error
@@ -57,7 +61,7 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     bool hasChildren(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // Refuses (false) a text that Windows-1251 cannot hold.
+    // Refuses (false) a text that canStore() refuses.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
@@ -67,13 +71,13 @@ private:
     Node *nodeOf(const QModelIndex &index) const;
     QModelIndex indexOf(const Node *node) const;
     QModelIndex insert(Node *parent, int row, const QString &text);
-    void replaceBy(const filestxt::Lines &lines);
+    void replaceBy(QByteArrayView bytes);
 
     std::unique_ptr<Node> m_root;
     int m_count = 0;
 };
 
 // What the tree says when an entry's text cannot be stored.
-QString unencodableEntryText();
+QString unstorableEntryText();
 
 } // namespace quenlo

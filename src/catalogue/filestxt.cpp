@@ -53,14 +53,13 @@ QString LevelError::message() const
     return QStringLiteral("Invalid level (%1) for item \"%2\"").arg(QString::number(level), text);
 }
 
-Parsed parse(QByteArrayView bytes)
+std::optional<LevelError> parse(QByteArrayView bytes, const std::function<void(int, QString &&)> &add)
 {
     const qsizetype nul = bytes.indexOf('\0');
     const QByteArrayView text = nul >= 0 ? bytes.first(nul) : bytes;
     const char *data = text.data();
     const qsizetype n = text.size();
 
-    Parsed result;
     int previousDepth = -1; // no line yet
     qsizetype pos = 0;
     while (pos < n) {
@@ -77,11 +76,9 @@ Parsed parse(QByteArrayView bytes)
             depth = 0;
         else if (level <= previousDepth + 1)
             depth = int(level);
-        else {
-            result.levelError = LevelError{level, decode(data + textStart, end - textStart)};
-            break;
-        }
-        result.lines.push_back(Line{depth, decode(data + textStart, end - textStart)});
+        else
+            return LevelError{level, decode(data + textStart, end - textStart)};
+        add(depth, decode(data + textStart, end - textStart));
         previousDepth = depth;
 
         pos = end;
@@ -90,6 +87,15 @@ Parsed parse(QByteArrayView bytes)
         if (pos < n && data[pos] == '\n')
             ++pos;
     }
+    return std::nullopt;
+}
+
+Parsed parse(QByteArrayView bytes)
+{
+    Parsed result;
+    result.levelError = parse(bytes, [&](int depth, QString &&text) {
+        result.lines.push_back(Line{depth, std::move(text)});
+    });
     return result;
 }
 

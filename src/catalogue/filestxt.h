@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct Parsed {
 // Reads a file's bytes: everything from the first NUL on is ignored; a line ends at CR, LF or
 // the end; one CR and then one LF are skipped after it; leading TABs and SPACEs give the level.
 Parsed parse(QByteArrayView bytes);
+// The same, handing each entry over as it is read instead of collecting them.
+std::optional<LevelError> parse(QByteArrayView bytes, const std::function<void(int depth, QString &&text)> &add);
 
 // The file's bytes for a catalogue; nullopt when a text has a character Windows-1251 cannot hold.
 std::optional<QByteArray> format(const Lines &lines);

@@ -60,7 +60,8 @@ private slots:
     void preOrderIndex();
     void invalidIndex_data();
     void invalidIndex();
-    void refusesTextsOutsideCodePage();
+    void refusesTextsFileCannotHold_data();
+    void refusesTextsFileCannotHold();
 
     void savesAndLoadsBack();
     void emptyCatalogueIsZeroBytes();
@@ -155,22 +156,34 @@ void TestCatalogueModel::invalidIndex()
     QCOMPARE(raised([&] { catalogue.entryAt(index); }), QStringLiteral("Invalid index"));
 }
 
-void TestCatalogueModel::refusesTextsOutsideCodePage()
+void TestCatalogueModel::refusesTextsFileCannotHold_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Chinese") << QString::fromUtf8("编辑器");
+    QTest::newRow("emoji") << QString::fromUtf8("game 🎮");
+    QTest::newRow("LF") << QStringLiteral("two\nlines");
+    QTest::newRow("CR") << QStringLiteral("two\rlines");
+    QTest::newRow("NUL") << QString(QStringLiteral("a%1b")).arg(QChar(0));
+}
+
+void TestCatalogueModel::refusesTextsFileCannotHold()
+{
+    QFETCH(QString, text);
     Catalogue catalogue;
     const QModelIndex entry = catalogue.addFirst(QStringLiteral("Игры"));
-    const QString chinese = QString::fromUtf8("编辑器");
-
-    QVERIFY(!catalogue.setData(entry, chinese));
+    QVERIFY(!catalogue.setData(entry, text));
     QCOMPARE(catalogue.text(entry), QStringLiteral("Игры"));
+
+    const QString refused = unstorableEntryText();
+    QCOMPARE(raised([&] { catalogue.setText(entry, text); }), refused);
+    QCOMPARE(raised([&] { catalogue.addFirst(text); }), refused);
+    QCOMPARE(raised([&] { catalogue.addChild(entry, text); }), refused);
+    QCOMPARE(outline(catalogue), QStringList{"Игры"});
+
+    // What the file can hold, blanks and an empty text included, is taken.
+    QVERIFY(catalogue.setData(entry, QStringLiteral(" \tx\t ")));
     QVERIFY(catalogue.setData(entry, QString()));
     QCOMPARE(catalogue.text(entry), QString());
-
-    const QString refused = unencodableEntryText();
-    QCOMPARE(raised([&] { catalogue.setText(entry, chinese); }), refused);
-    QCOMPARE(raised([&] { catalogue.addFirst(chinese); }), refused);
-    QCOMPARE(raised([&] { catalogue.addChild(entry, QString::fromUtf8("🎮")); }), refused);
-    QCOMPARE(outline(catalogue), QStringList{""});
 }
 
 void TestCatalogueModel::savesAndLoadsBack()
@@ -223,6 +236,7 @@ void TestCatalogueModel::loadReplacesCatalogueInOneReset()
     QTemporaryDir dir;
     const QString path = dir.filePath("Files.txt");
     Catalogue catalogue;
+    QAbstractItemModelTester tester(&catalogue, QAbstractItemModelTester::FailureReportingMode::QtTest);
     addTwoRecords(catalogue);
     QSignalSpy resets(&catalogue, &QAbstractItemModel::modelReset);
     QSignalSpy inserts(&catalogue, &QAbstractItemModel::rowsInserted);

@@ -28,6 +28,7 @@ private slots:
     void settings();
     void editsInPlace_data();
     void editsInPlace();
+    void refusedTextKeepsOldOne_data();
     void refusedTextKeepsOldOne();
     void escapeKeepsOldText();
     void selectedEntry();
@@ -110,21 +111,30 @@ void TestCatalogueView::editsInPlace()
     QCOMPARE(MessageBoxes::takeShown().size(), 0);
 }
 
+void TestCatalogueView::refusedTextKeepsOldOne_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Chinese") << QString::fromUtf8("编辑器");
+    QTest::newRow("pasted line break") << QStringLiteral("Editor\nTool");
+}
+
 void TestCatalogueView::refusedTextKeepsOldOne()
 {
+    QFETCH(QString, typed);
     const QModelIndex index = m_catalogue->entryAt(0);
     m_view->setCurrentIndex(index);
     QTest::keyClick(m_view, Qt::Key_F2);
     QLineEdit *editor = openEditor(*m_view);
     QVERIFY(editor);
-    editor->setText(QString::fromUtf8("编辑器"));
+    editor->selectAll();
+    editor->insert(typed);
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(!openEditor(*m_view));
 
     QCOMPARE(m_catalogue->text(m_catalogue->entryAt(0)), QStringLiteral("Editor"));
     const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].text, unencodableEntryText());
+    QCOMPARE(shown[0].text, unstorableEntryText());
     QCOMPARE(shown[0].kind, MsgKind::Warning);
     QCOMPARE(shown[0].buttons, MsgButtons::Ok);
 }

@@ -1,6 +1,5 @@
 #include "catalogueview.h"
 
-#include "base/codepage.h"
 #include "base/messagebox.h"
 #include "catalogue/catalogue.h"
 
@@ -27,9 +26,9 @@ public:
             return;
         }
         const QString text = edit->text();
-        if (!cp1251::canEncode(text)) {
+        if (!Catalogue::canStore(text)) {
             // The view holds back further commits of this editor while we ask.
-            MessageDlg(unencodableEntryText(), MsgKind::Warning, MsgButtons::Ok);
+            MessageDlg(unstorableEntryText(), MsgKind::Warning, MsgButtons::Ok);
             return;
         }
         model->setData(index, text, Qt::EditRole);
