@@ -182,7 +182,7 @@ void TestFolderSize::unreadableFolderIsSkipped()
     const ChildResult lockedOnly = countInChild(prepare, root.path() + QStringLiteral("/locked"));
     ::chmod(locked.constData(), 0755);
     if (!whole.prepared)
-        QSKIP("this machine cannot make a folder unreadable (no unprivileged user to switch to)");
+        QSKIP("no user here for whom the fixture is readable and the locked folder is not");
     QCOMPARE(whole.total, quint64(10 + 40));
     QCOMPARE(lockedOnly.total, quint64(0));
 }
