@@ -1,0 +1,314 @@
+// The copy engine behind CopyFiles: exact destinations, collisions, links, refusals, errors.
+#include "base/error.h"
+#include "base/messagebox.h"
+#include "fileops/shell/myunit.h"
+#include "shelltree.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quenlo;
+using namespace quenlo::testing;
+
+namespace {
+
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+class TestShellCopy : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { MessageBoxes::setHeadless(true); }
+    void init();
+    void cleanup();
+
+    void singleFileToNewDeepPath();
+    void folderWithSubfolders();
+    void existingDestination_data();
+    void existingDestination();
+    void renameOnCollision();
+    void destinationInsideSourceRefused_data();
+    void destinationInsideSourceRefused();
+    void sameFolderWithRenameIsASibling();
+    void linksFollowedAndLoopsCut();
+    void unreadableSourcesReported_data();
+    void unreadableSourcesReported();
+    void unwritableDestinationReported();
+    void namesAreKeptByteForByte();
+    void severalSourcesGoIntoOneFolder();
+
+private:
+    QString path(const QString &relative) const { return m_dir->path() + u'/' + relative; }
+    QList<MessageBoxes::Shown> errorsShown();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestShellCopy::init()
+{
+    MessageBoxes::reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestShellCopy::cleanup()
+{
+    // Folders copied without write permission must not stop the clean-up.
+    QDir(m_dir->path()).removeRecursively();
+    m_dir.reset();
+}
+
+QList<MessageBoxes::Shown> TestShellCopy::errorsShown()
+{
+    QList<MessageBoxes::Shown> errors;
+    for (const auto &box : MessageBoxes::takeShown()) {
+        if (box.kind == MsgKind::Error && box.caption == "Error")
+            errors.append(box);
+    }
+    return errors;
+}
+
+void TestShellCopy::singleFileToNewDeepPath()
+{
+    makeTree(m_dir->path(), {"Editor/editor.exe=program bytes"});
+    const QString source = path("Editor/editor.exe");
+    QVERIFY(::chmod(native(source).constData(), 0751) == 0);
+    QVERIFY(setModified(native(source), 1000000000));
+
+    const QString destination = path("Disc/Games/Editor/editor.exe");
+    QVERIFY(CopyFiles(0, source, destination, false, false));
+    QCOMPARE(readBytes(destination), QByteArray("program bytes"));
+    QCOMPARE(modeOf(destination), mode_t(0751));
+    QCOMPARE(modifiedNs(native(destination)), modifiedNs(native(source)));
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+}
+
+void TestShellCopy::folderWithSubfolders()
+{
+    makeTree(path("Editor"), {"editor.exe=exe", "data/levels/one.lvl=1", "data/levels/two.lvl=22",
+                              "data/readme.txt=r", "empty/", "plugins/a/b/c/d.dll=d"});
+    QVERIFY(::chmod(native(path("Editor/data")).constData(), 0750) == 0);
+    QVERIFY(::chmod(native(path("Editor/data/readme.txt")).constData(), 0600) == 0);
+    QVERIFY(setModified(native(path("Editor/data/levels")), 1200000000));
+
+    const QString destination = path("Disc/Games/Editor");
+    QVERIFY(CopyFiles(0, path("Editor"), destination, false, false));
+    QCOMPARE(treeOf(native(destination)), treeOf(native(path("Editor"))));
+    QCOMPARE(modifiedNs(native(destination + "/data/levels")), modifiedNs(native(path("Editor/data/levels"))));
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+}
+
+void TestShellCopy::existingDestination_data()
+{
+    QTest::addColumn<bool>("asFolder");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("answer"); // -1: none queued
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("result");
+    const int none = -1;
+    QTest::newRow("file, no confirmation") << false << false << none << true << true;
+    QTest::newRow("file, yes") << false << true << int(MsgAnswer::Yes) << true << true;
+    QTest::newRow("file, no") << false << true << int(MsgAnswer::No) << false << true;
+    QTest::newRow("file, box closed") << false << true << int(MsgAnswer::Cancel) << false << false;
+    QTest::newRow("merged folder, no confirmation") << true << false << none << true << true;
+    QTest::newRow("merged folder, yes") << true << true << int(MsgAnswer::Yes) << true << true;
+    QTest::newRow("merged folder, no") << true << true << int(MsgAnswer::No) << false << true;
+    QTest::newRow("merged folder, box closed") << true << true << int(MsgAnswer::Cancel) << false << false;
+}
+
+void TestShellCopy::existingDestination()
+{
+    QFETCH(bool, asFolder);
+    QFETCH(bool, confirm);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QFETCH(bool, result);
+    makeTree(path("src"), {"a.txt=new", "b.txt=b"});
+    makeTree(path("dst"), {"a.txt=old", "c.txt=c"});
+    if (answer >= 0)
+        MessageBoxes::queueAnswer(MsgAnswer(answer));
+
+    const QString source = asFolder ? path("src") : path("src/a.txt");
+    const QString destination = asFolder ? path("dst") : path("dst/a.txt");
+    QCOMPARE(CopyFiles(0, source, destination, false, confirm), result);
+
+    QCOMPARE(readBytes(path("dst/a.txt")), replaced ? QByteArray("new") : QByteArray("old"));
+    QCOMPARE(readBytes(path("dst/c.txt")), QByteArray("c"));
+    if (asFolder && result)
+        QCOMPARE(readBytes(path("dst/b.txt")), QByteArray("b"));
+    // Nothing half-written or temporary stays beside the file.
+    QStringList expected{"a.txt", "c.txt"};
+    if (asFolder && result)
+        expected.insert(1, "b.txt");
+    QCOMPARE(QDir(path("dst")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), confirm ? 1 : 0);
+    if (confirm) {
+        QCOMPARE(shown[0].buttons, MsgButtons::YesNo);
+        QVERIFY2(shown[0].text.contains(path("dst/a.txt")), qPrintable(shown[0].text));
+    }
+}
+
+void TestShellCopy::renameOnCollision()
+{
+    makeTree(path("src"), {"Editor/editor.exe=new", "Editor/data/x=x", "notes.txt=new"});
+    makeTree(path("dst"), {"Editor/editor.exe=old", "notes.txt=old"});
+
+    QVERIFY(CopyFiles(0, path("src/notes.txt"), path("dst/notes.txt"), true, false));
+    QVERIFY(CopyFiles(0, path("src/notes.txt"), path("dst/notes.txt"), true, true));
+    QCOMPARE(readBytes(path("dst/notes.txt")), QByteArray("old"));
+    QCOMPARE(readBytes(path("dst/notes - Copy.txt")), QByteArray("new"));
+    QCOMPARE(readBytes(path("dst/notes - Copy (2).txt")), QByteArray("new"));
+
+    QVERIFY(CopyFiles(0, path("src/Editor"), path("dst/Editor"), true, false));
+    QCOMPARE(readBytes(path("dst/Editor/editor.exe")), QByteArray("old"));
+    QCOMPARE(treeOf(native(path("dst/Editor - Copy"))), treeOf(native(path("src/Editor"))));
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+}
+
+void TestShellCopy::destinationInsideSourceRefused_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("below the source") << "Editor/backup/Editor";
+    QTest::newRow("the source itself") << "Editor";
+    QTest::newRow("through a link to the source") << "link/copy";
+    QTest::newRow("with dot-dot") << "Disc/../Editor/data/copy";
+}
+
+void TestShellCopy::destinationInsideSourceRefused()
+{
+    QFETCH(QString, destination);
+    makeTree(path("Editor"), {"editor.exe=exe", "data/x=x"});
+    QVERIFY(QFile::link(path("Editor"), path("link")));
+    QDir().mkpath(path("Disc"));
+    const auto before = treeOf(native(path("Editor")));
+
+    QVERIFY(!CopyFiles(0, path("Editor"), path(destination), false, false));
+    QCOMPARE(treeOf(native(path("Editor"))), before);
+    const auto errors = errorsShown();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].text.contains("inside the source folder"), qPrintable(errors[0].text));
+}
+
+void TestShellCopy::sameFolderWithRenameIsASibling()
+{
+    makeTree(path("Editor"), {"editor.exe=exe"});
+    QVERIFY(CopyFiles(0, path("Editor"), path("Editor"), true, false));
+    QCOMPARE(treeOf(native(path("Editor - Copy"))), treeOf(native(path("Editor"))));
+    QCOMPARE(treeOf(native(path("Editor"))).size(), 1);
+}
+
+void TestShellCopy::linksFollowedAndLoopsCut()
+{
+    makeTree(path("outside"), {"lib/core.dll=core", "config.ini=cfg"});
+    makeTree(path("Editor"), {"editor.exe=exe", "sub/x=x"});
+    QVERIFY(QFile::link(path("outside/config.ini"), path("Editor/config.ini")));
+    QVERIFY(QFile::link(path("outside/lib"), path("Editor/lib")));
+    QVERIFY(QFile::link("..", path("Editor/sub/up"))); // back to Editor: a loop
+
+    QVERIFY(CopyFiles(0, path("Editor"), path("Disc/Editor"), false, false));
+    const auto tree = treeOf(native(path("Disc/Editor")));
+    const auto outside = treeOf(native(path("outside")));
+    QVERIFY(tree.value("config.ini").startsWith("file "));
+    QCOMPARE(tree.value("config.ini"), outside.value("config.ini"));
+    QCOMPARE(tree.value("lib"), outside.value("lib"));
+    QCOMPARE(tree.value("lib/core.dll"), outside.value("lib/core.dll"));
+    QCOMPARE(tree.value("sub/x"), treeOf(native(path("Editor"))).value("sub/x"));
+    QVERIFY(!tree.contains("sub/up"));
+    for (const auto &entry : tree)
+        QVERIFY2(!entry.startsWith("link"), entry.constData());
+}
+
+void TestShellCopy::unreadableSourcesReported_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "nothing.exe" << "nothing.exe" << systemErrorText(ENOENT);
+    QTest::newRow("missing folder") << "Nothing" << "Nothing" << systemErrorText(ENOENT);
+    QTest::newRow("broken link inside") << "Broken" << "Broken/gone" << systemErrorText(ENOENT);
+    QTest::newRow("pipe inside") << "Piped" << "Piped/fifo" << "neither a file nor a folder";
+}
+
+void TestShellCopy::unreadableSourcesReported()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, named);
+    QFETCH(QString, reason);
+    makeTree(path("Broken"), {"a=a"});
+    QVERIFY(QFile::link(path("Broken/none"), path("Broken/gone")));
+    makeTree(path("Piped"), {"a=a"});
+    QVERIFY(::mkfifo(native(path("Piped/fifo")).constData(), 0644) == 0);
+
+    QVERIFY(!CopyFiles(0, path(source), path("Disc/Copy"), false, false));
+    QVERIFY(!QFileInfo::exists(path("Disc/Copy")));
+    const auto errors = errorsShown();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].text.contains('"' + path(named) + '"'), qPrintable(errors[0].text));
+    QVERIFY2(errors[0].text.contains(reason), qPrintable(errors[0].text));
+}
+
+void TestShellCopy::unwritableDestinationReported()
+{
+    makeTree(m_dir->path(), {"Editor/editor.exe=exe", "Disc/"});
+    if (!makeReadOnly(path("Disc")))
+        QSKIP("this machine cannot make a folder read-only");
+    const bool copied = CopyFiles(0, path("Editor"), path("Disc/Editor"), false, false);
+    makeWritable(path("Disc"));
+    QVERIFY(!copied);
+    QVERIFY(!QFileInfo::exists(path("Disc/Editor")));
+    const auto errors = errorsShown();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].text.contains(path("Disc/Editor")), qPrintable(errors[0].text));
+    QVERIFY2(errors[0].text.contains(systemErrorText(EPERM)) || errors[0].text.contains(systemErrorText(EACCES)),
+             qPrintable(errors[0].text));
+}
+
+void TestShellCopy::namesAreKeptByteForByte()
+{
+    // A name that is not UTF-8 inside the tree, and a Cyrillic one given by the program.
+    const QByteArray odd = native(path("Editor")) + "/caf\xe9.txt";
+    makeTree(path("Editor"), {"a=a"});
+    const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "bytes", 5), ssize_t(5));
+    ::close(fd);
+    const QString destination = path("Диск/Игры/Редактор");
+    QVERIFY(CopyFiles(0, path("Editor"), destination, false, false));
+    QVERIFY(QFileInfo(destination).isDir());
+    const auto tree = treeOf(native(destination));
+    const bool named = tree.value("caf\xe9.txt").endsWith(" bytes");
+    const bool same = tree == treeOf(native(path("Editor")));
+    // Qt cannot remove such a name itself.
+    ::unlink(odd.constData());
+    ::unlink((native(destination) + "/caf\xe9.txt").constData());
+    QVERIFY(named);
+    QVERIFY(same);
+}
+
+void TestShellCopy::severalSourcesGoIntoOneFolder()
+{
+    makeTree(m_dir->path(), {"one/a=a", "two.txt=2"});
+    QVERIFY(CopyFiles(0, path("one") + ';' + path("two.txt"), path("Disc/Both"), false, false));
+    QCOMPARE(readBytes(path("Disc/Both/one/a")), QByteArray("a"));
+    QCOMPARE(readBytes(path("Disc/Both/two.txt")), QByteArray("2"));
+}
+
+QTEST_MAIN(TestShellCopy)
+#include "tst_shell_copy.moc"

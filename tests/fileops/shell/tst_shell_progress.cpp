@@ -1,0 +1,205 @@
+// Long work: cancelling leaves no partial file, and the progress window shows and cancels.
+#include "base/messagebox.h"
+#include "fileops/shell/copyengine.h"
+#include "fileops/shell/messageprompts.h"
+#include "fileops/shell/operationrunner.h"
+#include "fileops/shell/progress.h"
+#include "shelltree.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+using namespace quenlo;
+using namespace quenlo::shell;
+using namespace quenlo::testing;
+
+namespace {
+
+// Asks to stop once `afterChunks` chunks went through.
+class CancellingProgress : public Progress {
+public:
+    explicit CancellingProgress(int afterChunks) : m_left(afterChunks) {}
+    void addBytes(qint64 bytes) override
+    {
+        Progress::addBytes(bytes);
+        if (--m_left == 0)
+            requestCancel();
+    }
+
+private:
+    std::atomic<int> m_left;
+};
+
+// Holds the copy in its first chunk until someone asks to stop.
+class HoldingProgress : public Progress {
+public:
+    void addBytes(qint64 bytes) override
+    {
+        Progress::addBytes(bytes);
+        QElapsedTimer waited;
+        waited.start();
+        while (!cancelRequested() && waited.elapsed() < 20000)
+            QThread::msleep(5);
+    }
+};
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(size);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(generator.bounded(256));
+    return bytes;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+CopyRequest request(const QString &source, const QString &destination)
+{
+    CopyRequest copy;
+    copy.sources = {QFile::encodeName(source).toStdString()};
+    copy.destinations = {QFile::encodeName(destination).toStdString()};
+    copy.confirm = false;
+    return copy;
+}
+
+} // namespace
+
+class TestShellProgress : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { MessageBoxes::setHeadless(true); }
+    void init();
+    void cleanup() { ProgressWindows::setShowDelay(1000); }
+
+    void cancelledFileLeavesNothing_data();
+    void cancelledFileLeavesNothing();
+    void cancelledFolderKeepsOnlyWholeFiles();
+    void windowShowsAndCancels();
+    void shortWorkShowsNoWindow();
+
+private:
+    QString path(const QString &relative) const { return m_dir->path() + u'/' + relative; }
+    std::unique_ptr<QTemporaryDir> m_dir;
+    MessagePrompts m_prompts;
+};
+
+void TestShellProgress::init()
+{
+    MessageBoxes::reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestShellProgress::cancelledFileLeavesNothing_data()
+{
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("new file") << false;
+    QTest::newRow("replacing a file") << true;
+}
+
+void TestShellProgress::cancelledFileLeavesNothing()
+{
+    QFETCH(bool, replacing);
+    const QByteArray contents = randomBytes(4 << 20);
+    QDir().mkpath(path("Disc"));
+    writeBytes(path("big.bin"), contents);
+    if (replacing)
+        writeBytes(path("Disc/big.bin"), "old contents");
+
+    CancellingProgress progress(3);
+    CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
+    const Outcome outcome = engine.run(request(path("big.bin"), path("Disc/big.bin")));
+    QCOMPARE(outcome.code, result::Cancelled);
+    QVERIFY(outcome.message.isEmpty()); // the user asked for it: no error window
+    if (replacing) {
+        QCOMPARE(readBytes(path("Disc/big.bin")), QByteArray("old contents"));
+        QCOMPARE(entriesOf(path("Disc")), QStringList{"big.bin"});
+    } else {
+        QCOMPARE(entriesOf(path("Disc")), QStringList{});
+    }
+}
+
+void TestShellProgress::cancelledFolderKeepsOnlyWholeFiles()
+{
+    QDir().mkpath(path("Editor"));
+    for (int i = 0; i < 4; ++i)
+        writeBytes(path("Editor/part%1.bin").arg(i), randomBytes((1 << 20) + i));
+
+    // 64 KiB chunks: the second file is stopped part-way.
+    CancellingProgress progress(20);
+    CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
+    QCOMPARE(engine.run(request(path("Editor"), path("Disc/Editor"))).code, result::Cancelled);
+
+    const QStringList copied = entriesOf(path("Disc/Editor"));
+    QCOMPARE(copied, QStringList{"part0.bin"});
+    QCOMPARE(readBytes(path("Disc/Editor/part0.bin")), readBytes(path("Editor/part0.bin")));
+}
+
+void TestShellProgress::windowShowsAndCancels()
+{
+    writeBytes(path("big.bin"), randomBytes(1 << 20));
+    ProgressWindows::setShowDelay(0);
+
+    QString shownFile;
+    bool modal = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || window->objectName() != "ShellProgress")
+            return;
+        watcher.stop();
+        modal = window->windowModality() == Qt::ApplicationModal;
+        QTest::qWait(250); // a refresh or two
+        shownFile = window->findChild<QLabel *>("current")->text();
+        window->findChild<QPushButton *>("Cancel")->click();
+    });
+    watcher.start(10);
+
+    HoldingProgress progress;
+    CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
+    Outcome outcome;
+    runWithProgress(OperationKind::Copy, progress, nullptr,
+                    [&] { outcome = engine.run(request(path("big.bin"), path("Disc/big.bin"))); });
+
+    QCOMPARE(outcome.code, result::Cancelled);
+    QVERIFY(modal);
+    QVERIFY2(shownFile.endsWith("big.bin"), qPrintable(shownFile));
+    QVERIFY(!QFileInfo::exists(path("Disc/big.bin")));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestShellProgress::shortWorkShowsNoWindow()
+{
+    bool windowSeen = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            windowSeen |= widget->objectName() == "ShellProgress" && widget->isVisible();
+    });
+    watcher.start(5);
+    Progress progress;
+    bool ran = false;
+    runWithProgress(OperationKind::Delete, progress, nullptr, [&] {
+        QThread::msleep(100);
+        ran = QThread::currentThread() != qApp->thread();
+    });
+    QVERIFY(ran); // on a worker thread
+    QVERIFY(!windowSeen);
+}
+
+QTEST_MAIN(TestShellProgress)
+#include "tst_shell_progress.moc"
