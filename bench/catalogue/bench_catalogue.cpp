@@ -133,6 +133,11 @@ int main(int argc, char **argv)
     report("load over an expanded tree", measure([&] { view.expandAll(); settle(view); },
                                                [&] { catalogue.load(path); settle(view); }), 300);
 
+    // What the tree's uniform row heights save: without them every row is measured on its own.
+    view.setUniformRowHeights(false);
+    report("expand all, rows of any height", measure(collapsed, [&] { view.expandAll(); settle(view); }), 1000);
+    view.setUniformRowHeights(true);
+
     std::printf("peak memory (VmHWM)                %8.1f MB  (goal  150 MB)\n", memoryMb("VmHWM:"));
     return 0;
 }

@@ -74,7 +74,7 @@ CatalogueView::CatalogueView(QWidget *parent)
     // As a Windows tree: a double click expands, F2 or a click on the selected entry edits.
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setExpandsOnDoubleClick(true);
-    // All rows are one line of text; without this expanding 100,000 entries measures each row.
+    // Every row is one line of text, so the view need not measure rows one by one.
     setUniformRowHeights(true);
     setItemDelegate(new EntryTextDelegate(this));
     setContextMenuPolicy(Qt::DefaultContextMenu);
