@@ -1,0 +1,157 @@
+// The two file-open dialogs as the user sees them: filters, letter case, typed names, memory.
+#include "testsupport.h"
+#include "wizard/filedialogs.h"
+#include "wizard/page3programs.h"
+#include "wizard/page4options.h"
+#include "wizardfixture.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+
+using namespace quenlo;
+using namespace quenlo::testing;
+
+namespace {
+
+// Acts on the file dialog once it is shown.
+void whenDialogShown(std::function<void(QFileDialog *)> act)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start(10);
+}
+
+// The file names the dialog lists in its current folder, once the folder has been read.
+QStringList listedFiles(QFileDialog *dialog)
+{
+    auto *model = dialog->findChild<QFileSystemModel *>();
+    const QModelIndex folder = model->index(dialog->directory().absolutePath());
+    QStringList names;
+    QTest::qWaitFor([&] {
+        if (model->canFetchMore(folder))
+            model->fetchMore(folder);
+        return model->rowCount(folder) > 0;
+    }, 3000);
+    QTest::qWait(50);
+    for (int row = 0; row < model->rowCount(folder); ++row) {
+        const QModelIndex entry = model->index(row, 0, folder);
+        if (!model->isDir(entry))
+            names << model->fileName(entry);
+    }
+    names.sort();
+    return names;
+}
+
+void typeAndAccept(QFileDialog *dialog, const QString &text)
+{
+    auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestWindowDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void programDialogFiltersIgnoreCaseAndRemember();
+    void iconDialogPreviewsAndKeepsChoice();
+};
+
+void TestWindowDialogs::programDialogFiltersIgnoreCaseAndRemember()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    f.open();
+    for (const char *name : {"EDITOR.EXE", "editor.exe", "Tool.Exe", "readme.txt", "pack.RAR", "pack.zip"})
+        writeBytes(f.scratch(name), "x");
+    ProgramDialog *dialog = f.form().page3->OpenDialog1;
+
+    // A typed name is taken though no such file exists.
+    QStringList filters;
+    whenDialogShown([&](QFileDialog *d) {
+        filters = d->nameFilters();
+        typeAndAccept(d, f.scratch("new.exe"));
+    });
+    QCOMPARE(dialog->execute(), std::optional<QString>(f.scratch("new.exe")));
+    QCOMPARE(filters, (QStringList{"Исполняющие файлы (*.exe)", "Архивы (*.rar; *.zip)", "Все файлы (*.*)"}));
+
+    QStringList executables, archives, all;
+    QString folder;
+    whenDialogShown([&](QFileDialog *d) {
+        folder = d->directory().absolutePath();
+        executables = listedFiles(d);
+        d->selectNameFilter(filters[1]);
+        emit d->filterSelected(filters[1]);
+        archives = listedFiles(d);
+        typeAndAccept(d, "pack.RAR");
+    });
+    QCOMPARE(dialog->execute(), std::optional<QString>(f.scratch("pack.RAR")));
+    QCOMPARE(folder, QFileInfo(f.scratch("x")).absolutePath());
+    QCOMPARE(executables, (QStringList{"EDITOR.EXE", "Tool.Exe", "editor.exe"}));
+    QCOMPARE(archives, (QStringList{"pack.RAR", "pack.zip"}));
+
+    // The last filter comes back, and "*.*" lists every file.
+    QString selectedFilter;
+    whenDialogShown([&](QFileDialog *d) {
+        selectedFilter = d->selectedNameFilter();
+        d->selectNameFilter(filters[2]);
+        emit d->filterSelected(filters[2]);
+        all = listedFiles(d);
+        d->reject();
+    });
+    QCOMPARE(dialog->execute(), std::nullopt);
+    QCOMPARE(selectedFilter, filters[1]);
+    QCOMPARE(all.size(), 6);
+    QCOMPARE(dialog->fileName(), f.scratch("pack.RAR"));
+}
+
+void TestWindowDialogs::iconDialogPreviewsAndKeepsChoice()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    f.open();
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::yellow);
+    QVERIFY(image.save(f.scratch("disc.ico"), "ICO"));
+    IconDialog *dialog = f.form().page4->OpenIco;
+
+    QStringList filters;
+    bool previewShown = false;
+    whenDialogShown([&](QFileDialog *d) {
+        filters = d->nameFilters();
+        d->setDirectory(f.scratch(""));
+        d->selectFile(f.scratch("disc.ico"));
+        emit d->currentChanged(f.scratch("disc.ico"));
+        auto *preview = d->findChild<QLabel *>("preview");
+        previewShown = preview && preview->isVisible() && !preview->pixmap().isNull();
+        typeAndAccept(d, f.scratch("disc.ico"));
+    });
+    QCOMPARE(dialog->execute(), std::optional<QString>(f.scratch("disc.ico")));
+    QCOMPARE(filters, QStringList{"Icons (*.ico)"});
+    QVERIFY(previewShown);
+
+    // Cancelled: the choice stays, and the next opening starts from it.
+    QString startedAt;
+    whenDialogShown([&](QFileDialog *d) {
+        startedAt = d->directory().absolutePath();
+        d->reject();
+    });
+    QCOMPARE(dialog->execute(), std::nullopt);
+    QCOMPARE(dialog->fileName(), f.scratch("disc.ico"));
+    QCOMPARE(startedAt, QFileInfo(f.scratch("x")).absolutePath());
+}
+
+QTEST_MAIN(TestWindowDialogs)
+#include "tst_window_dialogs.moc"
