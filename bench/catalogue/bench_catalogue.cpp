@@ -58,7 +58,10 @@ void settle(CatalogueView &view)
 void report(const char *what, std::vector<double> ms, double goalMs)
 {
     std::sort(ms.begin(), ms.end());
-    std::printf("%-34s best %8.1f ms  median %8.1f ms  (goal %4.0f ms)\n", what, ms.front(), ms[ms.size() / 2], goalMs);
+    std::printf("%-38s best %7.1f ms  median %7.1f ms", what, ms.front(), ms[ms.size() / 2]);
+    if (goalMs > 0)
+        std::printf("  (goal %4.0f ms)", goalMs);
+    std::printf("\n");
 }
 
 std::vector<double> measure(const std::function<void()> &prepare, const std::function<void()> &step)
@@ -117,6 +120,12 @@ int main(int argc, char **argv)
     if (catalogue.entryCount() != 3 * kPrograms)
         return 2;
 
+    // Removing the last program looks up the entry after it by its pre-order index.
+    const QModelIndex lastProgram = catalogue.index(catalogue.rowCount() - 1, 0);
+    report("pre-order index of the last program", measure([] {}, [&] {
+        catalogue.entryAt(catalogue.absoluteIndex(lastProgram) + 1);
+    }), 0);
+
     report("save", measure([] {}, [&] { catalogue.save(copy); }), 100);
     QFile saved(copy);
     if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != bytes) {
@@ -138,6 +147,6 @@ int main(int argc, char **argv)
     report("expand all, rows of any height", measure(collapsed, [&] { view.expandAll(); settle(view); }), 1000);
     view.setUniformRowHeights(true);
 
-    std::printf("peak memory (VmHWM)                %8.1f MB  (goal  150 MB)\n", memoryMb("VmHWM:"));
+    std::printf("%-38s %12.1f MB  (goal 150 MB)\n", "peak memory (VmHWM)", memoryMb("VmHWM:"));
     return 0;
 }

@@ -33,6 +33,8 @@ void destroy(std::vector<std::unique_ptr<Node>> nodes)
 
 int subtreeSize(const Node *top)
 {
+    if (top->children.empty())
+        return 1;
     int count = 0;
     std::vector<const Node *> pending{top};
     while (!pending.empty()) {
