@@ -12,10 +12,13 @@ xvfb=$!
 trap 'kill $xvfb; rm -rf "$appdir"' EXIT
 sleep 1
 DISPLAY=:97 hyperfine -N --warmup 5 --runs 40 --export-json "$appdir/startup.json" \
-  "$build/bench/startup/bench_startup_minimal" "$appdir/bench_startup_quenlo"
+  "$build/bench/startup/bench_startup_minimal" "$build/bench/startup/bench_startup_minimal label" \
+  "$appdir/bench_startup_quenlo"
 python3 - "$appdir/startup.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
-minimal, quenlo = r[0]["median"], r[1]["median"]
-print(f"median start-up: minimal {minimal*1000:.1f} ms, quenlo {quenlo*1000:.1f} ms, ratio {quenlo/minimal:.2f}")
+minimal, label, quenlo = (x["median"] for x in r)
+print(f"median start-up: empty window {minimal*1000:.1f} ms, window with a label {label*1000:.1f} ms, "
+      f"quenlo {quenlo*1000:.1f} ms")
+print(f"ratio against the empty window {quenlo/minimal:.2f}, against the window with a label {quenlo/label:.2f}")
 PY

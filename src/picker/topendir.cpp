@@ -76,8 +76,8 @@ TOpenDir::TOpenDir(QLineEdit *brDir, QLineEdit *size, LoadCatalogue loadCatalogu
     setFixedSize(274, 333);
     move(296, 114);
     buildControls();
-    rereadVolumes();
-    showCurrentFolder();
+    // The volumes and folders are read when the window is shown: it starts hidden, and
+    // reading them here would slow every start-up for a window most runs never open.
 }
 
 void TOpenDir::buildControls()

@@ -402,6 +402,7 @@ void TestPickerWindow::hiddenAndShownAgain()
 void TestPickerWindow::driveSelectorFollowsFolder()
 {
     auto *drives = m_picker->findChild<QComboBox *>("DriveComboBox1");
+    m_picker->showPicker(); // the volumes are read when the window is shown
     QVERIFY(drives->count() >= 1);
     QCOMPARE(drives->itemText(0).section(u' ', 0, 0), QStringLiteral("/"));
 
