@@ -49,7 +49,7 @@ void TestAppFiles::splitList_data()
     QTest::newRow("cr only") << QByteArray("Games\rTools\r") << QStringList{"Games", "Tools"};
     QTest::newRow("lf cr gives an empty item") << QByteArray("Games\n\rTools") << QStringList{"Games", "", "Tools"};
     QTest::newRow("empty line") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
-    QTest::newRow("nul ends the text") << QByteArray("Games\r\nTo\0ols\r\nMore", 20) << QStringList{"Games", "To"};
+    QTest::newRow("nul ends the text") << QByteArrayLiteral("Games\r\nTo\0ols\r\nMore") << QStringList{"Games", "To"};
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("only a line end") << QByteArray("\r\n") << QStringList{""};
     QTest::newRow("duplicates stay") << QByteArray("a\r\na\r\n") << QStringList{"a", "a"};

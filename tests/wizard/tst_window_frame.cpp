@@ -246,7 +246,7 @@ void TestWindowFrame::enterMovesFocusOnly()
 void TestWindowFrame::listLoadedAndSavedOnClose()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", QByteArray("Games\nGames\r\n\xc8\xe3\xf0\xfb\rTo\0ols\r\nLost", 32));
+    writeBytes(f.appDir() + "list", QByteArrayLiteral("Games\nGames\r\n\xc8\xe3\xf0\xfb\rTo\0ols\r\nLost"));
     TForm1 &form = f.open();
     QCOMPARE(form.page3->Cat->count(), 4);
     QCOMPARE(form.page3->Cat->itemText(2), QStringLiteral("Игры"));
