@@ -31,6 +31,7 @@ private slots:
     void sizeFileBytes_data();
     void sizeFileBytes();
     void sizeReadOnly();
+    void sizeInReadOnlyAppDir();
     void sizeMissing();
     void sizeRefusesWhatTheCodePageCannotHold();
 
@@ -159,6 +160,22 @@ void TestAppFiles::sizeReadOnly()
     } catch (const RuntimeError &e) {
         QCOMPARE(e.message(), QStringLiteral("File access denied"));
     }
+    QCOMPARE(readBytes(appfiles::sizePath()), QByteArray("650\r\n"));
+}
+
+void TestAppFiles::sizeInReadOnlyAppDir()
+{
+    writeBytes(appfiles::sizePath(), "650\r\n");
+    if (!makeReadOnly(folder()))
+        QSKIP("cannot make a folder read-only here");
+    QString message;
+    try {
+        appfiles::WriteSizeFile("700");
+    } catch (const RuntimeError &e) {
+        message = e.message();
+    }
+    makeWritable(folder());
+    QCOMPARE(message, QStringLiteral("File access denied"));
     QCOMPARE(readBytes(appfiles::sizePath()), QByteArray("650\r\n"));
 }
 

@@ -32,6 +32,7 @@ private slots:
     void sizeWrittenOnLeavingPage4();
     void sizeNotWritableKeepsPage4();
     void enterMovesFocusOnly();
+    void tabVisitsPageThenButtons();
     void listLoadedAndSavedOnClose();
     void missingListReportedAndCreatedAtClose();
     void listNotWritableAtCloseStillEnds();
@@ -241,6 +242,23 @@ void TestWindowFrame::enterMovesFocusOnly()
     QTRY_COMPARE(QApplication::focusWidget(), form.Next);
     QCOMPARE(f.page(), 2);
     QVERIFY(MessageBoxes::takeShown().isEmpty());
+}
+
+void TestWindowFrame::tabVisitsPageThenButtons()
+{
+    WizardFixture f;
+    writeBytes(f.appDir() + "list", "");
+    TForm1 &form = f.open();
+    form.activateWindow();
+    f.next();
+    form.page2->CrDir->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 6; ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Disabled controls are passed over; the tab strip never takes the focus.
+    QCOMPARE(visited, (QStringList{"CrDir", "Create", "Size", "Prev", "Next", "CrDir"}));
 }
 
 void TestWindowFrame::listLoadedAndSavedOnClose()
