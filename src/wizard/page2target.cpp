@@ -11,44 +11,30 @@
 
 namespace quenlo {
 
-using theme::place;
+using theme::control;
 
 Page2Target::Page2Target(QWidget *parent) : QWidget(parent)
 {
-    CrDir = new QLineEdit(this);
-    CrDir->setObjectName("CrDir");
-    place(CrDir, 16, 64, 385, 21);
+    CrDir = control<QLineEdit>(this, "CrDir", {16, 64, 385, 21});
 
-    Create = new QRadioButton(QStringLiteral("Создать директорию"), this);
-    Create->setObjectName("Create");
-    place(Create, 16, 40, 129, 17);
+    Create = control<QRadioButton>(this, "Create", {16, 40, 129, 17}, QStringLiteral("Создать директорию"));
     Create->setChecked(true);
 
-    Size = new QLineEdit(QStringLiteral("0"), this);
-    Size->setObjectName("Size");
-    place(Size, 16, 208, 41, 21);
+    Size = control<QLineEdit>(this, "Size", {16, 208, 41, 21}, QStringLiteral("0"));
     new TypingLimit(Size, 4);
 
-    Browse = new QRadioButton(QStringLiteral("Выбрать директорию"), this);
-    Browse->setObjectName("Browse");
-    place(Browse, 16, 120, 129, 17);
+    Browse = control<QRadioButton>(this, "Browse", {16, 120, 129, 17}, QStringLiteral("Выбрать директорию"));
     // The radio button's background in the system active-border colour.
     Browse->setAutoFillBackground(true);
     QPalette browsePalette = Browse->palette();
     browsePalette.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
     Browse->setPalette(browsePalette);
 
-    BrDir = new QLineEdit(this);
-    BrDir->setObjectName("BrDir");
-    place(BrDir, 16, 141, 385, 21);
+    BrDir = control<QLineEdit>(this, "BrDir", {16, 141, 385, 21});
 
-    Open = new QPushButton(QStringLiteral("Открыть"), this);
-    Open->setObjectName("Open");
-    place(Open, 408, 140, 75, 22);
+    Open = control<QPushButton>(this, "Open", {408, 140, 75, 22}, QStringLiteral("Открыть"));
 
-    Label1 = new QLabel(QStringLiteral("Введите размер CD-R или CD-RW диса (Мб)"), this);
-    Label1->setObjectName("Label1");
-    place(Label1, 16, 192, 224, 13);
+    Label1 = control<QLabel>(this, "Label1", {16, 192, 224, 13}, QStringLiteral("Введите размер CD-R или CD-RW диса (Мб)"));
 
     auto *mode = new QButtonGroup(this);
     mode->addButton(Create);

@@ -16,6 +16,7 @@
 
 namespace quenlo {
 
+using theme::control;
 using theme::place;
 
 Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
@@ -25,17 +26,11 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     TreeView1->setObjectName("TreeView1");
     TreeView1->setCatalogue(catalogue);
 
-    CopyDlg = new QCheckBox(QStringLiteral("Копировать файлы программы в директорию "), this);
-    CopyDlg->setObjectName("CopyDlg");
-    place(CopyDlg, 0, 8, 257, 17);
+    CopyDlg = control<QCheckBox>(this, "CopyDlg", {0, 8, 257, 17}, QStringLiteral("Копировать файлы программы в директорию "));
     CopyDlg->setChecked(true);
 
-    One = new QRadioButton(QStringLiteral("Один файл"), this);
-    One->setObjectName("One");
-    place(One, 0, 32, 113, 17);
-    Many = new QRadioButton(QStringLiteral("Много файлов"), this);
-    Many->setObjectName("Many");
-    place(Many, 0, 48, 97, 17);
+    One = control<QRadioButton>(this, "One", {0, 32, 113, 17}, QStringLiteral("Один файл"));
+    Many = control<QRadioButton>(this, "Many", {0, 48, 97, 17}, QStringLiteral("Много файлов"));
     Many->setChecked(true);
     auto *mode = new QButtonGroup(this);
     mode->addButton(One);
@@ -46,20 +41,12 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     FileDir->setToolTip(QStringLiteral("Директория копируемой программы"));
     place(FileDir, 0, 72, 289, 21);
 
-    OpenFile = new QPushButton(QStringLiteral("Выбрать EXE программы "), this);
-    OpenFile->setObjectName("OpenFile");
-    place(OpenFile, 144, 96, 147, 25);
+    OpenFile = control<QPushButton>(this, "OpenFile", {144, 96, 147, 25}, QStringLiteral("Выбрать EXE программы "));
 
-    Label2 = new QLabel(QStringLiteral("Название программы"), this);
-    Label2->setObjectName("Label2");
-    place(Label2, 0, 120, 112, 13);
-    Name = new QLineEdit(this);
-    Name->setObjectName("Name");
-    place(Name, 0, 136, 289, 21);
+    Label2 = control<QLabel>(this, "Label2", {0, 120, 112, 13}, QStringLiteral("Название программы"));
+    Name = control<QLineEdit>(this, "Name", {0, 136, 289, 21});
 
-    Label3 = new QLabel(QStringLiteral("Категория"), this);
-    Label3->setObjectName("Label3");
-    place(Label3, 0, 168, 53, 13);
+    Label3 = control<QLabel>(this, "Label3", {0, 168, 53, 13}, QStringLiteral("Категория"));
     Cat = new QComboBox(this);
     Cat->setObjectName("Cat");
     Cat->setEditable(true);
@@ -68,16 +55,10 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     Cat->setInsertPolicy(QComboBox::NoInsert);
     place(Cat, 0, 184, 289, 21);
 
-    Serial = new QCheckBox(QStringLiteral("Серийный номер"), this);
-    Serial->setObjectName("Serial");
-    place(Serial, 0, 208, 113, 17);
-    Ser = new QLineEdit(this);
-    Ser->setObjectName("Ser");
-    place(Ser, 0, 232, 289, 21);
+    Serial = control<QCheckBox>(this, "Serial", {0, 208, 113, 17}, QStringLiteral("Серийный номер"));
+    Ser = control<QLineEdit>(this, "Ser", {0, 232, 289, 21});
 
-    Add = new QPushButton(QStringLiteral("Добавить"), this);
-    Add->setObjectName("Add");
-    place(Add, 0, 264, 75, 25);
+    Add = control<QPushButton>(this, "Add", {0, 264, 75, 25}, QStringLiteral("Добавить"));
     OpenDialog1 = new ProgramDialog(this);
 
     Label4 = new QLabel(QStringLiteral("0/0 Mb"), this);
@@ -87,12 +68,8 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     Label4->setFont(bold);
     place(Label4, 208, 272, 42, 13);
 
-    Del = new QPushButton(QStringLiteral("Удалить"), this);
-    Del->setObjectName("Del");
-    place(Del, 0, 296, 75, 25);
-    DelCh = new QCheckBox(QStringLiteral("Удалить файлы программы"), this);
-    DelCh->setObjectName("DelCh");
-    place(DelCh, 88, 301, 161, 17);
+    Del = control<QPushButton>(this, "Del", {0, 296, 75, 25}, QStringLiteral("Удалить"));
+    DelCh = control<QCheckBox>(this, "DelCh", {88, 301, 161, 17}, QStringLiteral("Удалить файлы программы"));
     DelCh->setChecked(true);
 
     PopupMenu1 = new QMenu(this);

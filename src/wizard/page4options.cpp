@@ -8,27 +8,19 @@
 
 namespace quenlo {
 
-using theme::place;
+using theme::control;
 
 Page4Options::Page4Options(QWidget *parent) : QWidget(parent)
 {
-    TXT = new QCheckBox(QStringLiteral("Создать файл TXT (рекомендуется)"), this);
-    TXT->setObjectName("TXT");
-    place(TXT, 24, 32, 209, 17);
+    TXT = control<QCheckBox>(this, "TXT", {24, 32, 209, 17}, QStringLiteral("Создать файл TXT (рекомендуется)"));
     TXT->setChecked(true);
 
-    AutoRun = new QCheckBox(QStringLiteral("Копировать файл AutoRun.exe (рекомендуется)"), this);
-    AutoRun->setObjectName("AutoRun");
-    place(AutoRun, 24, 80, 265, 17);
+    AutoRun = control<QCheckBox>(this, "AutoRun", {24, 80, 265, 17}, QStringLiteral("Копировать файл AutoRun.exe (рекомендуется)"));
     AutoRun->setChecked(true);
 
-    Ico = new QCheckBox(QStringLiteral("Выбрать файл значка для автозапуска"), this);
-    Ico->setObjectName("Ico");
-    place(Ico, 24, 128, 225, 17);
+    Ico = control<QCheckBox>(this, "Ico", {24, 128, 225, 17}, QStringLiteral("Выбрать файл значка для автозапуска"));
 
-    Button1 = new QPushButton(QStringLiteral("Открыть"), this);
-    Button1->setObjectName("Button1");
-    place(Button1, 248, 126, 75, 22);
+    Button1 = control<QPushButton>(this, "Button1", {248, 126, 75, 22}, QStringLiteral("Открыть"));
     Button1->setEnabled(false);
 
     OpenIco = new IconDialog(this);

@@ -25,6 +25,8 @@
 
 namespace quenlo {
 
+using theme::control;
+
 QString TForm1::welcomeText()
 {
     return QStringList{
@@ -68,16 +70,10 @@ TForm1::TForm1(QWidget *parent)
     Tab->addPage(page5, QStringLiteral("5"));
     Tab->setChangeRequest([this](int newTab, bool &allow) { TabChange(newTab, allow); });
 
-    Prev = new QPushButton(QStringLiteral("Назад"), this);
-    Prev->setObjectName("Prev");
-    theme::place(Prev, 176, 360, 75, 25);
+    Prev = control<QPushButton>(this, "Prev", {176, 360, 75, 25}, QStringLiteral("Назад"));
     Prev->hide();
-    Next = new QPushButton(QStringLiteral("Далее"), this);
-    Next->setObjectName("Next");
-    theme::place(Next, 320, 360, 75, 25);
-    Finish = new QPushButton(QStringLiteral("Готово"), this);
-    Finish->setObjectName("Finish");
-    theme::place(Finish, 456, 360, 75, 25);
+    Next = control<QPushButton>(this, "Next", {320, 360, 75, 25}, QStringLiteral("Далее"));
+    Finish = control<QPushButton>(this, "Finish", {456, 360, 75, 25}, QStringLiteral("Готово"));
     Finish->hide();
 
     // The pages' controls first, then Back, Finish and Next.

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <utility>
 
 class QWidget;
 class QLineEdit;
@@ -21,6 +22,17 @@ QColor windowColour();
 
 // Places a control as designed: the given position and size; a label grows to fit its text.
 void place(QWidget *widget, int left, int top, int width, int height);
+
+// Creates a control on `page` with its name and its designed place; `args` go before the parent
+// (a caption, for most controls).
+template <typename Control, typename... Args>
+Control *control(QWidget *page, const char *name, QRect designed, Args &&...args)
+{
+    auto *made = new Control(std::forward<Args>(args)..., page);
+    made->setObjectName(QString::fromLatin1(name));
+    place(made, designed.x(), designed.y(), designed.width(), designed.height());
+    return made;
+}
 // Enabled edit boxes in the window colour, disabled ones in the scroll-bar colour.
 void setEditEnabled(QLineEdit *edit, bool enabled);
 void setBackground(QWidget *widget, const QColor &colour);

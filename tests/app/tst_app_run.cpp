@@ -28,12 +28,6 @@ using namespace quenlo::testing;
 
 namespace {
 
-void makeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    writeBytes(path, bytes);
-}
-
 void click(QWidget *root, const QString &name)
 {
     auto *button = root->findChild<QPushButton *>(name);

@@ -22,14 +22,6 @@ using namespace quenlo::testing;
 
 namespace {
 
-void makeFile(const QString &path, qint64 size, char fill = 'x')
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write(QByteArray(size, fill)) == size);
-}
-
 // The catalogue as lines: one leading "-" per level.
 QStringList tree(const Catalogue &catalogue)
 {
@@ -58,8 +50,8 @@ struct AddFixture : WizardFixture {
     {
         writeBytes(appDir() + "list", list);
         source = scratch("src/Editor");
-        makeFile(source + "/editor.exe", 1000);
-        makeFile(source + "/data/level1.dat", 500);
+        makeFile(source + "/editor.exe", QByteArray(1000, 'x'));
+        makeFile(source + "/data/level1.dat", QByteArray(500, 'x'));
         target = scratch("Disc");
         open();
         reachPage3(target, capacity);

@@ -38,11 +38,13 @@ QStringList listedFiles(QFileDialog *dialog)
     auto *model = dialog->findChild<QFileSystemModel *>();
     const QModelIndex folder = model->index(dialog->directory().absolutePath());
     QStringList names;
-    QTest::qWaitFor([&] {
+    const bool read = QTest::qWaitFor([&] {
         if (model->canFetchMore(folder))
             model->fetchMore(folder);
         return model->rowCount(folder) > 0;
     }, 3000);
+    if (!read)
+        return {};
     QTest::qWait(50);
     for (int row = 0; row < model->rowCount(folder); ++row) {
         const QModelIndex entry = model->index(row, 0, folder);

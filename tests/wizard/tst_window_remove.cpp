@@ -23,14 +23,6 @@ using namespace quenlo::testing;
 
 namespace {
 
-void makeFile(const QString &path, qint64 size)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(size));
-}
-
 QColor labelColour(const Page3Programs &p) { return p.Label4->palette().color(QPalette::WindowText); }
 
 // A target folder prepared by hand and a catalogue loaded from a file anyone may have written.

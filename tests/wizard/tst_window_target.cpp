@@ -17,14 +17,6 @@ using namespace quenlo::testing;
 
 namespace {
 
-void makeFile(const QString &path, qint64 size)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(size));
-}
-
 QColor labelColour(const TForm1 &form) { return form.page3->Label4->palette().color(QPalette::WindowText); }
 
 } // namespace
