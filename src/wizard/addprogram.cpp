@@ -1,5 +1,4 @@
 // Adding a program: its files copied into a category folder, its record on top of the catalogue.
-#include "base/codepage.h"
 #include "base/guard.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
@@ -34,16 +33,16 @@ void warn(const QString &text)
     MessageDlg(text + kReadme, MsgKind::Warning, MsgButtons::Ok);
 }
 
-// The field whose text the catalogue or the list could not store, or none.
+// The field whose text the catalogue or the category list could not store, or none.
 QString unstorableField(const Page3Programs &page, const QString &entry)
 {
-    if (!cp1251::canEncode(page.Name->text()))
+    if (!Catalogue::canStore(page.Name->text()))
         return QStringLiteral("Название программы");
-    if (!cp1251::canEncode(page.Cat->currentText()))
+    if (!Catalogue::canStore(page.Cat->currentText()))
         return QStringLiteral("Категория");
-    if (page.Serial->isChecked() && !cp1251::canEncode(page.Ser->text()))
+    if (page.Serial->isChecked() && !Catalogue::canStore(page.Ser->text()))
         return QStringLiteral("Серийный номер");
-    if (!cp1251::canEncode(entry))
+    if (!Catalogue::canStore(entry))
         return QStringLiteral("Директория программы");
     return QString();
 }

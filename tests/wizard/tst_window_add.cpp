@@ -85,6 +85,7 @@ private slots:
     void noToFirstQuestionKeepsEverything_data();
     void noToFirstQuestionKeepsEverything();
     void fileInRootRefused();
+    void textOutsideCodePageRefused_data();
     void textOutsideCodePageRefused();
     void targetInsideProgramFolderRefusedByShell();
     void labelColoursAfterAdd_data();
@@ -323,17 +324,44 @@ void TestWindowAdd::fileInRootRefused()
     QVERIFY(!QFileInfo::exists(f.target + "/Games"));
 }
 
+void TestWindowAdd::textOutsideCodePageRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("folder"); // the program's folder below src/
+    QTest::addColumn<QString>("field");
+    const QString ok = "Editor";
+    QTest::newRow("name") << QString::fromUtf8("编辑器") << "Games" << "" << ok << "Название программы";
+    QTest::newRow("category") << ok << QString::fromUtf8("ゲーム") << "" << ok << "Категория";
+    QTest::newRow("serial") << ok << "Games" << QString::fromUtf8("🎮-1") << ok << "Серийный номер";
+    QTest::newRow("path") << ok << "Games" << "" << QString::fromUtf8("Éditeur") << "Директория программы";
+    QTest::newRow("line break in the name") << "Edi\ntor" << "Games" << "" << ok << "Название программы";
+}
+
 void TestWindowAdd::textOutsideCodePageRefused()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, category);
+    QFETCH(QString, serial);
+    QFETCH(QString, folder);
+    QFETCH(QString, field);
     AddFixture f;
-    f.fill(f.source + "/editor.exe", QString::fromUtf8("编辑器"), "Games");
+    const QString exe = f.scratch("src/" + folder + "/editor.exe");
+    makeFile(exe, QByteArray("x"));
+    if (!serial.isEmpty()) {
+        f.p->Serial->click();
+        f.p->Ser->setText(serial);
+    }
+    f.fill(exe, name, category);
     f.add();
     const auto shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].text.contains(QStringLiteral("«Название программы»")), qPrintable(shown[0].text));
-    QCOMPARE(f.p->Name->text(), QString::fromUtf8("编辑器"));
-    QCOMPARE(f.p->FileDir->text(), f.source + "/editor.exe");
-    QVERIFY(!QFileInfo::exists(f.target + "/Games"));
+    QVERIFY2(shown[0].text.contains("«" + field + "»"), qPrintable(shown[0].text));
+    QCOMPARE(f.p->Name->text(), name);
+    QCOMPARE(f.p->FileDir->text(), exe);
+    QCOMPARE(f.p->Ser->text(), serial);
+    QVERIFY(!QFileInfo::exists(f.target + "/" + category));
     QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
     QCOMPARE(f.p->catalogue->entryCount(), 0);
 }
