@@ -48,12 +48,11 @@ struct AddFixture : WizardFixture {
 
     explicit AddFixture(const QString &capacity = "700", const QByteArray &list = "Tools\r\n")
     {
-        writeBytes(appDir() + "list", list);
         source = scratch("src/Editor");
         makeFile(source + "/editor.exe", QByteArray(1000, 'x'));
         makeFile(source + "/data/level1.dat", QByteArray(500, 'x'));
         target = scratch("Disc");
-        open();
+        open(list);
         reachPage3(target, capacity);
         p = form().page3;
     }
@@ -369,7 +368,6 @@ void TestWindowAdd::textOutsideCodePageRefused()
 void TestWindowAdd::targetInsideProgramFolderRefusedByShell()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     const QString program = f.scratch("Prog");
     makeFile(program + "/p.exe", 10);
     f.open();

@@ -74,7 +74,6 @@ private slots:
 void TestWindowDialogs::programDialogFiltersIgnoreCaseAndRemember()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     f.open();
     for (const char *name : {"EDITOR.EXE", "editor.exe", "Tool.Exe", "readme.txt", "pack.RAR", "pack.zip"})
         writeBytes(f.scratch(name), "x");
@@ -122,7 +121,6 @@ void TestWindowDialogs::programDialogFiltersIgnoreCaseAndRemember()
 void TestWindowDialogs::iconDialogPreviewsAndKeepsChoice()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     f.open();
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::yellow);

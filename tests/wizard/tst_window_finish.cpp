@@ -28,14 +28,13 @@ struct FinishFixture : WizardFixture {
 
     explicit FinishFixture(bool withLauncher = true)
     {
-        writeBytes(appDir() + "list", "Games\r\n");
         if (withLauncher) {
             QDir().mkpath(appDir() + "EXE");
             writeBytes(appDir() + "EXE/Autorun.exe", "MZ launcher");
         }
         writeBytes(scratch("disc.ico"), "icon bytes");
         target = scratch("Disc");
-        open();
+        open("Games\r\n");
         reachPage3(target, "700");
         form().page3->catalogue->addFirst("Editor");
         p4 = form().page4;

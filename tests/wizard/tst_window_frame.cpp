@@ -41,7 +41,6 @@ private slots:
 void TestWindowFrame::startsOnPageOne()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     QCOMPARE(form.windowTitle(), QStringLiteral("Quenlo v1.1"));
     QCOMPARE(form.size(), QSize(538, 390));
@@ -73,7 +72,6 @@ void TestWindowFrame::startsOnPageOne()
 void TestWindowFrame::nextAndBackShowTheirButtons()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     f.open();
     f.next();
     QCOMPARE(f.page(), 2);
@@ -113,7 +111,6 @@ void TestWindowFrame::tabChangesAreRefused()
 {
     QFETCH(QString, how);
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     QTabBar *bar = form.Tab->tabBar();
     QSignalSpy changed(bar, &QTabBar::currentChanged);
@@ -138,7 +135,6 @@ void TestWindowFrame::tabChangesAreRefused()
 void TestWindowFrame::refusalsLeaveTabsRefused()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     f.next();
     form.page2->CrDir->setText(QString()); // no root: refused with its message
@@ -158,7 +154,6 @@ void TestWindowFrame::refusalsLeaveTabsRefused()
 void TestWindowFrame::capacityErrorThenNextWorks()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     f.next();
     form.page2->CrDir->setText(f.scratch("Disc"));
@@ -191,7 +186,6 @@ void TestWindowFrame::sizeWrittenOnLeavingPage4()
     QFETCH(QString, capacity);
     QFETCH(QByteArray, bytes);
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     f.reachPage3(f.scratch("Disc"), capacity);
     f.next();
@@ -209,7 +203,6 @@ void TestWindowFrame::sizeWrittenOnLeavingPage4()
 void TestWindowFrame::sizeNotWritableKeepsPage4()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     writeBytes(f.appDir() + "Size", "650\r\n");
     QFile::setPermissions(f.appDir() + "Size", QFile::ReadOwner);
     TForm1 &form = f.open();
@@ -231,7 +224,6 @@ void TestWindowFrame::sizeNotWritableKeepsPage4()
 void TestWindowFrame::enterMovesFocusOnly()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     form.activateWindow();
     f.next();
@@ -247,7 +239,6 @@ void TestWindowFrame::enterMovesFocusOnly()
 void TestWindowFrame::tabVisitsPageThenButtons()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     form.activateWindow();
     f.next();
@@ -264,8 +255,7 @@ void TestWindowFrame::tabVisitsPageThenButtons()
 void TestWindowFrame::listLoadedAndSavedOnClose()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", QByteArrayLiteral("Games\nGames\r\n\xc8\xe3\xf0\xfb\rTo\0ols\r\nLost"));
-    TForm1 &form = f.open();
+    TForm1 &form = f.open(QByteArrayLiteral("Games\nGames\r\n\xc8\xe3\xf0\xfb\rTo\0ols\r\nLost"));
     QCOMPARE(form.page3->Cat->count(), 4);
     QCOMPARE(form.page3->Cat->itemText(2), QStringLiteral("Игры"));
     form.page3->Cat->addItem("New");
@@ -278,7 +268,7 @@ void TestWindowFrame::listLoadedAndSavedOnClose()
 void TestWindowFrame::missingListReportedAndCreatedAtClose()
 {
     WizardFixture f;
-    TForm1 &form = f.open();
+    TForm1 &form = f.open(std::nullopt);
     const auto shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown[0].errorDisplay);
@@ -291,8 +281,7 @@ void TestWindowFrame::missingListReportedAndCreatedAtClose()
 void TestWindowFrame::listNotWritableAtCloseStillEnds()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "Games\r\n");
-    TForm1 &form = f.open();
+    TForm1 &form = f.open("Games\r\n");
     if (!makeReadOnly(f.appDir()))
         QSKIP("cannot make a folder read-only here");
     QSignalSpy closed(&form, &TForm1::closed);

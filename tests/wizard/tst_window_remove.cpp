@@ -32,7 +32,6 @@ struct RemoveFixture : WizardFixture {
 
     RemoveFixture(const QByteArray &filesTxt, const QString &capacity = "700")
     {
-        writeBytes(appDir() + "list", "");
         target = scratch("Disc");
         QDir().mkpath(target);
         open();

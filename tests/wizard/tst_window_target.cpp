@@ -42,7 +42,6 @@ private slots:
 void TestWindowTarget::pageStartsInCreateMode()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     Page2Target &p = *form.page2;
     QVERIFY(p.Create->isChecked());
@@ -64,7 +63,6 @@ void TestWindowTarget::pageStartsInCreateMode()
 void TestWindowTarget::modeSwitchKeepsTexts()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     f.next();
     Page2Target &p = *form.page2;
@@ -96,7 +94,6 @@ void TestWindowTarget::createModeChecks()
 {
     QFETCH(QString, folder);
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     f.next();
     form.page2->CrDir->setText(folder);
@@ -116,7 +113,6 @@ void TestWindowTarget::createModeChecks()
 void TestWindowTarget::folderCreatedBeforeNegativeCapacity()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     f.next();
     const QString disc = f.scratch("Disc");
@@ -136,7 +132,6 @@ void TestWindowTarget::folderCreatedBeforeNegativeCapacity()
 void TestWindowTarget::missingParentIsNoError()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     const QString disc = f.scratch("New/Disc");
     f.reachPage3(disc, "700");
@@ -149,7 +144,6 @@ void TestWindowTarget::missingParentIsNoError()
 void TestWindowTarget::browseModeChecks()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     f.next();
     form.page2->Browse->click();
@@ -193,7 +187,6 @@ void TestWindowTarget::capacityForms()
     QFETCH(QString, capacity);
     QFETCH(bool, accepted);
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     f.next();
     form.page2->CrDir->setText(f.scratch("Disc"));
@@ -215,7 +208,6 @@ void TestWindowTarget::capacityForms()
 void TestWindowTarget::existingFolderCountsAndRepeatedStepsAgree()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     const QString disc = f.scratch("Disc");
     makeFile(disc + "/a.bin", 600'000);
@@ -235,7 +227,6 @@ void TestWindowTarget::existingFolderCountsAndRepeatedStepsAgree()
 void TestWindowTarget::secondStepReplacesTarget()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     const QString big = f.scratch("Big");
     makeFile(big + "/a.bin", 3'000'000);
@@ -253,7 +244,6 @@ void TestWindowTarget::secondStepReplacesTarget()
 void TestWindowTarget::typingLimitedToFourCharacters()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     f.next();
     QLineEdit *size = form.page2->Size;
@@ -274,7 +264,6 @@ void TestWindowTarget::typingLimitedToFourCharacters()
 void TestWindowTarget::openShowsThePicker()
 {
     WizardFixture f;
-    writeBytes(f.appDir() + "list", "");
     TForm1 &form = f.open();
     QWidget picker;
     form.setFolderPicker(&picker);

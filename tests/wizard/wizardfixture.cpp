@@ -1,6 +1,7 @@
 #include "wizardfixture.h"
 
 #include "base/appdir.h"
+#include "testsupport.h"
 #include "wizard/pagecontainer.h"
 #include "wizard/page2target.h"
 
@@ -24,11 +25,14 @@ WizardFixture::~WizardFixture()
     setAppDirForTesting(QString());
 }
 
-TForm1 &WizardFixture::open()
+TForm1 &WizardFixture::open(const std::optional<QByteArray> &list)
 {
+    if (list)
+        writeBytes(appDir() + "list", *list);
     m_form = std::make_unique<TForm1>();
     m_form->show();
-    QTest::qWaitForWindowExposed(m_form.get());
+    if (!QTest::qWaitForWindowExposed(m_form.get()))
+        qWarning("the main window was not exposed");
     return *m_form;
 }
 

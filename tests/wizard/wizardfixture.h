@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace quenlo::testing {
 
@@ -15,8 +16,8 @@ public:
     WizardFixture();
     ~WizardFixture();
 
-    // Creates and shows the window (FormCreate runs, so write "list" first when a test needs it).
-    TForm1 &open();
+    // Writes "list" (none: leaves the folder as it is), then creates and shows the window.
+    TForm1 &open(const std::optional<QByteArray> &list = QByteArray());
     TForm1 &form() { return *m_form; }
     QString appDir() const { return m_appDir.path() + "/"; }
     QString scratch(const QString &name) const { return m_scratch.filePath(name); }
