@@ -84,6 +84,7 @@ private slots:
     void noToFirstQuestionKeepsEverything_data();
     void noToFirstQuestionKeepsEverything();
     void fileInRootRefused();
+    void semicolonInPathRefused();
     void textOutsideCodePageRefused_data();
     void textOutsideCodePageRefused();
     void targetInsideProgramFolderRefusedByShell();
@@ -321,6 +322,23 @@ void TestWindowAdd::fileInRootRefused()
     QCOMPARE(f.p->catalogue->entryCount(), 0);
     QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
     QVERIFY(!QFileInfo::exists(f.target + "/Games"));
+}
+
+void TestWindowAdd::semicolonInPathRefused()
+{
+    AddFixture f;
+    const QString exe = f.scratch("src/My;Games/editor.exe");
+    makeFile(exe, QByteArray("x"));
+    makeFile(f.scratch("src/My/keep.txt"), QByteArray("other program"));
+    f.fill(exe, "Editor", "Games");
+    f.add();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.contains(QStringLiteral("«;»")), qPrintable(shown[0].text));
+    QVERIFY(!QFileInfo::exists(f.target + "/Games"));
+    QCOMPARE(f.p->FileDir->text(), exe);
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
 }
 
 void TestWindowAdd::textOutsideCodePageRefused_data()
