@@ -68,6 +68,7 @@ private slots:
     void unsafePathEntriesDeleteNothing();
     void labelColourAfterDelete_data();
     void labelColourAfterDelete();
+    void invalidCapacityKeepsEntryAfterFilesGo();
     void clearAskedFirst_data();
     void clearAskedFirst();
     void expandAndCollapseAll();
@@ -232,6 +233,22 @@ void TestWindowRemove::labelColourAfterDelete()
     f.del();
     QCOMPARE(labelColour(*f.p).name(), colour);
     QCOMPARE(f.p->Label4->text(), QStringLiteral("%1/2 Mb").arg(left / 1'000'000));
+}
+
+void TestWindowRemove::invalidCapacityKeepsEntryAfterFilesGo()
+{
+    RemoveFixture f(kTwoGames);
+    makeFile(f.target + "/Games/Chess/chess.exe", 10);
+    f.form().page2->Size->setText("7x"); // as the folder picker may restore it
+    const QString label = f.p->Label4->text();
+    f.select(0);
+    f.del();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("'7x' is not a valid integer value."));
+    QVERIFY(!QFileInfo::exists(f.target + "/Games/Chess"));
+    QCOMPARE(f.p->catalogue->entryCount(), 9);
+    QCOMPARE(f.p->Label4->text(), label);
 }
 
 void TestWindowRemove::clearAskedFirst_data()
