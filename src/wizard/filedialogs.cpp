@@ -39,11 +39,8 @@ QFileDialog *FileOpenDialog::dialog()
             texts << filter.text;
         m_dialog->setNameFilters(texts);
         m_dialog->setSizeGripEnabled(true);
-        connect(m_dialog, &QFileDialog::filterSelected, this, [this](const QString &text) {
-            for (int i = 0; i < m_filters.size(); ++i)
-                if (m_filters[i].text == text)
-                    applyFilter(i);
-        });
+        connect(m_dialog, &QFileDialog::filterSelected, this,
+                [this](const QString &text) { applyFilter(filterIndexOf(text)); });
         prepare(m_dialog);
     }
     return m_dialog;
@@ -65,14 +62,20 @@ std::optional<QString> FileOpenDialog::execute()
         }
         if (box->exec() == QDialog::Accepted && !box->selectedFiles().isEmpty()) {
             chosen = box->selectedFiles().constFirst();
-            for (int i = 0; i < m_filters.size(); ++i)
-                if (m_filters[i].text == box->selectedNameFilter())
-                    m_filterIndex = i;
+            m_filterIndex = std::max(0, filterIndexOf(box->selectedNameFilter()));
         }
     }
     if (chosen)
         m_fileName = *chosen;
     return chosen;
+}
+
+int FileOpenDialog::filterIndexOf(const QString &text) const
+{
+    for (int i = 0; i < m_filters.size(); ++i)
+        if (m_filters[i].text == text)
+            return i;
+    return -1;
 }
 
 // The dialog reads its patterns from the filter text, where "(*.rar; *.zip)" would give

@@ -36,6 +36,7 @@ protected:
 
 private:
     void applyFilter(int index);
+    int filterIndexOf(const QString &text) const; // -1 for none
 
 private:
     QWidget *m_parent;

@@ -1,34 +1,16 @@
 // The message boxes: a real box answers as the seam does, and the error display's full stop.
 #include "base/guard.h"
 #include "base/messagebox.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 using namespace quenlo;
-
-namespace {
-
-// Acts on the next modal box once it is shown.
-void whenBoxShown(std::function<void(QDialog *)> act)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(box);
-        }
-    });
-    timer->start(10);
-}
-
-} // namespace
+using namespace quenlo::testing;
 
 class TestMessageBox : public QObject {
     Q_OBJECT
@@ -65,7 +47,7 @@ void TestMessageBox::realBoxAnswers()
     QFETCH(int, buttons);
     QFETCH(QString, action);
     QFETCH(int, answer);
-    whenBoxShown([action](QDialog *box) {
+    whenModalShown<QDialog>([action](QDialog *box) {
         if (action == "enter")
             QTest::keyClick(box->focusWidget(), Qt::Key_Return);
         else if (action == "escape")
@@ -86,7 +68,7 @@ void TestMessageBox::realBoxShowsCaptionAndButtons()
 {
     QString caption, text;
     QStringList buttons;
-    whenBoxShown([&](QDialog *box) {
+    whenModalShown<QDialog>([&](QDialog *box) {
         caption = box->windowTitle();
         text = box->findChild<QLabel *>("text")->text();
         for (auto *b : box->findChildren<QPushButton *>())
@@ -98,7 +80,7 @@ void TestMessageBox::realBoxShowsCaptionAndButtons()
     QCOMPARE(text, QStringLiteral("Disk full."));
     QCOMPARE(buttons, QStringList{"OK*"});
 
-    whenBoxShown([&](QDialog *box) {
+    whenModalShown<QDialog>([&](QDialog *box) {
         caption = box->windowTitle();
         buttons.clear();
         for (auto *b : box->findChildren<QPushButton *>())

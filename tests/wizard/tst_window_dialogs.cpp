@@ -10,27 +10,11 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
-#include <functional>
 
 using namespace quenlo;
 using namespace quenlo::testing;
 
 namespace {
-
-// Acts on the file dialog once it is shown.
-void whenDialogShown(std::function<void(QFileDialog *)> act)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start(10);
-}
 
 // The file names the dialog lists in its current folder, once the folder has been read.
 QStringList listedFiles(QFileDialog *dialog)
@@ -81,7 +65,7 @@ void TestWindowDialogs::programDialogFiltersIgnoreCaseAndRemember()
 
     // A typed name is taken though no such file exists.
     QStringList filters;
-    whenDialogShown([&](QFileDialog *d) {
+    whenModalShown<QFileDialog>([&](QFileDialog *d) {
         filters = d->nameFilters();
         typeAndAccept(d, f.scratch("new.exe"));
     });
@@ -90,7 +74,7 @@ void TestWindowDialogs::programDialogFiltersIgnoreCaseAndRemember()
 
     QStringList executables, archives, all;
     QString folder;
-    whenDialogShown([&](QFileDialog *d) {
+    whenModalShown<QFileDialog>([&](QFileDialog *d) {
         folder = d->directory().absolutePath();
         executables = listedFiles(d);
         d->selectNameFilter(filters[1]);
@@ -105,7 +89,7 @@ void TestWindowDialogs::programDialogFiltersIgnoreCaseAndRemember()
 
     // The last filter comes back, and "*.*" lists every file.
     QString selectedFilter;
-    whenDialogShown([&](QFileDialog *d) {
+    whenModalShown<QFileDialog>([&](QFileDialog *d) {
         selectedFilter = d->selectedNameFilter();
         d->selectNameFilter(filters[2]);
         emit d->filterSelected(filters[2]);
@@ -129,7 +113,7 @@ void TestWindowDialogs::iconDialogPreviewsAndKeepsChoice()
 
     QStringList filters;
     bool previewShown = false;
-    whenDialogShown([&](QFileDialog *d) {
+    whenModalShown<QFileDialog>([&](QFileDialog *d) {
         filters = d->nameFilters();
         d->setDirectory(f.scratch(""));
         d->selectFile(f.scratch("disc.ico"));
@@ -144,7 +128,7 @@ void TestWindowDialogs::iconDialogPreviewsAndKeepsChoice()
 
     // Cancelled: the choice stays, and the next opening starts from it.
     QString startedAt;
-    whenDialogShown([&](QFileDialog *d) {
+    whenModalShown<QFileDialog>([&](QFileDialog *d) {
         startedAt = d->directory().absolutePath();
         d->reject();
     });
