@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test Quenlo.
+#   setup.sh          everything: build, launcher, disc image, burning, tests, packages
+#   setup.sh --run    only what building and running the wizard needs
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
-          fonts-liberation2 fonts-dejavu-core libbenchmark-dev clang)
+run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
+     fonts-liberation2 fonts-dejavu-core
+     g++-mingw-w64-i686 binutils-mingw-w64-i686
+     libisofs-dev libburn-dev)
+tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage
+       wine wine32:i386 lintian desktop-file-utils dpkg-dev fakeroot file)
+
+packages=("${run[@]}")
+[ "${1:-}" = "--run" ] || packages+=("${tests[@]}")
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+
+# wine32 is an i386 package.
+for p in "${packages[@]}"; do
+  if [[ $p == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+    break
+  fi
+done
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
