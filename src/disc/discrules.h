@@ -11,8 +11,10 @@ namespace quenlo::disc {
 
 // Leaf names up to 103 characters: the long-names extension, which Windows reads.
 inline constexpr int MaxNameLength = 103;
-// Characters of a path below the image's root, separators included.
-inline constexpr int MaxPathLength = 240;
+// Bytes of a path below the image's root, separators included, two per character as Joliet
+// stores them: 120 characters. libisofs leaves a longer path out of the Joliet tree.
+inline constexpr int MaxPathBytes = 240;
+inline constexpr int MaxPathLength = MaxPathBytes / 2;
 // Characters of the Joliet volume label.
 inline constexpr int MaxLabelLength = 16;
 
