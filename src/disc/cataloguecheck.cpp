@@ -8,7 +8,8 @@ namespace {
 
 bool namesFileInside(const QString &discPath, const QString &folder)
 {
-    if (discPath.isEmpty() || discPath.startsWith(u'\\') || discPath.startsWith(u'/') || discPath.contains(u':'))
+    // A leading "\" is an empty category, and a doubled one reads as one, as on Windows.
+    if (discPath.startsWith(u'/') || discPath.contains(u':'))
         return false;
     const QStringList parts = discPath.split(u'\\', Qt::SkipEmptyParts);
     if (parts.isEmpty())

@@ -125,6 +125,7 @@ void TestDiscRules::catalogueAgainstFolder()
     QTemporaryDir outer;
     const QString folder = outer.filePath("Disc");
     makeFile(folder + "/Games/Editor/editor.exe", "MZ");
+    makeFile(folder + "/Tool/tool.exe", "MZ");
     makeFile(outer.filePath("outside.exe"), "MZ");
     QDir().mkpath(folder + "/Games/Folder.exe");
     QVERIFY(QFile::link(outer.filePath("outside.exe"), folder + "/Games/link.exe"));
@@ -135,14 +136,15 @@ void TestDiscRules::catalogueAgainstFolder()
         "Games\\Folder.exe",          // a folder, not a program
         "..\\outside.exe",            // leaves the folder
         "Games\\..\\..\\outside.exe",
-        "\\Games\\Editor\\editor.exe", // rooted
+        "\\Tool\\tool.exe",           // empty category: at the root
+        "Games\\\\Editor\\editor.exe", // a doubled separator reads as one
         "C:\\Games\\Editor\\editor.exe",
         "Games\\link.exe",            // a link to a file: the disc gets the file
         "",
     };
     QCOMPARE(missingCatalogueFiles(paths, folder),
              (QStringList{"Games\\Editor\\missing.exe", "Games\\Folder.exe", "..\\outside.exe",
-                          "Games\\..\\..\\outside.exe", "\\Games\\Editor\\editor.exe",
+                          "Games\\..\\..\\outside.exe",
                           "C:\\Games\\Editor\\editor.exe", ""}));
 }
 
