@@ -32,6 +32,11 @@ std::deque<std::optional<QString>> &nextLabels()
 namespace ImageDialogs {
 void setNextFile(std::optional<QString> answer) { nextFiles().push_back(std::move(answer)); }
 void setNextLabel(std::optional<QString> answer) { nextLabels().push_back(std::move(answer)); }
+void reset()
+{
+    nextFiles().clear();
+    nextLabels().clear();
+}
 } // namespace ImageDialogs
 
 std::optional<QString> askImageFile(QWidget *parent, const QString &suggested)

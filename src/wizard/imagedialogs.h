@@ -33,6 +33,7 @@ private:
 namespace ImageDialogs {
 void setNextFile(std::optional<QString> answer);
 void setNextLabel(std::optional<QString> answer);
+void reset();
 } // namespace ImageDialogs
 
 } // namespace quenlo
