@@ -1,4 +1,5 @@
-// bench_disc_image write <folder> <image>   prints the seconds of build + write, then the peak RSS
+// bench_disc_image write <folder> <image>   prints the seconds of build + write, the peak RSS in
+//                                           KB and the seconds of the build (walk, checks, size)
 // bench_disc_image make <folder> <files> <megabytes>   a tree of <files> files in folders of 100
 #include "disc/discimage.h"
 #include "disc/imagefile.h"
@@ -18,9 +19,11 @@ namespace {
 int write(const QString &folder, const QString &image)
 {
     const auto start = std::chrono::steady_clock::now();
+    auto built_at = start;
     try {
         shell::Progress progress;
         const disc::DiscImage built = disc::DiscImage::build(folder, QStringLiteral("Bench"), &progress);
+        built_at = std::chrono::steady_clock::now();
         disc::writeImageFile(built, image, progress);
     } catch (const disc::DiscError &error) {
         std::fprintf(stderr, "%s\n", error.what());
@@ -29,7 +32,8 @@ int write(const QString &folder, const QString &image)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.4f %ld\n", seconds, usage.ru_maxrss);
+    const double building = std::chrono::duration<double>(built_at - start).count();
+    std::printf("%.4f %ld %.4f\n", seconds, usage.ru_maxrss, building);
     return 0;
 }
 
