@@ -1,6 +1,6 @@
 #include "page2target.h"
 
-#include "theme.h"
+#include "ui/theme.h"
 #include "typinglimit.h"
 
 #include <QButtonGroup>

@@ -3,7 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 #include "filedialogs.h"
-#include "theme.h"
+#include "ui/theme.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "tform1.h"
 
-#include "app/appfiles.h"
+#include "appfiles/appfiles.h"
 #include "base/guard.h"
 #include "memo.h"
 #include "page2target.h"
@@ -8,7 +8,7 @@
 #include "page4options.h"
 #include "page5finish.h"
 #include "pagecontainer.h"
-#include "theme.h"
+#include "ui/theme.h"
 
 #include <QAction>
 #include <QCloseEvent>
