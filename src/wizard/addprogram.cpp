@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "fileops/shell/myunit.h"
+#include "fileops/shell/pathlist.h"
 #include "filedialogs.h"
 #include "page3programs.h"
 #include "rules/programrules.h"
@@ -91,9 +92,8 @@ void TForm1::AddClick()
                     warn(QStringLiteral("Программа находится в корне диска: папку программы скопировать нельзя."));
                     return;
                 }
-                // The shell splits its path lists at ";", which would copy other paths.
                 const ProgramCopy copy = programCopy(input);
-                if (copy.source.contains(u';') || copy.destination.contains(u';')) {
+                if (!shell::fitsPathList(copy.source) || !shell::fitsPathList(copy.destination)) {
                     warn(QStringLiteral("Путь программы или целевой папки содержит символ «;»: "
                                         "файлы программы скопировать нельзя."));
                     return;
