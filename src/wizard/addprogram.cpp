@@ -4,7 +4,6 @@
 #include "catalogue/catalogue.h"
 #include "fileops/shell/myunit.h"
 #include "fileops/shell/pathlist.h"
-#include "filedialogs.h"
 #include "page3programs.h"
 #include "rules/programrules.h"
 #include "tform1.h"
@@ -57,15 +56,6 @@ bool listHolds(const QComboBox *list, const QString &text)
 }
 
 } // namespace
-
-void TForm1::OpenFileClick()
-{
-    guarded([this] {
-        if (const auto chosen = page3->OpenDialog1->execute())
-            page3->FileDir->setText(*chosen);
-        page3->Name->setText(ProgramFolderName(page3->FileDir->text()));
-    });
-}
 
 void TForm1::AddClick()
 {

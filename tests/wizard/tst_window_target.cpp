@@ -266,7 +266,7 @@ void TestWindowTarget::openShowsThePicker()
     WizardFixture f;
     TForm1 &form = f.open();
     QWidget picker;
-    form.setFolderPicker(&picker);
+    form.setFolderPicker([&picker] { picker.show(); });
     f.next();
     form.page2->Browse->click();
     f.clickButton("Open");
