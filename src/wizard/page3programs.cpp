@@ -28,6 +28,7 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     TreeView1 = new CatalogueView(this);
     TreeView1->setObjectName("TreeView1");
     TreeView1->setCatalogue(catalogue);
+    place(TreeView1, 296, 0, 233, 321);
 
     CopyDlg = control<QCheckBox>(this, "CopyDlg", {0, 8, 257, 17}, QStringLiteral("Копировать файлы программы в директорию "));
     CopyDlg->setChecked(true);

@@ -10,18 +10,13 @@
 #include "pagecontainer.h"
 #include "ui/theme.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-
-#include <sys/stat.h>
 
 namespace quenlo {
 
