@@ -9,6 +9,7 @@ namespace quenlo {
 
 // Page 5: the closing text, the button that opens the target folder and the one that writes
 // it into a disc image.
+// The short names are the controls' own: Memo2 the text, Folder the button (its handler is TForm1's).
 class Page5Finish : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +20,6 @@ public:
     QPlainTextEdit *Memo2;
     QPushButton *Folder;
     QPushButton *Image; // writes the folder into a disc image
-
 };
 
 } // namespace quenlo
