@@ -83,6 +83,7 @@ private:
     void release();
 
     Iso_Image *m_image = nullptr;
+    mutable burn_source *m_pending = nullptr; // made for the size, not yet handed out
     qint64 m_size = 0;
     qint64 m_files = 0;
     QString m_label;

@@ -137,10 +137,14 @@ void TestDiscImage::sizeIsTheExactFileSize()
         makeFile(folder + QStringLiteral("/Cat%1/Prog/p%2.exe").arg(i % 4).arg(i), randomBytes(i * 1000 + 1, quint32(i)));
     const DiscImage image = DiscImage::build(folder, "Disc");
     QCOMPARE(image.size() % 2048, 0);
-    const QString output = dir.filePath("disc.iso");
-    shell::Progress progress;
-    writeImageFile(image, output, progress);
-    QCOMPARE(QFileInfo(output).size(), image.size());
+    // The first stream is the one made for the size; a second is made anew: both whole.
+    for (const QString name : {"first.iso", "second.iso"}) {
+        const QString output = dir.filePath(name);
+        shell::Progress progress;
+        writeImageFile(image, output, progress);
+        QCOMPARE(QFileInfo(output).size(), image.size());
+        QCOMPARE(iso::jolietFile(output, "/Cat3/Prog/p39.exe"), randomBytes(39 * 1000 + 1, 39));
+    }
 }
 
 void TestDiscImage::refusesNamesThatWouldBeCut_data()
