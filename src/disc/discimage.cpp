@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "discrules.h"
+#include "isomessages.h"
 
 #include <libisofs/libisofs.h>
 
@@ -50,14 +51,8 @@ void initLibrary()
 
 QString libraryMessage(int code)
 {
-    char text[ISO_MSGS_MESSAGE_LEN] = {};
-    char severity[80] = {};
-    int error = 0;
-    int id = 0;
-    QString last;
-    while (iso_obtain_msgs(const_cast<char *>("SORRY"), &error, &id, text, severity) > 0)
-        last = QString::fromLocal8Bit(text);
-    return last.isEmpty() ? QString::fromLatin1(iso_error_to_msg(code)) : last;
+    const QStringList queued = isomessages::take();
+    return queued.isEmpty() ? QString::fromLatin1(iso_error_to_msg(code)) : queued.constLast();
 }
 
 struct OptsRelease {
@@ -284,6 +279,7 @@ BurnSourcePtr DiscImage::createBurnSource() const
 {
     if (m_pending)
         return BurnSourcePtr(std::exchange(m_pending, nullptr));
+    isomessages::discard(); // what follows belongs to this stream
     OptsPtr opts = writeOptions();
     burn_source *raw = nullptr;
     const int made = iso_image_create_burn_source(m_image, opts.get(), &raw);
@@ -291,6 +287,8 @@ BurnSourcePtr DiscImage::createBurnSource() const
         throw DiscError(QStringLiteral("Не удалось составить образ: %1").arg(libraryMessage(made)));
     return BurnSourcePtr(raw);
 }
+
+QStringList takeStreamProblems() { return isomessages::take(); }
 
 qint64 capacityBytes(qint32 capacityMb) { return qint64(capacityMb) * 1000000; }
 

@@ -78,6 +78,7 @@ private slots:
     void refusesOutputInsideFolder();
     void cancelLeavesNothing();
     void fullDiskLeavesNothing();
+    void fileChangedMeanwhileIsNoImage();
     void linkBackUpIsNotEnteredAgain();
     void missingFolderAndBadLabelRefused();
 };
@@ -278,6 +279,22 @@ void TestDiscImage::fullDiskLeavesNothing()
     shell::Progress progress;
     const QString message = refusal([&] { writeImageFile(DiscImage::build(folder, "Disc"), output, progress); });
     QVERIFY2(message.contains("не хватает места"), qPrintable(message));
+    QCOMPARE(entriesBeside(output), QStringList());
+}
+
+void TestDiscImage::fileChangedMeanwhileIsNoImage()
+{
+    // libisofs fills a file that shrank with zeros and goes on; that image would be wrong.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/a.bin", randomBytes(8'000'000, 5)); // more than the stream buffers ahead
+    const QString output = dir.filePath("out/disc.iso");
+    QDir().mkpath(dir.filePath("out"));
+    const DiscImage image = DiscImage::build(folder, "Disc");
+    QVERIFY(QFile::resize(folder + "/a.bin", 10));
+    shell::Progress progress;
+    const QString message = refusal([&] { writeImageFile(image, output, progress); });
+    QVERIFY2(message.contains(QStringLiteral("изменились")) && message.contains("a.bin"), qPrintable(message));
     QCOMPARE(entriesBeside(output), QStringList());
 }
 
