@@ -67,7 +67,7 @@ tgz=$(echo "$scratch"/out/quenlo-*-linux-x86_64.tar.gz)
 [ -f "$tgz" ] || fail "no portable archive among: $(ls "$scratch/out")"
 
 echo "== lintian"
-lintian --fail-on error,warning --display-info "$deb" || fail "lintian"
+"${user[@]}" env HOME=/tmp lintian --fail-on error,warning --display-info "$deb" || fail "lintian"
 
 echo "== the installed program"
 root=$scratch/root
