@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace quenlo;
@@ -21,7 +22,13 @@ private slots:
         m_folder = std::make_unique<QTemporaryDir>();
         setAppDirForTesting(m_folder->path());
     }
-    void cleanup() { setAppDirForTesting(QString()); }
+    void cleanup()
+    {
+        // However the test ended, so its folder can be removed.
+        makeWritable(folder());
+        qunsetenv("XDG_CONFIG_HOME");
+        setAppDirForTesting(QString());
+    }
 
     void splitList_data();
     void splitList();
@@ -226,6 +233,21 @@ void TestAppFiles::userFilesDirFor()
     QCOMPARE(quenlo::userFilesDirFor(xdg, "/home/u"), dir);
 }
 
+namespace {
+
+// The text of the RuntimeError that `action` raises; empty when it raises none.
+QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const RuntimeError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
 bool TestAppFiles::startWithReadOnlyAppDir(const QString &home)
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
@@ -242,7 +264,6 @@ void TestAppFiles::writableAppDirKeepsBothFiles()
     setAppDirForTesting(folder());
     appfiles::SaveList({"Games"});
     appfiles::WriteSizeFile("700");
-    qunsetenv("XDG_CONFIG_HOME");
     QCOMPARE(userFilesDir(), QString());
     QCOMPARE(readBytes(folder() + "/list"), QByteArray("Games\r\n"));
     QCOMPARE(readBytes(folder() + "/Size"), QByteArray("700\r\n"));
@@ -257,19 +278,11 @@ void TestAppFiles::unwritableAppDirUsesUserCopies()
     if (!startWithReadOnlyAppDir(home.path()))
         QSKIP("cannot make a folder read-only here");
     const QString user = home.path() + "/quenlo/";
-    QString failure;
-    try {
-        QCOMPARE(userFilesDir(), user);
-        appfiles::SaveList({"Games", "Tools"});
-        appfiles::WriteSizeFile("700");
-        QCOMPARE(appfiles::LoadList(), (QStringList{"Games", "Tools"}));
-        QCOMPARE(appfiles::ReadSizeFile(), QStringLiteral("700"));
-    } catch (const RuntimeError &e) {
-        failure = e.message();
-    }
-    makeWritable(folder());
-    qunsetenv("XDG_CONFIG_HOME");
-    QCOMPARE(failure, QString());
+    QCOMPARE(userFilesDir(), user);
+    appfiles::SaveList({"Games", "Tools"});
+    appfiles::WriteSizeFile("700");
+    QCOMPARE(appfiles::LoadList(), (QStringList{"Games", "Tools"}));
+    QCOMPARE(appfiles::ReadSizeFile(), QStringLiteral("700"));
     QCOMPARE(readBytes(user + "list"), QByteArray("Games\r\nTools\r\n"));
     QCOMPARE(readBytes(user + "Size"), QByteArray("700\r\n"));
     QCOMPARE(QFileInfo(user).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
@@ -284,18 +297,8 @@ void TestAppFiles::userCopyMissingFallsBackToAppDir()
     writeBytes(folder() + "/Size", "650\r\n");
     if (!startWithReadOnlyAppDir(home.path()))
         QSKIP("cannot make a folder read-only here");
-    QStringList items;
-    QString size;
-    try {
-        items = appfiles::LoadList();
-        size = appfiles::ReadSizeFile();
-    } catch (const RuntimeError &e) {
-        size = e.message();
-    }
-    makeWritable(folder());
-    qunsetenv("XDG_CONFIG_HOME");
-    QCOMPARE(items, QStringList{"Installed"});
-    QCOMPARE(size, QStringLiteral("650"));
+    QCOMPARE(appfiles::LoadList(), QStringList{"Installed"});
+    QCOMPARE(appfiles::ReadSizeFile(), QStringLiteral("650"));
     QVERIFY(!QFileInfo::exists(home.path() + "/quenlo"));
 }
 
@@ -304,21 +307,9 @@ void TestAppFiles::missingEverywhereNamesAppDir()
     QTemporaryDir home;
     if (!startWithReadOnlyAppDir(home.path()))
         QSKIP("cannot make a folder read-only here");
-    QString listMessage, sizeMessage;
-    try {
-        appfiles::LoadList();
-    } catch (const RuntimeError &e) {
-        listMessage = e.message();
-    }
-    try {
-        appfiles::ReadSizeFile();
-    } catch (const RuntimeError &e) {
-        sizeMessage = e.message();
-    }
-    makeWritable(folder());
-    qunsetenv("XDG_CONFIG_HOME");
-    QCOMPARE(listMessage, QStringLiteral("Cannot open file \"%1\". %2").arg(folder() + "/list", systemErrorText(ENOENT)));
-    QCOMPARE(sizeMessage, QStringLiteral("File not found"));
+    QCOMPARE(errorOf([] { appfiles::LoadList(); }),
+             QStringLiteral("Cannot open file \"%1\". %2").arg(folder() + "/list", systemErrorText(ENOENT)));
+    QCOMPARE(errorOf([] { appfiles::ReadSizeFile(); }), QStringLiteral("File not found"));
 }
 
 void TestAppFiles::userFolderThatCannotBeMade()
@@ -329,21 +320,9 @@ void TestAppFiles::userFolderThatCannotBeMade()
     writeBytes(home, "not a folder");
     if (!startWithReadOnlyAppDir(home))
         QSKIP("cannot make a folder read-only here");
-    QString listMessage, sizeMessage;
-    try {
-        appfiles::SaveList({"Games"});
-    } catch (const RuntimeError &e) {
-        listMessage = e.message();
-    }
-    try {
-        appfiles::WriteSizeFile("700");
-    } catch (const RuntimeError &e) {
-        sizeMessage = e.message();
-    }
-    makeWritable(folder());
-    qunsetenv("XDG_CONFIG_HOME");
-    QCOMPARE(listMessage, QStringLiteral("Cannot create file \"%1\". %2").arg(home + "/quenlo/list", systemErrorText(ENOTDIR)));
-    QCOMPARE(sizeMessage, QStringLiteral("Invalid filename"));
+    QCOMPARE(errorOf([] { appfiles::SaveList({"Games"}); }),
+             QStringLiteral("Cannot create file \"%1\". %2").arg(home + "/quenlo/list", systemErrorText(ENOTDIR)));
+    QCOMPARE(errorOf([] { appfiles::WriteSizeFile("700"); }), QStringLiteral("Invalid filename"));
     QCOMPARE(readBytes(home), QByteArray("not a folder"));
 }
 
@@ -354,7 +333,6 @@ void TestAppFiles::placeDecidedOnceAtStart()
     if (!startWithReadOnlyAppDir(home.path()))
         QSKIP("cannot make a folder read-only here");
     makeWritable(folder());
-    qunsetenv("XDG_CONFIG_HOME");
     appfiles::SaveList({"Games"});
     QCOMPARE(readBytes(home.path() + "/quenlo/list"), QByteArray("Games\r\n"));
     QVERIFY(!QFileInfo::exists(folder() + "/list"));
