@@ -1,4 +1,4 @@
-# Debian's hardening flags, as a target that the libraries pass on to every program linking them.
+# Debian's hardening flags, passed on to every target of ours through quenlo_build_options.
 # Fortification needs optimisation, so a Debug build goes without it.
 include(CheckPIESupported)
 check_pie_supported()

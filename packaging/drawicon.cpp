@@ -1,5 +1,5 @@
 // Writes the program's compact-disc icon as a PNG of the given size, for the icon theme. Only shapes are drawn, so no application object is needed.
-#include "wizard/theme.h"
+#include "ui/theme.h"
 
 #include <QImage>
 
