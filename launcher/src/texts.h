@@ -19,6 +19,7 @@ inline constexpr const wchar_t *kNoPath = L"не указан";
 inline constexpr const wchar_t *kNoCatalogue =
     L"На диске нет каталога программ (файл Files.txt не найден или не читается):\r\n";
 inline constexpr const wchar_t *kNoCatalogueHint = L"\r\n\r\nНажмите «Открыть папку», чтобы открыть папку диска.";
+inline constexpr const wchar_t *kNoCataloguePrompt = L"Каталог программ не найден.";
 inline constexpr const wchar_t *kEmptyCatalogue = L"Каталог программ пуст.";
 inline constexpr const wchar_t *kLevelNote =
     L"Каталог прочитан не полностью: ошибка в строке «%s». Показаны программы до этой строки.";
