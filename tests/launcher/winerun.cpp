@@ -109,7 +109,8 @@ bool Window::secondWindow(int seconds) const
 
 void Window::screenshot(const QString &png) const
 {
-    QProcess::execute("import", {"-window", "root", png});
+    // For a look by eye only; ImageMagick may be missing where the tests run.
+    QProcess::execute("sh", {"-c", "command -v import >/dev/null && import -window root \"$0\" || true", png});
 }
 
 bool waitForFile(const QString &path, int seconds)
