@@ -7,6 +7,8 @@
 
 #include <shellapi.h>
 
+#include <cstdlib>
+
 using namespace quenlo::launcher;
 
 namespace {
@@ -32,6 +34,15 @@ void initialiseCom()
 }
 
 } // namespace
+
+// The library's default handler prints the exception's name through a demangler that is a
+// sixth of the executable; a launcher with no console has nowhere to print it anyway.
+namespace __gnu_cxx {
+void __verbose_terminate_handler()
+{
+    abort();
+}
+} // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
