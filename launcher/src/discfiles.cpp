@@ -93,14 +93,16 @@ Located locateOnDisc(const std::wstring &root, const std::wstring &entry)
         located.path = entry;
         return located;
     }
-    switch (walk(root, *components, located.path, false)) {
-    case Walk::Outside:
+    std::wstring reached;
+    const Walk walked = walk(root, *components, reached, false);
+    located.path = root;
+    for (size_t i = 0; i < components->size(); ++i)
+        located.path += (i ? L"\\" : L"") + (*components)[i];
+    if (walked == Walk::Outside)
         return located;
-    case Walk::Missing:
+    if (walked == Walk::Missing) {
         located.verdict = Located::Missing;
         return located;
-    case Walk::Ok:
-        break;
     }
     if (!finalPathInside(root, located.path))
         return located;

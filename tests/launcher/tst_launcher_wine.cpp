@@ -112,6 +112,7 @@ void TestLauncherWine::refusedPathStartsNothing_data()
     QTest::newRow("parent inside a category") << R"(Games\..\..\outside\marker.exe)";
     QTest::newRow("drive letter") << "Z:%1\\marker.exe";
     QTest::newRow("link leaving the disc") << R"(Games\Link\marker.exe)";
+    QTest::newRow("missing executable") << R"(Games\Missing\marker.exe)";
 }
 
 void TestLauncherWine::refusedPathStartsNothing()
@@ -129,7 +130,7 @@ void TestLauncherWine::refusedPathStartsNothing()
     wine::Window window(disc);
     QVERIFY(window.shown());
     window.keys({"Down", "Return"});
-    QVERIFY(window.secondWindow()); // the refusal's message
+    QVERIFY(window.secondWindow()); // the refusal's message, or "Файл не найден: "
     window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-refused-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
     QTest::qWait(2000); // a program started would have written its file by now
     QVERIFY(!QFileInfo::exists(outside + "/started.txt"));
