@@ -140,8 +140,9 @@ void Window::create()
     m_tree = child(WC_TREEVIEWW, nullptr,
                    WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, IdTree,
                    WS_EX_CLIENTEDGE);
-    m_details = child(L"EDIT", nullptr, WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                      IdDetails, WS_EX_CLIENTEDGE);
+    // Not a tab stop: a multi-line edit keeps Tab for itself, and keyboard users would be caught.
+    m_details = child(L"EDIT", nullptr, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, IdDetails,
+                      WS_EX_CLIENTEDGE);
     m_note = child(L"STATIC", nullptr, SS_LEFT, IdNote);
     m_start = child(L"BUTTON", texts::kStart, WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     m_folder = child(L"BUTTON", texts::kOpenFolder, WS_TABSTOP | BS_PUSHBUTTON, IdFolder);

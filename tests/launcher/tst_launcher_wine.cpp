@@ -1,5 +1,6 @@
 // The real Autorun.exe under wine: the catalogue as it reads it, and its window driven by keys.
 #include "../catalogue/filestxtcases.h"
+#include "testsupport.h"
 #include "winerun.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@ private slots:
     void readsLargeCatalogue();
     void missingCatalogue();
     void downEnterStartsProgramInItsFolder();
+    void copySerialByKeyboard();
     void refusedPathStartsNothing_data();
     void refusedPathStartsNothing();
 };
@@ -103,6 +105,23 @@ void TestLauncherWine::downEnterStartsProgramInItsFolder()
     window.keys({"Down", "Down", "Down", "Return"});
     QVERIFY(wine::waitForFile(disc.filePath("Games/Marker/started.txt"), 30));
     QVERIFY(!QFileInfo::exists(disc.filePath("started.txt")));
+}
+
+// Tab from the tree: Start, Open folder, then Copy serial number.
+void TestLauncherWine::copySerialByKeyboard()
+{
+    QTemporaryDir disc;
+    wine::makeDisc(disc.path(), "Tool\r\n\tTools\\Tool\\tool.exe\r\n\tAB-12 \xb9" "7\r\n");
+    wine::Window window(disc.path());
+    QVERIFY(window.shown());
+    window.keys({"Down", "Tab", "Tab", "Tab", "space"});
+    window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-serial-copied.png"));
+    QTemporaryDir reader;
+    QVERIFY(QFile::copy(QStringLiteral(QUENLO_LAUNCHER_HELPERS "/clipread.exe"), reader.filePath("clipread.exe")));
+    const wine::Outcome read = wine::run(reader.filePath("clipread.exe"), {});
+    QVERIFY(read.finished);
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(readBytes(reader.filePath("clipboard.txt"))), QStringLiteral("AB-12 №7"));
 }
 
 void TestLauncherWine::refusedPathStartsNothing_data()
