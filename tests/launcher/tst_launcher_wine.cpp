@@ -4,6 +4,7 @@
 #include "winerun.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,7 @@ private slots:
     void missingCatalogue();
     void downEnterStartsProgramInItsFolder();
     void copySerialByKeyboard();
+    void captionFromVolumeLabelAtDriveRoot();
     void refusedPathStartsNothing_data();
     void refusedPathStartsNothing();
 };
@@ -87,6 +89,7 @@ void TestLauncherWine::missingCatalogue()
 
     wine::Window window(disc.path());
     QVERIFY(window.shown());
+    QCOMPARE(window.title(), QStringLiteral("Автозапуск")); // the test folder's volume has no label
     // For a look by eye: the window says that the catalogue is missing and where it was looked for.
     window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-no-catalogue.png"));
     window.keys({"Escape"});
@@ -122,6 +125,29 @@ void TestLauncherWine::copySerialByKeyboard()
     QVERIFY(read.finished);
     QCOMPARE(read.exitCode, 0);
     QCOMPARE(QString::fromUtf8(readBytes(reader.filePath("clipboard.txt"))), QStringLiteral("AB-12 №7"));
+}
+
+// The disc as a drive of its own, as Windows sees an inserted CD; wine reads a drive's label
+// from the file .windows-label at its root.
+void TestLauncherWine::captionFromVolumeLabelAtDriveRoot()
+{
+    QTemporaryDir disc;
+    wine::makeDisc(disc.path(), kMarkerRecord);
+    copyMarker(disc.filePath("Games/Marker"));
+    QFile label(disc.filePath(".windows-label"));
+    QVERIFY(label.open(QIODevice::WriteOnly));
+    label.write(QStringLiteral("МОЙ ДИСК").toUtf8());
+    label.close();
+    const QString drive = qEnvironmentVariable("WINEPREFIX") + "/dosdevices/q:";
+    QFile::remove(drive);
+    QVERIFY(QFile::link(disc.path(), drive));
+    auto removeDrive = qScopeGuard([&] { QFile::remove(drive); });
+
+    const auto window = wine::Window::ofExe(R"(q:\Autorun.exe)");
+    QVERIFY(window->shown());
+    QCOMPARE(window->title(), QStringLiteral("МОЙ ДИСК"));
+    window->keys({"Down", "Return"});
+    QVERIFY(wine::waitForFile(disc.filePath("Games/Marker/started.txt"), 30));
 }
 
 void TestLauncherWine::refusedPathStartsNothing_data()

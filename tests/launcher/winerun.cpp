@@ -56,8 +56,25 @@ QByteArray xdotool(const QStringList &args)
 
 Window::Window(const QString &disc)
 {
+    start(disc + "/Autorun.exe");
+}
+
+std::unique_ptr<Window> Window::ofExe(const QString &windowsPath)
+{
+    std::unique_ptr<Window> window(new Window);
+    window->start(windowsPath);
+    return window;
+}
+
+void Window::start(const QString &exe)
+{
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start("timeout", {"-k", "5", "120", "wine", disc + "/Autorun.exe"});
+    m_process.start("timeout", {"-k", "5", "120", "wine", exe});
+}
+
+QString Window::title() const
+{
+    return QString::fromUtf8(xdotool({"getwindowname", m_window}));
 }
 
 Window::~Window()

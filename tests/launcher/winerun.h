@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace quenlo::testing::wine {
@@ -30,6 +31,8 @@ Outcome list(const QString &disc);
 class Window {
 public:
     explicit Window(const QString &disc);
+    // Started as wine names it, such as "q:\\Autorun.exe" on a drive of the prefix.
+    static std::unique_ptr<Window> ofExe(const QString &windowsPath);
     ~Window(); // ends the prefix's processes, so no test leaves one behind
     bool shown(int seconds = 30);     // its X window is mapped
     void keys(const QStringList &keys); // typed on the keyboard, the window focused
@@ -37,8 +40,11 @@ public:
     // A second window of the program, such as a message box, within the time.
     bool secondWindow(int seconds = 15) const;
     void screenshot(const QString &png) const;
+    QString title() const;
 
 private:
+    Window() = default;
+    void start(const QString &exe);
     QProcess m_process;
     QString m_window;
 };
