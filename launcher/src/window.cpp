@@ -1,41 +1,15 @@
 #include "window.h"
 
-#include "discfiles.h"
-#include "discpath.h"
+#include "launcherwindow.h"
 #include "dpi.h"
 #include "texts.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
-
-#include <algorithm>
 
 namespace quenlo::launcher {
 namespace {
 
-enum : int { IdTree = 100, IdDetails, IdPrompt, IdNote, IdIcon, IdFolder, IdSerial };
-constexpr int kMargin = 10, kGap = 6, kButtonHeight = 26, kIconSize = 32;
 constexpr wchar_t kClassName[] = L"QuenloAutorun";
-
-std::wstring systemMessage(DWORD error)
-{
-    wchar_t *buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    std::wstring text = n ? std::wstring(buffer, n) : L"код " + std::to_wstring(error);
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
-        text.pop_back();
-    return text;
-}
-
-std::wstring windowText(HWND w)
-{
-    std::wstring text(size_t(GetWindowTextLengthW(w)) + 1, L'\0');
-    text.resize(size_t(GetWindowTextW(w, text.data(), int(text.size()))));
-    return text;
-}
 
 std::wstring volumeLabel(const std::wstring &folder)
 {
@@ -48,43 +22,14 @@ std::wstring volumeLabel(const std::wstring &folder)
     return label;
 }
 
-class Window {
-public:
-    explicit Window(const DiscCatalogue &catalogue)
-        : m_catalogue(catalogue), m_programs(programsOf(catalogue.entries)), m_groups(groupsOf(m_programs))
-    {
-    }
+} // namespace
 
-    int run(int show);
-
-private:
-    static LRESULT CALLBACK proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
-
-    void create();
-    HWND child(const wchar_t *cls, const wchar_t *text, DWORD style, int id, DWORD exStyle = 0);
-    void applyDpi(UINT dpi);
-    void layout();
-    int textWidth(const std::wstring &text) const;
-    void fillTree();
-    void showSelection();
-    const Program *selectedProgram() const;
-    std::wstring selectedCategory() const;
-    void start();
-    void openFolder();
-    void copySerial();
-    void message(const std::wstring &text, UINT icon) const;
-
-    const DiscCatalogue &m_catalogue;
-    std::vector<Program> m_programs;
-    std::vector<Group> m_groups;
-    HWND m_window = nullptr, m_tree = nullptr, m_details = nullptr, m_prompt = nullptr, m_note = nullptr,
-         m_icon = nullptr, m_start = nullptr, m_folder = nullptr, m_serial = nullptr, m_exit = nullptr;
-    HFONT m_font = nullptr;
-    HICON m_bigIcon = nullptr, m_smallIcon = nullptr;
-    UINT m_dpi = 96;
-    std::wstring m_caption;
-};
+std::wstring windowText(HWND w)
+{
+    std::wstring text(size_t(GetWindowTextLengthW(w)) + 1, L'\0');
+    text.resize(size_t(GetWindowTextW(w, text.data(), int(text.size()))));
+    return text;
+}
 
 int Window::run(int show)
 {
@@ -169,224 +114,6 @@ HWND Window::child(const wchar_t *cls, const wchar_t *text, DWORD style, int id,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
-void Window::applyDpi(UINT dpi)
-{
-    m_dpi = dpi;
-    NONCLIENTMETRICSW metrics {};
-    // Built for XP, the structure lacks Vista's last field: the size every version accepts.
-    metrics.cbSize = sizeof metrics;
-    LOGFONTW font {};
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-        font = metrics.lfMessageFont;
-        font.lfHeight = MulDiv(font.lfHeight, int(dpi), int(dpi::of(nullptr)));
-    } else {
-        font.lfHeight = -MulDiv(9, int(dpi), 72);
-        lstrcpyW(font.lfFaceName, L"Tahoma");
-    }
-    if (m_font)
-        DeleteObject(m_font);
-    m_font = CreateFontIndirectW(&font);
-    for (HWND w : {m_prompt, m_tree, m_details, m_note, m_start, m_folder, m_serial, m_exit})
-        SendMessageW(w, WM_SETFONT, WPARAM(m_font), TRUE);
-    TreeView_SetIndent(m_tree, dpi::scale(19, dpi));
-    layout();
-}
-
-int Window::textWidth(const std::wstring &text) const
-{
-    HDC dc = GetDC(m_window);
-    const HGDIOBJ old = SelectObject(dc, m_font);
-    RECT r {0, 0, 0, 0};
-    DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, old);
-    ReleaseDC(m_window, dc);
-    return r.right - r.left;
-}
-
-void Window::layout()
-{
-    if (!m_window || !m_exit)
-        return;
-    RECT client {};
-    GetClientRect(m_window, &client);
-    const int m = dpi::scale(kMargin, m_dpi), gap = dpi::scale(kGap, m_dpi);
-    const int bh = dpi::scale(kButtonHeight, m_dpi), icon = dpi::scale(kIconSize, m_dpi);
-    const int width = client.right, height = client.bottom;
-
-    MoveWindow(m_icon, m, m, icon, icon, TRUE);
-    MoveWindow(m_prompt, m + icon + gap, m, std::max(0, width - 2 * m - icon - gap), icon, TRUE);
-
-    // Buttons as wide as their texts, so no text is cut off at any DPI or font.
-    int x = m;
-    const int by = height - m - bh;
-    for (HWND b : {m_start, m_folder, m_serial}) {
-        const int bw = std::max(dpi::scale(88, m_dpi), textWidth(windowText(b)) + dpi::scale(24, m_dpi));
-        MoveWindow(b, x, by, bw, bh, TRUE);
-        x += bw + gap;
-    }
-    const int ew = std::max(dpi::scale(88, m_dpi), textWidth(windowText(m_exit)) + dpi::scale(24, m_dpi));
-    MoveWindow(m_exit, std::max(x, width - m - ew), by, ew, bh, TRUE);
-
-    int bottom = by - gap;
-    if (IsWindowVisible(m_note)) {
-        const std::wstring note = windowText(m_note);
-        HDC dc = GetDC(m_window);
-        const HGDIOBJ old = SelectObject(dc, m_font);
-        RECT r {0, 0, std::max(1, width - 2 * m), 0};
-        DrawTextW(dc, note.c_str(), int(note.size()), &r, DT_CALCRECT | DT_WORDBREAK);
-        SelectObject(dc, old);
-        ReleaseDC(m_window, dc);
-        const int nh = r.bottom - r.top;
-        MoveWindow(m_note, m, bottom - nh, width - 2 * m, nh, TRUE);
-        bottom -= nh + gap;
-    }
-    const int top = m + icon + gap;
-    const int treeWidth = (width - 2 * m - gap) * 9 / 20;
-    MoveWindow(m_tree, m, top, treeWidth, std::max(0, bottom - top), TRUE);
-    MoveWindow(m_details, m + treeWidth + gap, top, std::max(0, width - 2 * m - gap - treeWidth),
-               std::max(0, bottom - top), TRUE);
-}
-
-void Window::fillTree()
-{
-    HTREEITEM first = nullptr;
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-        const Group &group = m_groups[g];
-        TVINSERTSTRUCTW item {};
-        item.hInsertAfter = TVI_LAST;
-        item.item.mask = TVIF_TEXT | TVIF_PARAM;
-        item.item.lParam = -LPARAM(g) - 1; // a category: below 0, a program: its index
-        std::wstring title = group.category.empty() ? texts::kNoCategory : group.category;
-        item.item.pszText = title.data();
-        item.hParent = TVI_ROOT;
-        const HTREEITEM parent = TreeView_InsertItem(m_tree, &item);
-        if (!first)
-            first = parent;
-        for (const size_t i : group.programs) {
-            std::wstring name = m_programs[i].name;
-            item.hParent = parent;
-            item.item.pszText = name.data();
-            item.item.lParam = LPARAM(i);
-            TreeView_InsertItem(m_tree, &item);
-        }
-        TreeView_Expand(m_tree, parent, TVE_EXPAND);
-    }
-    if (first)
-        TreeView_SelectItem(m_tree, first);
-}
-
-const Program *Window::selectedProgram() const
-{
-    TVITEMW item {};
-    item.mask = TVIF_PARAM;
-    item.hItem = TreeView_GetSelection(m_tree);
-    if (!item.hItem || !TreeView_GetItem(m_tree, &item) || item.lParam < 0)
-        return nullptr;
-    return &m_programs[size_t(item.lParam)];
-}
-
-std::wstring Window::selectedCategory() const
-{
-    TVITEMW item {};
-    item.mask = TVIF_PARAM;
-    item.hItem = TreeView_GetSelection(m_tree);
-    if (!item.hItem || !TreeView_GetItem(m_tree, &item) || item.lParam >= 0)
-        return {};
-    return m_groups[size_t(-item.lParam - 1)].category;
-}
-
-void Window::showSelection()
-{
-    std::wstring text;
-    const Program *program = selectedProgram();
-    if (!m_catalogue.found()) {
-        text = texts::kNoCatalogue + m_catalogue.file + L"\r\n" + systemMessage(m_catalogue.openError) + L"."
-               + texts::kNoCatalogueHint;
-    } else if (m_programs.empty()) {
-        text = texts::kEmptyCatalogue;
-    } else if (program) {
-        text = std::wstring(texts::kName) + program->name + L"\r\n" + texts::kPath
-               + (program->path.empty() ? texts::kNoPath : program->path) + L"\r\n" + texts::kSerial
-               + (program->hasSerial() ? program->serial : texts::kNoSerial);
-    } else {
-        text = texts::kPrompt;
-    }
-    SetWindowTextW(m_details, text.c_str());
-    EnableWindow(m_start, program != nullptr);
-    EnableWindow(m_serial, program && program->hasSerial());
-}
-
-void Window::message(const std::wstring &text, UINT icon) const
-{
-    MessageBoxW(m_window, text.c_str(), m_caption.c_str(), MB_OK | icon);
-}
-
-void Window::start()
-{
-    const Program *program = selectedProgram();
-    if (!program) {
-        // Enter on a category opens or closes it.
-        if (const HTREEITEM item = TreeView_GetSelection(m_tree))
-            TreeView_Expand(m_tree, item, TVE_TOGGLE);
-        return;
-    }
-    const Located located = locateOnDisc(m_catalogue.folder, program->path);
-    if (located.verdict == Located::Missing)
-        return message(texts::kFileNotFound + located.path, MB_ICONERROR);
-    if (located.verdict == Located::Outside)
-        return message(texts::kOutside + program->path, MB_ICONERROR);
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(m_window, nullptr, located.path.c_str(), nullptr, located.folder.c_str(), SW_SHOWNORMAL));
-    if (result <= 32)
-        message(texts::kStartFailed + located.path + L"\r\n" + systemMessage(GetLastError()), MB_ICONERROR);
-}
-
-void Window::openFolder()
-{
-    std::wstring folder = m_catalogue.folder;
-    if (const Program *program = selectedProgram()) {
-        const Located located = locateOnDisc(m_catalogue.folder, program->path);
-        if (located.verdict == Located::Missing)
-            return message(texts::kFileNotFound + located.path, MB_ICONERROR);
-        if (located.verdict == Located::Outside)
-            return message(texts::kOutside + program->path, MB_ICONERROR);
-        folder = located.folder;
-    } else if (const std::wstring category = selectedCategory(); !category.empty()) {
-        const std::wstring candidate = m_catalogue.folder + category + L"\\";
-        if (folderOnDisc(m_catalogue.folder, candidate))
-            folder = candidate;
-    }
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(m_window, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (result <= 32)
-        message(texts::kOpenFailed + folder + L"\r\n" + systemMessage(GetLastError()), MB_ICONERROR);
-}
-
-void Window::copySerial()
-{
-    const Program *program = selectedProgram();
-    if (!program || !program->hasSerial())
-        return;
-    const std::wstring &serial = program->serial;
-    bool done = false;
-    if (OpenClipboard(m_window)) {
-        EmptyClipboard();
-        const size_t bytes = (serial.size() + 1) * sizeof(wchar_t);
-        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-            memcpy(GlobalLock(memory), serial.c_str(), bytes);
-            GlobalUnlock(memory);
-            done = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-            if (!done)
-                GlobalFree(memory);
-        }
-        CloseClipboard();
-    }
-    if (!done)
-        message(texts::kClipboardFailed, MB_ICONERROR);
-    else
-        SetWindowTextW(m_prompt, texts::kSerialCopied);
-}
-
 LRESULT CALLBACK Window::proc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_NCCREATE) {
@@ -458,8 +185,6 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
     }
     return DefWindowProcW(m_window, msg, wp, lp);
 }
-
-} // namespace
 
 int runWindow(const DiscCatalogue &catalogue, int show)
 {
