@@ -5,6 +5,7 @@
 #include "base/codepage.h"
 #include "base/error.h"
 #include "base/readfile.h"
+#include "catalogue/core/filestxtcore.h"
 
 namespace quenlo::appfiles {
 
@@ -13,22 +14,12 @@ QString sizePath() { return appFileForWriting(QStringLiteral("Size")); }
 
 QStringList splitList(QByteArrayView bytes)
 {
-    const qsizetype nul = bytes.indexOf('\0');
-    const QByteArrayView text = nul >= 0 ? bytes.first(nul) : bytes;
+    // The same lines as Files.txt, so a list edited by hand reads as a catalogue would.
+    using namespace filestxt::core;
+    LineSplitter lines(beforeNul(std::string_view(bytes.data(), size_t(bytes.size()))));
     QStringList items;
-    qsizetype pos = 0;
-    const qsizetype n = text.size();
-    while (pos < n) {
-        qsizetype end = pos;
-        while (end < n && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        items.append(cp1251::decode(text.sliced(pos, end - pos)));
-        pos = end;
-        if (pos < n && text[pos] == '\r')
-            ++pos;
-        if (pos < n && text[pos] == '\n')
-            ++pos;
-    }
+    while (const std::optional<std::string_view> line = lines.next())
+        items.append(cp1251::decode(QByteArrayView(line->data(), qsizetype(line->size()))));
     return items;
 }
 
