@@ -250,7 +250,12 @@ void TestWindowAdd::emptyFileFieldAnsweredYes()
     QCOMPARE(shown[0].text, QStringLiteral("Директория программы не заполнена. Продолжить? (Читайте README.TXT)"));
     QCOMPARE(shown[0].buttons, MsgButtons::YesNo);
     QVERIFY(shown[0].beepBefore);
-    QCOMPARE(tree(*f.p->catalogue), (QStringList{"X", R"(-Games\\)", "-No Serial"}));
+    // Nothing to copy: the shell's error window, and no record pointing at nothing.
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].caption, QStringLiteral("Error"));
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+    QVERIFY(!QFileInfo::exists(f.target + "/Games")); // the folder this Add made
+    QCOMPARE(f.p->Name->text(), QStringLiteral("X"));
 }
 
 void TestWindowAdd::folderPathEndingWithSlash()
@@ -398,7 +403,9 @@ void TestWindowAdd::targetInsideProgramFolderRefusedByShell()
     const auto shown = MessageBoxes::takeShown();
     QVERIFY(!shown.isEmpty()); // the shell's own error window
     QVERIFY(!QFileInfo::exists(program + "/Disc/Games/Prog"));
-    QCOMPARE(p.catalogue->entryCount(), 3); // the click goes on as after any failed copy
+    QCOMPARE(p.catalogue->entryCount(), 0); // no record of files that did not arrive
+    QCOMPARE(p.FileDir->text(), program + "/p.exe");
+    QVERIFY(!QFileInfo::exists(program + "/Disc/Games"));
 }
 
 void TestWindowAdd::labelColoursAfterAdd_data()

@@ -136,6 +136,8 @@ bool holds(const std::string &folder, const std::string &path)
     return targetText.compare(0, prefix.size(), prefix) == 0;
 }
 
+mode_t copiedMode(mode_t sourceMode) { return (sourceMode & 0777) | S_IWUSR; }
+
 mode_t currentUmask()
 {
     std::ifstream status("/proc/self/status");
