@@ -135,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QString text = QString::fromStdString(target) + u'/' + QString(other).replace(u'\\', u'/');
         std::error_code ec;
         const stdfs::path real = stdfs::canonical(text.left(text.lastIndexOf(u'/')).toStdString(), ec);
-        if (!ec && below(real.string(), target))
+        // A file where a record's folder should be is no program's folder.
+        if (!ec && below(real.string(), target) && stdfs::is_directory(real, ec))
             protectedFolders.push_back(real.string());
     }
 
