@@ -113,25 +113,4 @@ std::string Walk::stopPath() const
 
 Identity Walk::identity(size_t level) const { return m_ids[level]; }
 
-std::vector<Identity> ancestors(int fd, const Identity &stopAt)
-{
-    std::vector<Identity> found;
-    Identity current = identityOf(fd);
-    Fd held;
-    int at = fd;
-    while (!(current == stopAt)) {
-        Fd parent(::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!parent.valid())
-            return {};
-        const Identity above = identityOf(parent.get());
-        if (above == current)
-            break; // the file system's root
-        found.push_back(above);
-        current = above;
-        held = std::move(parent);
-        at = held.get();
-    }
-    return found;
-}
-
 } // namespace quenlo::confined

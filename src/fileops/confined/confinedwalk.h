@@ -73,8 +73,4 @@ private:
 
 Identity identityOf(int fd);
 
-// The folders above the one open at `fd`, nearest first, up to `stopAt` or the file system's
-// root; by their physical parents, so no link is involved. Empty on a failure.
-std::vector<Identity> ancestors(int fd, const Identity &stopAt);
-
 } // namespace quenlo::confined

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace quenlo::confined {
@@ -13,20 +15,24 @@ namespace {
 
 std::string encoded(const QString &text) { return QFile::encodeName(text).toStdString(); }
 
-// The folder another record names, as the system reaches it: links and ".." resolved, so a
-// record that reaches a folder through a link protects that folder too.
-Fd openOtherFolder(const QString &targetDir, const QString &entry)
+// What a path reaches, links and ".." resolved by the system; only folders.
+std::optional<Identity> folderAt(const std::string &path)
 {
-    const QString folder = nativepath::folderPart(targetDir + u'/' + winpath::toNative(entry));
-    return Fd(::open(encoded(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return Identity{st.st_dev, st.st_ino};
 }
 
-bool contains(const std::vector<Identity> &ids, const Identity &id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
+struct IdentityHash {
+    size_t operator()(const Identity &id) const { return std::hash<ino_t>()(id.inode) ^ std::hash<dev_t>()(id.device); }
+};
 
-// The program folder equals, holds or lies inside the folder of another record.
+// The program folder equals, holds or lies inside the folder of another record. Each other
+// folder is the one the system reaches from its entry, so a record that reaches a folder
+// through a link or ".." protects that folder too; its physical parents (".." after the
+// links) tell whether the program folder holds it. Parents already seen answer for the rest
+// of their chain, which keeps a large catalogue to about two status queries a record.
 bool overlapsAnother(const Walk &walk, const QString &targetDir, const QStringList &otherEntries)
 {
     const Identity target = walk.identity(0);
@@ -34,17 +40,37 @@ bool overlapsAnother(const Walk &walk, const QString &targetDir, const QStringLi
     std::vector<Identity> aboveProgram; // below the target folder
     for (size_t level = 1; level + 1 < walk.levels(); ++level)
         aboveProgram.push_back(walk.identity(level));
+    std::unordered_map<Identity, bool, IdentityHash> belowProgram;
 
     for (const QString &entry : otherEntries) {
-        const Fd other = openOtherFolder(targetDir, entry);
-        if (!other.valid())
-            continue; // names nothing that could be hit
-        const Identity id = identityOf(other.get());
-        if (id == program || contains(aboveProgram, id))
+        std::string path = encoded(nativepath::folderPart(targetDir + u'/' + winpath::toNative(entry)));
+        const std::optional<Identity> other = folderAt(path);
+        if (!other)
+            continue; // names no folder that could be hit
+        if (*other == program || std::find(aboveProgram.begin(), aboveProgram.end(), *other) != aboveProgram.end())
             return true;
-        const std::vector<Identity> aboveOther = ancestors(other.get(), target);
-        // Only folders inside the target folder are programs' folders.
-        if (!aboveOther.empty() && aboveOther.back() == target && contains(aboveOther, program))
+        std::vector<Identity> chain;
+        bool below = false;
+        Identity current = *other;
+        for (int depth = 0; depth < 256; ++depth) {
+            path += "/..";
+            const std::optional<Identity> parent = folderAt(path);
+            if (!parent || *parent == target || *parent == current)
+                break; // not below the program folder, or outside the target folder
+            if (*parent == program) {
+                below = true;
+                break;
+            }
+            if (const auto known = belowProgram.find(*parent); known != belowProgram.end()) {
+                below = known->second;
+                break;
+            }
+            chain.push_back(*parent);
+            current = *parent;
+        }
+        for (const Identity &id : chain)
+            belowProgram.emplace(id, below);
+        if (below)
             return true;
     }
     return false;
