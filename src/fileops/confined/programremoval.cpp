@@ -103,8 +103,11 @@ RemovalPlan planRemoval(const QString &targetDir, const QString &pathEntry, cons
         return plan;
     plan.walk = Walk::down(encoded(targetDir), *names);
     plan.programPath = encoded(targetDir);
-    for (const std::string &name : *names)
-        plan.programPath += '/' + name;
+    for (const std::string &name : *names) {
+        if (plan.programPath.empty() || plan.programPath.back() != '/')
+            plan.programPath += '/';
+        plan.programPath += name;
+    }
     switch (plan.walk.stop()) {
     case Walk::Stop::Reached:
         break;
