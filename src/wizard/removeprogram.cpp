@@ -26,6 +26,17 @@ QStringList otherPathEntries(const Catalogue &catalogue, const QModelIndex &exce
     return entries;
 }
 
+// The shell's deletion, with its progress and error windows, on a folder held open.
+bool deleteThroughShell(int parentFd, int folderFd, const std::string &name, const std::string &path)
+{
+    shell::OpenedFolderDelete request;
+    request.parentFd = parentFd;
+    request.folderFd = folderFd;
+    request.name = name;
+    request.path = path;
+    return shell::DeleteOpenedFolder(request) == 0;
+}
+
 void reportUnreached(const confined::RemovalPlan &plan)
 {
     shell::OpenedFolderDelete request;
@@ -46,15 +57,7 @@ FilesRemoval removeProgramFiles(const QString &targetDir, const QString &pathEnt
     switch (plan.verdict) {
     case Verdict::Allowed:
         // A failure may come after a part was deleted: count again either way.
-        return {true, !confined::removeProgramFolder(plan, [](int parentFd, int folderFd, const std::string &name,
-                                                              const std::string &path) {
-                    shell::OpenedFolderDelete request;
-                    request.parentFd = parentFd;
-                    request.folderFd = folderFd;
-                    request.name = name;
-                    request.path = path;
-                    return shell::DeleteOpenedFolder(request) == 0;
-                })};
+        return {true, !confined::removeProgramFolder(plan, deleteThroughShell)};
     case Verdict::Missing: // nothing left to delete
         reportUnreached(plan);
         return {true, false};
