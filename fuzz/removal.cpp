@@ -35,14 +35,26 @@ public:
     void showError(const QString &) override {}
 };
 
-const stdfs::path &sandbox()
-{
-    static const stdfs::path root = [] {
+// One folder for the whole run, removed when the process ends normally.
+struct Sandbox {
+    stdfs::path root;
+    Sandbox()
+    {
         std::string pattern = (stdfs::temp_directory_path() / "quenlo-removal-XXXXXX").string();
         check(::mkdtemp(pattern.data()) != nullptr);
-        return stdfs::path(pattern);
-    }();
-    return root;
+        root = pattern;
+    }
+    ~Sandbox()
+    {
+        std::error_code ec;
+        stdfs::remove_all(root, ec);
+    }
+};
+
+const stdfs::path &sandbox()
+{
+    static const Sandbox box;
+    return box.root;
 }
 
 void writeFile(const stdfs::path &path, const std::string &text)
