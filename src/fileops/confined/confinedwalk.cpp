@@ -1,5 +1,7 @@
 #include "confinedwalk.h"
 
+#include "base/paths.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,11 +92,8 @@ Walk Walk::down(const std::string &root, const std::vector<std::string> &names)
 std::string Walk::path(size_t level) const
 {
     std::string path = m_root;
-    for (size_t i = 1; i <= level && i < m_names.size(); ++i) {
-        if (path.empty() || path.back() != '/')
-            path += '/';
-        path += m_names[i];
-    }
+    for (size_t i = 1; i <= level && i < m_names.size(); ++i)
+        path = nativepath::join(path, m_names[i]);
     return path;
 }
 
@@ -102,13 +101,8 @@ std::string Walk::stopPath() const
 {
     if (m_fds.empty())
         return m_root;
-    std::string path = this->path(levels() - 1);
-    if (!m_stopName.empty()) {
-        if (path.back() != '/')
-            path += '/';
-        path += m_stopName;
-    }
-    return path;
+    const std::string reached = path(levels() - 1);
+    return m_stopName.empty() ? reached : nativepath::join(reached, m_stopName);
 }
 
 Identity Walk::identity(size_t level) const { return m_ids[level]; }

@@ -43,7 +43,7 @@ bool overlapsAnother(const Walk &walk, const QString &targetDir, const QStringLi
     std::unordered_map<Identity, bool, IdentityHash> belowProgram;
 
     for (const QString &entry : otherEntries) {
-        std::string path = encoded(nativepath::folderPart(targetDir + u'/' + winpath::toNative(entry)));
+        std::string path = encoded(nativepath::folderPart(nativepath::join(targetDir, winpath::toNative(entry))));
         const std::optional<Identity> other = folderAt(path);
         if (!other)
             continue; // names no folder that could be hit
@@ -103,11 +103,8 @@ RemovalPlan planRemoval(const QString &targetDir, const QString &pathEntry, cons
         return plan;
     plan.walk = Walk::down(encoded(targetDir), *names);
     plan.programPath = encoded(targetDir);
-    for (const std::string &name : *names) {
-        if (plan.programPath.empty() || plan.programPath.back() != '/')
-            plan.programPath += '/';
-        plan.programPath += name;
-    }
+    for (const std::string &name : *names)
+        plan.programPath = nativepath::join(plan.programPath, name);
     switch (plan.walk.stop()) {
     case Walk::Stop::Reached:
         break;
