@@ -4,7 +4,10 @@
 #include "picker/topendir.h"
 #include "wizard/page2target.h"
 #include "wizard/page3programs.h"
+#include "wizard/theme.h"
 #include "wizard/tform1.h"
+#include "windowroles.h"
+#include "windowskeys.h"
 
 #include <QApplication>
 
@@ -13,9 +16,22 @@ namespace quenlo {
 Windows::Windows() = default;
 Windows::~Windows() = default;
 
-std::unique_ptr<Windows> startQuenlo()
+void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
+    // Message boxes, file dialogs, menus and tool tips take the application's font, not a window's.
+    QApplication::setFont(theme::windowFont());
+    static WindowsKeys *keys = nullptr;
+    if (!keys) {
+        keys = new WindowsKeys(qApp);
+        qApp->installEventFilter(keys);
+    }
+    installWindowRoles();
+}
+
+std::unique_ptr<Windows> startQuenlo()
+{
+    setUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
 
     auto windows = std::make_unique<Windows>();

@@ -36,6 +36,12 @@ Page2Target::Page2Target(QWidget *parent) : QWidget(parent)
 
     Label1 = control<QLabel>(this, "Label1", {16, 192, 224, 13}, QStringLiteral("Введите размер CD-R или CD-RW диса (Мб)"));
 
+    // The radio buttons are the edit boxes' labels.
+    CrDir->setAccessibleName(Create->text());
+    BrDir->setAccessibleName(Browse->text());
+    Label1->setBuddy(Size);
+    Size->setAccessibleName(Label1->text());
+
     auto *mode = new QButtonGroup(this);
     mode->addButton(Create);
     mode->addButton(Browse);

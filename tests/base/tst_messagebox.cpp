@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -70,7 +71,7 @@ void TestMessageBox::realBoxShowsCaptionAndButtons()
     QStringList buttons;
     whenModalShown<QDialog>([&](QDialog *box) {
         caption = box->windowTitle();
-        text = box->findChild<QLabel *>("text")->text();
+        text = box->findChild<QTextEdit *>("text")->toPlainText();
         for (auto *b : box->findChildren<QPushButton *>())
             buttons << b->text() + (b->isDefault() ? "*" : "");
         box->close();
