@@ -6,7 +6,7 @@
 #include "wizard/page3programs.h"
 #include "wizard/theme.h"
 #include "wizard/tform1.h"
-#include "windowroles.h"
+#include "accessibility.h"
 #include "windowskeys.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ void setUpApplication()
         keys = new WindowsKeys(qApp);
         qApp->installEventFilter(keys);
     }
-    installWindowRoles();
+    installAccessibility();
 }
 
 std::unique_ptr<Windows> startQuenlo()

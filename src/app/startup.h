@@ -17,7 +17,7 @@ struct Windows {
 };
 
 // What holds for every window of the program: the title "Quenlo", one font, the Windows keys and
-// the windows' roles. Safe to call more than once.
+// what assistive tools read. Safe to call more than once.
 void setUpApplication();
 
 // Steps 1 to 3 of the start-up; the caller shows the main window and runs the event loop.

@@ -1,5 +1,6 @@
 #include "page2target.h"
 
+#include "radiogroup.h"
 #include "theme.h"
 #include "typinglimit.h"
 
@@ -25,6 +26,8 @@ Page2Target::Page2Target(QWidget *parent) : QWidget(parent)
 
     Browse = control<QRadioButton>(this, "Browse", {16, 120, 129, 17}, QStringLiteral("Выбрать директорию"));
     // The radio button's background in the system active-border colour.
+    // Buttons paint their background in the button role, which is not the one coloured here.
+    Browse->setBackgroundRole(QPalette::Window);
     Browse->setAutoFillBackground(true);
     QPalette browsePalette = Browse->palette();
     browsePalette.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
@@ -45,6 +48,7 @@ Page2Target::Page2Target(QWidget *parent) : QWidget(parent)
     auto *mode = new QButtonGroup(this);
     mode->addButton(Create);
     mode->addButton(Browse);
+    tabStopOnChecked(mode);
 
     setTabOrder(CrDir, Create);
     setTabOrder(Create, Size);

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 #include "filedialogs.h"
+#include "radiogroup.h"
 #include "theme.h"
 
 #include <QButtonGroup>
@@ -36,6 +37,7 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     auto *mode = new QButtonGroup(this);
     mode->addButton(One);
     mode->addButton(Many);
+    tabStopOnChecked(mode);
 
     FileDir = new QLineEdit(this);
     FileDir->setObjectName("FileDir");
