@@ -45,12 +45,16 @@ void widenDateColumn(QFileDialog *dialog)
         view->header()->resizeSection(dateColumn, wanted);
 }
 
-// The name completer's pop-up is a window of its own and can outlive the dialog.
+// The name completer's pop-up is a window of its own. A completer that found no match retries
+// when the folder it waits for has been read, which can be after the dialog closed: forget the
+// prefix, so it has nothing to retry, and hide what is shown.
 void hideCompleterPopups(QFileDialog *dialog)
 {
-    for (auto *completer : dialog->findChildren<QCompleter *>())
+    for (auto *completer : dialog->findChildren<QCompleter *>()) {
+        completer->setCompletionPrefix(QString());
         if (completer->popup())
             completer->popup()->hide();
+    }
 }
 
 } // namespace

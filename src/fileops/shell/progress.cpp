@@ -14,7 +14,6 @@ void Progress::startItem(const std::string &path)
 {
     std::lock_guard lock(m_currentLock);
     m_inFlight[std::this_thread::get_id()] = Started{path, ++m_started};
-    m_lastStarted = path;
 }
 
 void Progress::addBytes(qint64 bytes) { m_bytesDone.fetch_add(bytes, std::memory_order_relaxed); }
@@ -23,7 +22,10 @@ void Progress::finishItem()
 {
     m_itemsDone.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard lock(m_currentLock);
-    m_inFlight.erase(std::this_thread::get_id());
+    if (auto item = m_inFlight.find(std::this_thread::get_id()); item != m_inFlight.end()) {
+        m_lastEnded = std::move(item->second.path);
+        m_inFlight.erase(item);
+    }
 }
 
 Progress::Snapshot Progress::snapshot() const
@@ -35,8 +37,8 @@ Progress::Snapshot Progress::snapshot() const
         for (const auto &[thread, started] : m_inFlight)
             if (!newest || started.order > newest->order)
                 newest = &started;
-        // Between two items the last one stays named rather than the line going blank.
-        snap.current = displayPath(newest ? newest->path : m_lastStarted);
+        // Between two items the one just done stays named rather than the line going blank.
+        snap.current = displayPath(newest ? newest->path : m_lastEnded);
     }
     snap.bytesDone = m_bytesDone.load(std::memory_order_relaxed);
     snap.bytesTotal = m_bytesTotal.load(std::memory_order_relaxed);

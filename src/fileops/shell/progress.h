@@ -46,7 +46,7 @@ private:
     // Several threads copy at once: "current" is the newest item still being worked on, so a
     // small file done in passing does not hide the large one still in progress.
     std::map<std::thread::id, Started> m_inFlight;
-    std::string m_lastStarted;
+    std::string m_lastEnded;
     quint64 m_started = 0;
     std::atomic<qint64> m_bytesDone{0};
     std::atomic<qint64> m_bytesTotal{0};
