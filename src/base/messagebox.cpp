@@ -151,13 +151,21 @@ private:
         // What the icon, the spacing and the margins take beside the text.
         const int beside = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this) + 12 + 2 * 11 + 16;
         const int widest = std::max(120, area.width() * 6 / 10 - beside);
-        QTextDocument *document = view->document();
-        document->setTextWidth(-1);
-        int width = std::min(widest, int(std::ceil(document->idealWidth())) + 1);
-        document->setTextWidth(width);
+        // Measured on a document of its own: the view lays its own out for its current size.
+        QTextDocument probe;
+        probe.setDefaultFont(view->font());
+        probe.setDocumentMargin(0);
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        probe.setDefaultTextOption(wrapping);
+        probe.setPlainText(text);
+        int width = std::min(widest, int(std::ceil(probe.idealWidth())) + 1);
+        probe.setTextWidth(width);
+        view->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        view->setLineWrapColumnOrWidth(width);
         // Buttons, margins and a title bar take about this much of the height.
         const int tallest = std::max(60, area.height() - 160);
-        int height = int(std::ceil(document->size().height()));
+        int height = int(std::ceil(probe.size().height()));
         if (height > tallest) {
             height = tallest;
             view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

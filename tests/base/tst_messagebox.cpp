@@ -153,18 +153,20 @@ void TestMessageBox::queuedAnswersComeInOrder()
 void TestMessageBox::longTextWrapsOnScreen_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wide"); // more than a line's worth: wrapped at the widest
     QStringList words;
     for (int i = 0; i < 60; ++i)
         words << QStringLiteral("слово%1").arg(i);
-    QTest::newRow("ordinary sentence") << words.join(u' ');
+    QTest::newRow("ordinary sentence") << words.join(u' ') << true;
     // A capacity line of 100 KB without a blank, from a damaged "Size".
-    QTest::newRow("one long word") << QString(100'000, u'7');
-    QTest::newRow("many lines") << QStringList(400, QStringLiteral("строка")).join(u'\n');
+    QTest::newRow("one long word") << QString(100'000, u'7') << true;
+    QTest::newRow("many lines") << QStringList(400, QStringLiteral("строка")).join(u'\n') << false;
 }
 
 void TestMessageBox::longTextWrapsOnScreen()
 {
     QFETCH(QString, text);
+    QFETCH(bool, wide);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QRect box, shown;
     QString kept;
@@ -182,6 +184,10 @@ void TestMessageBox::longTextWrapsOnScreen()
     QVERIFY2(area.contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
     QVERIFY2(box.width() <= area.width() * 6 / 10 + 1, qPrintable(QString::number(box.width())));
     QVERIFY(shown.height() > 2 * oneLine); // wrapped onto lines, not one line cut off
+    if (wide)
+        QVERIFY2(box.width() > area.width() / 2, qPrintable(QString::number(box.width())));
+    else
+        QVERIFY2(box.width() < area.width() / 3, qPrintable(QString::number(box.width())));
     QCOMPARE(kept, text);
 }
 
