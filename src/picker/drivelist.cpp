@@ -1,5 +1,7 @@
 #include "drivelist.h"
 
+#include "base/paths.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -10,13 +12,6 @@
 namespace quenlo::picker {
 
 namespace {
-
-bool isOnTheWayTo(const QString &root, const QString &folder)
-{
-    if (root == u'/')
-        return folder.startsWith(u'/');
-    return folder == root || (folder.startsWith(root) && folder.at(root.size()) == u'/');
-}
 
 // mountinfo writes a blank, a tab, a line end and "\\" as three octal digits.
 QString unescaped(const QByteArray &field)
@@ -130,7 +125,7 @@ int DriveList::volumeOf(const QString &folder) const
     int best = 0;
     for (int i = 1; i < m_volumes.size(); ++i) {
         const QString &root = m_volumes.at(i).root;
-        if (isOnTheWayTo(root, folder) && root.size() > m_volumes.at(best).root.size())
+        if (nativepath::isAtOrInside(folder, root) && root.size() > m_volumes.at(best).root.size())
             best = i;
     }
     return best;
