@@ -132,6 +132,17 @@ protected:
 private:
     // Wrapped as the system's message box wraps: at most about 60 % of the screen wide, long
     // words broken, and no taller than the screen (the rest scrolls).
+    static bool hasOverlongWord(const QString &text)
+    {
+        qsizetype run = 0;
+        for (const QChar c : text) {
+            run = c.isSpace() ? 0 : run + 1;
+            if (run > 300)
+                return true;
+        }
+        return false;
+    }
+
     QTextEdit *messageText(const QString &text)
     {
         auto *view = new QTextEdit(this);
@@ -142,27 +153,30 @@ private:
         view->setFrameShape(QFrame::NoFrame);
         view->viewport()->setAutoFillBackground(false);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         view->document()->setDocumentMargin(0);
-        view->setPlainText(text);
 
         const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                              : QRect(0, 0, 800, 600);
         // What the icon, the spacing and the margins take beside the text.
         const int beside = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this) + 12 + 2 * 11 + 16;
         const int widest = std::max(120, area.width() * 6 / 10 - beside);
-        // Measured on a document of its own: the view lays its own out for its current size.
+        // Qt looks for a word boundary across the whole of an overlong word on every line, which
+        // takes seconds for a 100 KB one; such a text is broken anywhere.
+        QTextOption wrapping;
+        wrapping.setWrapMode(hasOverlongWord(text) ? QTextOption::WrapAnywhere
+                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // Measured on a document of its own; the view then lays the text out once, at that width.
         QTextDocument probe;
         probe.setDefaultFont(view->font());
         probe.setDocumentMargin(0);
-        QTextOption wrapping;
-        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         probe.setDefaultTextOption(wrapping);
         probe.setPlainText(text);
         int width = std::min(widest, int(std::ceil(probe.idealWidth())) + 1);
         probe.setTextWidth(width);
+        view->setWordWrapMode(wrapping.wrapMode());
         view->setLineWrapMode(QTextEdit::FixedPixelWidth);
         view->setLineWrapColumnOrWidth(width);
+        view->setPlainText(text);
         // Buttons, margins and a title bar take about this much of the height.
         const int tallest = std::max(60, area.height() - 160);
         int height = int(std::ceil(probe.size().height()));
