@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "base/appdir.h"
 #include "catalogue/catalogue.h"
 #include "picker/topendir.h"
 #include "wizard/page2target.h"
@@ -33,6 +34,7 @@ std::unique_ptr<Windows> startQuenlo()
 {
     setUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
+    decideAppFilesPlace();
 
     auto windows = std::make_unique<Windows>();
     windows->form = std::make_unique<TForm1>();
