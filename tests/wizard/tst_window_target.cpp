@@ -40,6 +40,7 @@ private slots:
     void secondStepReplacesTarget();
     void typingLimitedToFourCharacters();
     void openShowsThePicker();
+    void browseHasItsOwnBackground();
 };
 
 void TestWindowTarget::pageStartsInCreateMode()
@@ -295,6 +296,20 @@ void TestWindowTarget::openShowsThePicker()
     f.clickButton("Open");
     QVERIFY(picker.isVisible());
     QCOMPARE(f.page(), 2);
+}
+
+void TestWindowTarget::browseHasItsOwnBackground()
+{
+    WizardFixture f;
+    TForm1 &form = f.open();
+    f.next();
+    const QImage browse = form.page2->Browse->grab().toImage();
+    const QImage create = form.page2->Create->grab().toImage();
+    // The top row, above the caption and the circle: only the background shows there.
+    const QPoint blank(browse.width() / 2, 0);
+    const QColor activeBorder(0xD4, 0xD0, 0xC8);
+    QCOMPARE(browse.pixelColor(blank), activeBorder);
+    QVERIFY(create.pixelColor(blank) != activeBorder);
 }
 
 QTEST_MAIN(TestWindowTarget)
