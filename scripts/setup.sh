@@ -4,7 +4,7 @@
 #   setup.sh --run    only what building and running the wizard needs
 set -euo pipefail
 
-run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
+run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
      fonts-liberation2 fonts-dejavu-core
      g++-mingw-w64-i686 binutils-mingw-w64-i686
      libisofs-dev libburn-dev)

@@ -9,8 +9,8 @@
 
 namespace quenlo::appfiles {
 
-QString listPath() { return AppDir() + QStringLiteral("list"); }
-QString sizePath() { return AppDir() + QStringLiteral("Size"); }
+QString listPath() { return appFileForWriting(QStringLiteral("list")); }
+QString sizePath() { return appFileForWriting(QStringLiteral("Size")); }
 
 QStringList splitList(QByteArrayView bytes)
 {
@@ -54,7 +54,7 @@ QString firstSizeLine(QByteArrayView bytes)
 
 QStringList LoadList()
 {
-    const QString path = listPath();
+    const QString path = appFileForReading(QStringLiteral("list"));
     QByteArray bytes;
     if (const int err = readWholeFile(path, bytes))
         throw RuntimeError(cannotOpenText(path, err));
@@ -64,6 +64,8 @@ QStringList LoadList()
 void SaveList(const QStringList &items)
 {
     const QString path = listPath();
+    if (const int err = prepareAppFileWrite())
+        throw RuntimeError(cannotCreateText(path, err));
     const WriteOutcome outcome = writeFileAtomically(path, joinList(items));
     if (outcome.stage == WriteOutcome::Create)
         throw RuntimeError(cannotCreateText(path, outcome.error));
@@ -77,6 +79,8 @@ void WriteSizeFile(const QString &text)
     if (!bytes)
         throw RuntimeError(QStringLiteral("Размер диска содержит символы, которые нельзя записать в файл Size"));
     const QString path = sizePath();
+    if (const int err = prepareAppFileWrite())
+        raiseIoError(err, path);
     const WriteOutcome outcome = writeFileAtomically(path, *bytes + "\r\n");
     if (!outcome.ok())
         raiseIoError(outcome.error, path);
@@ -84,7 +88,7 @@ void WriteSizeFile(const QString &text)
 
 QString ReadSizeFile()
 {
-    const QString path = sizePath();
+    const QString path = appFileForReading(QStringLiteral("Size"));
     QByteArray bytes;
     if (const int err = readWholeFile(path, bytes))
         raiseIoError(err, path);
