@@ -22,7 +22,8 @@ class Page5Finish;
 //
 // Where the handlers are: the frame, page flow and the folder picker's Open in tform1.cpp;
 // leaving page 2 in targetstep.cpp; Add in addprogram.cpp, Del in removeprogram.cpp; the used
-// space in usedspacelabel.cpp; Finish and the folder button of page 5 in finishing.cpp.
+// space in usedspacelabel.cpp; Finish and the folder button of page 5 in finishing.cpp, its
+// disc image button in imageclick.cpp.
 // A handler that touches one page only lives in that page's class (page3programs.cpp: the file
 // button and the tree's menu; page4options.cpp: the icon button).
 class TForm1 : public QWidget {
@@ -41,6 +42,8 @@ public:
     void DelClick();
     void FinishClick();
     void FolderClick();
+    // Writes the finished disc folder into an ISO image; the window stays open.
+    void ImageClick();
 
     // Scans TargetDir, sets UsedMb, recolours Label4 by the step's rule and sets its text.
     void RefreshUsedSpace(RefreshStep step);
@@ -72,6 +75,8 @@ private:
     void FormCreate();
     void FormClose();
     bool Page2Step();
+    // What Finish writes into the target folder before it closes the window; raises on failure.
+    void WriteFinishingFiles();
 
     QString TargetDir;
     std::int32_t UsedMb = 0;

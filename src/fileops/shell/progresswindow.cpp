@@ -18,6 +18,35 @@ QString sizeText(qint64 bytes)
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
+// The disc's megabytes, as its capacity counts them.
+QString megabytes(qint64 bytes) { return QString::number(double(bytes) / 1e6, 'f', 1); }
+
+QString titleText(OperationKind kind)
+{
+    switch (kind) {
+    case OperationKind::Copy:
+        return QStringLiteral("Copying");
+    case OperationKind::Delete:
+        return QStringLiteral("Deleting");
+    case OperationKind::Image:
+        return QStringLiteral("Образ диска");
+    }
+    return QString();
+}
+
+QString actionText(OperationKind kind)
+{
+    switch (kind) {
+    case OperationKind::Copy:
+        return QStringLiteral("Copying...");
+    case OperationKind::Delete:
+        return QStringLiteral("Deleting...");
+    case OperationKind::Image:
+        return QStringLiteral("Запись образа диска...");
+    }
+    return QString();
+}
+
 } // namespace
 
 ProgressWindow::ProgressWindow(OperationKind kind, Progress &progress, QWidget *owner)
@@ -31,9 +60,9 @@ ProgressWindow::ProgressWindow(OperationKind kind, Progress &progress, QWidget *
     , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("ShellProgress"));
-    setWindowTitle(kind == OperationKind::Copy ? QStringLiteral("Copying") : QStringLiteral("Deleting"));
+    setWindowTitle(titleText(kind));
     setWindowModality(Qt::ApplicationModal);
-    m_action->setText(kind == OperationKind::Copy ? QStringLiteral("Copying...") : QStringLiteral("Deleting..."));
+    m_action->setText(actionText(kind));
     m_current->setObjectName(QStringLiteral("current"));
     m_current->setTextFormat(Qt::PlainText);
     m_current->setMinimumWidth(420);
@@ -64,10 +93,16 @@ void ProgressWindow::refresh()
 {
     const Progress::Snapshot snap = m_progress.snapshot();
     m_current->setText(fontMetrics().elidedText(snap.current, Qt::ElideMiddle, m_current->minimumWidth()));
-    if (m_kind == OperationKind::Copy && snap.bytesTotal > 0) {
+    if (m_kind != OperationKind::Delete && snap.bytesTotal > 0) {
         m_bar->setRange(0, 1000);
         m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
-        m_amount->setText(QStringLiteral("%1 of %2 copied").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal)));
+        m_amount->setText(m_kind == OperationKind::Copy
+                              ? QStringLiteral("%1 of %2 copied").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal))
+                              : QStringLiteral("Записано %1 из %2 МБ").arg(megabytes(snap.bytesDone), megabytes(snap.bytesTotal)));
+    } else if (m_kind == OperationKind::Image) {
+        // Before the size is known the folder is being read.
+        m_bar->setRange(0, 0);
+        m_amount->setText(QStringLiteral("Просмотрено файлов: %1").arg(snap.itemsDone));
     } else {
         m_bar->setRange(0, 0);
         m_amount->setText(m_kind == OperationKind::Copy
@@ -75,7 +110,7 @@ void ProgressWindow::refresh()
                               : QStringLiteral("%1 items deleted").arg(snap.itemsDone));
     }
     if (snap.cancelRequested) {
-        m_action->setText(QStringLiteral("Cancelling..."));
+        m_action->setText(m_kind == OperationKind::Image ? QStringLiteral("Отмена...") : QStringLiteral("Cancelling..."));
         m_cancel->setEnabled(false);
     }
 }

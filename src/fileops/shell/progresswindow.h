@@ -10,7 +10,8 @@ namespace quenlo::shell {
 
 class Progress;
 
-enum class OperationKind { Copy, Delete };
+// Image: writing a disc image (the program's own action, so its texts are Russian).
+enum class OperationKind { Copy, Delete, Image };
 
 // The shell's progress window: what is being worked on, how much is done, and Cancel. Escape and
 // the close box cancel too; the window goes away only when the work has stopped.
