@@ -18,6 +18,26 @@ QString sizeText(qint64 bytes)
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
+QString titleOf(OperationKind kind)
+{
+    switch (kind) {
+    case OperationKind::Copy: return QStringLiteral("Copying");
+    case OperationKind::Delete: return QStringLiteral("Deleting");
+    case OperationKind::Burn: return QStringLiteral("Запись диска");
+    }
+    return QString();
+}
+
+QString actionOf(OperationKind kind)
+{
+    switch (kind) {
+    case OperationKind::Copy: return QStringLiteral("Copying...");
+    case OperationKind::Delete: return QStringLiteral("Deleting...");
+    case OperationKind::Burn: return QStringLiteral("Запись диска…");
+    }
+    return QString();
+}
+
 } // namespace
 
 ProgressWindow::ProgressWindow(OperationKind kind, Progress &progress, QWidget *owner)
@@ -28,12 +48,12 @@ ProgressWindow::ProgressWindow(OperationKind kind, Progress &progress, QWidget *
     , m_current(new QLabel(this))
     , m_amount(new QLabel(this))
     , m_bar(new QProgressBar(this))
-    , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+    , m_cancel(new QPushButton(kind == OperationKind::Burn ? QStringLiteral("Отмена") : QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("ShellProgress"));
-    setWindowTitle(kind == OperationKind::Copy ? QStringLiteral("Copying") : QStringLiteral("Deleting"));
+    setWindowTitle(titleOf(kind));
     setWindowModality(Qt::ApplicationModal);
-    m_action->setText(kind == OperationKind::Copy ? QStringLiteral("Copying...") : QStringLiteral("Deleting..."));
+    m_action->setText(actionOf(kind));
     m_current->setObjectName(QStringLiteral("current"));
     m_current->setTextFormat(Qt::PlainText);
     m_current->setMinimumWidth(420);
@@ -64,7 +84,20 @@ void ProgressWindow::refresh()
 {
     const Progress::Snapshot snap = m_progress.snapshot();
     m_current->setText(fontMetrics().elidedText(snap.current, Qt::ElideMiddle, m_current->minimumWidth()));
-    if (m_kind == OperationKind::Copy && snap.bytesTotal > 0) {
+    if (m_kind == OperationKind::Burn) {
+        // The stage goes in `current`; blanking has no byte count, so the bar just moves.
+        if (snap.bytesTotal > 0) {
+            m_bar->setRange(0, 1000);
+            m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
+            QString amount = QStringLiteral("%1 из %2").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal));
+            if (snap.bufferFill >= 0)
+                amount += QStringLiteral(", буфер %1%").arg(snap.bufferFill);
+            m_amount->setText(amount);
+        } else {
+            m_bar->setRange(0, 0);
+            m_amount->clear();
+        }
+    } else if (m_kind == OperationKind::Copy && snap.bytesTotal > 0) {
         m_bar->setRange(0, 1000);
         m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
         m_amount->setText(QStringLiteral("%1 of %2 copied").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal)));
@@ -75,7 +108,7 @@ void ProgressWindow::refresh()
                               : QStringLiteral("%1 items deleted").arg(snap.itemsDone));
     }
     if (snap.cancelRequested) {
-        m_action->setText(QStringLiteral("Cancelling..."));
+        m_action->setText(m_kind == OperationKind::Burn ? QStringLiteral("Остановка…") : QStringLiteral("Cancelling..."));
         m_cancel->setEnabled(false);
     }
 }

@@ -10,7 +10,8 @@ namespace quenlo::shell {
 
 class Progress;
 
-enum class OperationKind { Copy, Delete };
+// Burn is the program's own work, so its window speaks Russian; the shell's speak English.
+enum class OperationKind { Copy, Delete, Burn };
 
 // The shell's progress window: what is being worked on, how much is done, and Cancel. Escape and
 // the close box cancel too; the window goes away only when the work has stopped.
