@@ -26,19 +26,21 @@ void writeAutoRunInf(const QString &path)
 
 } // namespace
 
+void TForm1::WriteFinishingFiles()
+{
+    if (page4->TXT->isChecked())
+        page3->catalogue->save(TargetDir + QStringLiteral("/Files.txt"));
+    // The launcher and the icon are never replaced, and a failed copy is not reported.
+    if (page4->AutoRun->isChecked())
+        copyFileWithoutReplacing(AppDir() + QStringLiteral("EXE/Autorun.exe"), TargetDir + QStringLiteral("/Autorun.exe"));
+    if (page4->Ico->isChecked() && !page4->OpenIco->fileName().isEmpty())
+        copyFileWithoutReplacing(page4->OpenIco->fileName(), TargetDir + QStringLiteral("/Icon.ico"));
+    writeAutoRunInf(TargetDir + QStringLiteral("/AutoRun.inf"));
+}
+
 void TForm1::FinishClick()
 {
-    const bool done = guarded([this] {
-        if (page4->TXT->isChecked())
-            page3->catalogue->save(TargetDir + QStringLiteral("/Files.txt"));
-        // The launcher and the icon are never replaced, and a failed copy is not reported.
-        if (page4->AutoRun->isChecked())
-            copyFileWithoutReplacing(AppDir() + QStringLiteral("EXE/Autorun.exe"), TargetDir + QStringLiteral("/Autorun.exe"));
-        if (page4->Ico->isChecked() && !page4->OpenIco->fileName().isEmpty())
-            copyFileWithoutReplacing(page4->OpenIco->fileName(), TargetDir + QStringLiteral("/Icon.ico"));
-        writeAutoRunInf(TargetDir + QStringLiteral("/AutoRun.inf"));
-    });
-    if (done)
+    if (guarded([this] { WriteFinishingFiles(); }))
         close();
 }
 

@@ -29,6 +29,12 @@ Page5Finish::Page5Finish(QWidget *parent) : QWidget(parent)
     Folder->setIcon(QIcon(theme::yellowFolderPicture()));
     Folder->setIconSize(QSize(23, 20));
     theme::place(Folder, 0, 280, 75, 33);
+
+    Image = new QPushButton(QStringLiteral("Образ диска…"), this);
+    Image->setObjectName("Image");
+    Image->setIcon(theme::compactDiscIcon());
+    Image->setIconSize(QSize(20, 20));
+    theme::place(Image, 83, 280, 115, 33);
 }
 
 } // namespace quenlo

@@ -7,7 +7,8 @@ class QPushButton;
 
 namespace quenlo {
 
-// Page 5: the closing text and the button that opens the target folder.
+// Page 5: the closing text, the button that opens the target folder and the one that writes
+// it into a disc image.
 class Page5Finish : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +18,8 @@ public:
 
     QPlainTextEdit *Memo2;
     QPushButton *Folder;
+    QPushButton *Image; // writes the folder into a disc image
+
 };
 
 } // namespace quenlo

@@ -77,7 +77,8 @@ TForm1::TForm1(QWidget *parent)
     Finish->hide();
 
     // The pages' controls first, then Back, Finish and Next.
-    setTabOrder(page5->Folder, Prev);
+    setTabOrder(page5->Folder, page5->Image);
+    setTabOrder(page5->Image, Prev);
     setTabOrder(Prev, Finish);
     setTabOrder(Finish, Next);
 
@@ -92,6 +93,7 @@ TForm1::TForm1(QWidget *parent)
     connect(page3->N3, &QAction::triggered, this, [this] { N3Click(); });
     connect(page3->N4, &QAction::triggered, this, [this] { N4Click(); });
     connect(page5->Folder, &QPushButton::clicked, this, [this] { FolderClick(); });
+    connect(page5->Image, &QPushButton::clicked, this, [this] { ImageClick(); });
     page2->CrDir->installEventFilter(this);
     page2->Size->installEventFilter(this);
 

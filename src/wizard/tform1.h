@@ -38,6 +38,8 @@ public:
     void OpenFileClick();
     void FinishClick();
     void FolderClick();
+    // Writes the finished disc folder into an ISO image; the window stays open.
+    void ImageClick();
 
     // Scans TargetDir, sets UsedMb, recolours Label4 by the step's rule and sets its text.
     void RefreshUsedSpace(RefreshStep step);
@@ -69,6 +71,8 @@ private:
     void FormCreate();
     void FormClose();
     bool Page2Step();
+    // What Finish writes into the target folder before it closes the window; raises on failure.
+    void WriteFinishingFiles();
 
     QString TargetDir;
     std::int32_t UsedMb = 0;

@@ -18,22 +18,32 @@ QString sizeText(qint64 bytes)
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-QString titleOf(OperationKind kind)
+QString titleText(OperationKind kind)
 {
     switch (kind) {
-    case OperationKind::Copy: return QStringLiteral("Copying");
-    case OperationKind::Delete: return QStringLiteral("Deleting");
-    case OperationKind::Burn: return QStringLiteral("Запись диска");
+    case OperationKind::Copy:
+        return QStringLiteral("Copying");
+    case OperationKind::Delete:
+        return QStringLiteral("Deleting");
+    case OperationKind::Image:
+        return QStringLiteral("Образ диска");
+    case OperationKind::Burn:
+        return QStringLiteral("Запись диска");
     }
     return QString();
 }
 
-QString actionOf(OperationKind kind)
+QString actionText(OperationKind kind)
 {
     switch (kind) {
-    case OperationKind::Copy: return QStringLiteral("Copying...");
-    case OperationKind::Delete: return QStringLiteral("Deleting...");
-    case OperationKind::Burn: return QStringLiteral("Запись диска…");
+    case OperationKind::Copy:
+        return QStringLiteral("Copying...");
+    case OperationKind::Delete:
+        return QStringLiteral("Deleting...");
+    case OperationKind::Image:
+        return QStringLiteral("Запись образа диска...");
+    case OperationKind::Burn:
+        return QStringLiteral("Запись диска...");
     }
     return QString();
 }
@@ -48,12 +58,12 @@ ProgressWindow::ProgressWindow(OperationKind kind, Progress &progress, QWidget *
     , m_current(new QLabel(this))
     , m_amount(new QLabel(this))
     , m_bar(new QProgressBar(this))
-    , m_cancel(new QPushButton(kind == OperationKind::Burn ? QStringLiteral("Отмена") : QStringLiteral("Cancel"), this))
+    , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("ShellProgress"));
-    setWindowTitle(titleOf(kind));
+    setWindowTitle(titleText(kind));
     setWindowModality(Qt::ApplicationModal);
-    m_action->setText(actionOf(kind));
+    m_action->setText(actionText(kind));
     m_current->setObjectName(QStringLiteral("current"));
     m_current->setTextFormat(Qt::PlainText);
     m_current->setMinimumWidth(420);
@@ -91,16 +101,21 @@ void ProgressWindow::refresh()
             m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
             QString amount = QStringLiteral("%1 из %2").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal));
             if (snap.bufferFill >= 0)
-                amount += QStringLiteral(", буфер %1%").arg(snap.bufferFill);
+                amount += QStringLiteral(", буфер привода %1%").arg(snap.bufferFill);
             m_amount->setText(amount);
         } else {
             m_bar->setRange(0, 0);
             m_amount->clear();
         }
-    } else if (m_kind == OperationKind::Copy && snap.bytesTotal > 0) {
+    } else if (m_kind != OperationKind::Delete && snap.bytesTotal > 0) {
         m_bar->setRange(0, 1000);
         m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
-        m_amount->setText(QStringLiteral("%1 of %2 copied").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal)));
+        m_amount->setText((m_kind == OperationKind::Copy ? QStringLiteral("%1 of %2 copied") : QStringLiteral("Записано %1 из %2"))
+                              .arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal)));
+    } else if (m_kind == OperationKind::Image) {
+        // Before the size is known the folder is being read.
+        m_bar->setRange(0, 0);
+        m_amount->setText(QStringLiteral("Просмотрено файлов: %1").arg(snap.itemsDone));
     } else {
         m_bar->setRange(0, 0);
         m_amount->setText(m_kind == OperationKind::Copy
@@ -108,7 +123,8 @@ void ProgressWindow::refresh()
                               : QStringLiteral("%1 items deleted").arg(snap.itemsDone));
     }
     if (snap.cancelRequested) {
-        m_action->setText(m_kind == OperationKind::Burn ? QStringLiteral("Остановка…") : QStringLiteral("Cancelling..."));
+        const bool ours = m_kind == OperationKind::Image || m_kind == OperationKind::Burn;
+        m_action->setText(ours ? QStringLiteral("Отмена...") : QStringLiteral("Cancelling..."));
         m_cancel->setEnabled(false);
     }
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quenlo::disc {
+
+// The catalogue's disc paths ("Games\Editor\editor.exe") that do not name an existing file
+// inside `folder`: missing, a folder, or leading outside with ".." or a drive.
+QStringList missingCatalogueFiles(const QStringList &discPaths, const QString &folder);
+
+} // namespace quenlo::disc

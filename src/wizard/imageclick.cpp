@@ -1,0 +1,94 @@
+// The disc image: the finished target folder written into one ISO file, the window staying open.
+#include "base/guard.h"
+#include "base/messagebox.h"
+#include "base/strtoint.h"
+#include "catalogue/catalogue.h"
+#include "disc/cataloguecheck.h"
+#include "disc/discimage.h"
+#include "disc/discrules.h"
+#include "disc/imagefile.h"
+#include "fileops/shell/operationrunner.h"
+#include "imagedialogs.h"
+#include "page2target.h"
+#include "page3programs.h"
+#include "tform1.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <optional>
+
+namespace quenlo {
+namespace {
+
+// The path entries of the program records: the first child of every top-level entry.
+QStringList cataloguePaths(const Catalogue &catalogue)
+{
+    QStringList paths;
+    for (int row = 0; row < catalogue.rowCount(); ++row) {
+        const QModelIndex program = catalogue.index(row, 0);
+        if (catalogue.rowCount(program) > 0)
+            paths << catalogue.text(catalogue.index(0, 0, program));
+    }
+    return paths;
+}
+
+QString suggestedImage(const QString &targetDir)
+{
+    const QFileInfo folder(QDir::cleanPath(targetDir));
+    return folder.absolutePath() + u'/' + (folder.fileName().isEmpty() ? QStringLiteral("disc") : folder.fileName()) +
+           QStringLiteral(".iso");
+}
+
+QString sizeText(qint64 bytes)
+{
+    return QStringLiteral("%1 МБ (%2 байт)")
+        .arg(QString::number(double(bytes) / 1e6, 'f', 1), QLocale(QLocale::Russian).toString(bytes));
+}
+
+} // namespace
+
+void TForm1::ImageClick()
+{
+    guarded([this] {
+        try {
+            const std::optional<QString> output = askImageFile(this, suggestedImage(TargetDir));
+            if (!output)
+                return;
+            disc::checkOutput(*output, TargetDir);
+            const std::optional<QString> label = LabelDialog::ask(this, disc::defaultLabel(TargetDir));
+            if (!label)
+                return;
+            const qint64 capacity = disc::capacityBytes(StrToInt(page2->Size->text()));
+
+            const QStringList missing = disc::missingCatalogueFiles(cataloguePaths(*page3->catalogue), TargetDir);
+            if (!missing.isEmpty() &&
+                MessageDlg(QStringLiteral("Этих программ каталога нет в папке, с диска они не запустятся:\n%1\n\n"
+                                          "Записать образ всё равно?")
+                               .arg(disc::listFew(missing)),
+                           MsgKind::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
+                return;
+
+            // The image holds the disc as Finish leaves it.
+            WriteFinishingFiles();
+
+            shell::Progress progress;
+            qint64 size = 0;
+            shell::runWithProgress(shell::OperationKind::Image, progress, this, [&] {
+                const disc::DiscImage image = disc::DiscImage::build(TargetDir, *label, &progress);
+                disc::checkCapacity(image.size(), capacity);
+                disc::writeImageFile(image, *output, progress);
+                size = image.size();
+            });
+            MessageDlg(QStringLiteral("Образ диска записан:\n%1\nРазмер: %2.").arg(*output, sizeText(size)),
+                       MsgKind::Information, MsgButtons::Ok);
+        } catch (const disc::DiscCancelled &cancelled) {
+            MessageDlg(cancelled.message(), MsgKind::Information, MsgButtons::Ok);
+        } catch (const disc::DiscError &error) {
+            MessageDlg(error.message(), MsgKind::Error, MsgButtons::Ok);
+        }
+    });
+}
+
+} // namespace quenlo

@@ -1,0 +1,158 @@
+// What Joliet holds: names, paths and the volume label; the catalogue check against the folder.
+#include "disc/cataloguecheck.h"
+#include "disc/discimage.h"
+#include "disc/discrules.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quenlo;
+using namespace quenlo::disc;
+using namespace quenlo::testing;
+
+Q_DECLARE_METATYPE(quenlo::disc::NameFault)
+
+class TestDiscRules : public QObject {
+    Q_OBJECT
+private slots:
+    void names_data();
+    void names();
+    void labels_data();
+    void labels();
+    void defaultLabelFitsJoliet_data();
+    void defaultLabelFitsJoliet();
+    void isoFormOfLabel();
+    void capacity();
+    void catalogueAgainstFolder();
+    void listNamesFewAndCount();
+};
+
+void TestDiscRules::names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("parentLength");
+    QTest::addColumn<NameFault>("fault");
+
+    QTest::newRow("short") << "editor.exe" << 0 << NameFault::None;
+    QTest::newRow("cyrillic") << "Игры и программы.exe" << 10 << NameFault::None;
+    QTest::newRow("103 characters") << QString(103, u'я') << 0 << NameFault::None;
+    QTest::newRow("104 characters") << QString(104, u'a') << 0 << NameFault::NameTooLong;
+    QTest::newRow("path of 120") << QString(100, u'a') << 19 << NameFault::None;
+    QTest::newRow("path of 121") << QString(100, u'a') << 20 << NameFault::PathTooLong;
+    QTest::newRow("long name at depth") << QString(103, u'a') << 17 << NameFault::PathTooLong;
+    QTest::newRow("colon") << "a:b.txt" << 0 << NameFault::BadCharacter;
+    QTest::newRow("question mark") << "why?.txt" << 0 << NameFault::BadCharacter;
+    QTest::newRow("backslash") << "a\\b" << 0 << NameFault::BadCharacter;
+    QTest::newRow("control character") << "a\tb" << 0 << NameFault::BadCharacter;
+    QTest::newRow("emoji") << QString::fromUtf8("smile\xF0\x9F\x98\x80.txt") << 0 << NameFault::BadCharacter;
+}
+
+void TestDiscRules::names()
+{
+    QFETCH(QString, name);
+    QFETCH(int, parentLength);
+    QFETCH(NameFault, fault);
+    QCOMPARE(nameFault(name, parentLength), fault);
+}
+
+void TestDiscRules::labels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("storable");
+
+    QTest::newRow("plain") << "Disc" << true;
+    QTest::newRow("16 cyrillic") << QString(16, u'Ж') << true;
+    QTest::newRow("spaces inside") << "Мои игры 2" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blank") << "   " << false;
+    QTest::newRow("17 characters") << QString(17, u'a') << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("asterisk") << "a*" << false;
+    QTest::newRow("line break") << "a\nb" << false;
+    QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x98\x80") << false;
+}
+
+void TestDiscRules::labels()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, storable);
+    QCOMPARE(labelProblem(label).isEmpty(), storable);
+}
+
+void TestDiscRules::defaultLabelFitsJoliet_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("short") << "/media/Disc" << "Disc";
+    QTest::newRow("trailing slash") << "/media/Disc/" << "Disc";
+    QTest::newRow("cut to 16") << "/home/u/Сборник программ 2026" << "Сборник программ";
+    // An emoji straddling the 16th place is dropped whole, not split into half a character.
+    QTest::newRow("no half character") << QString::fromUtf8("/x/abcdefghijklmno\xF0\x9F\x98\x80") << "abcdefghijklmno";
+}
+
+void TestDiscRules::defaultLabelFitsJoliet()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, label);
+    QCOMPARE(defaultLabel(folder), label);
+    QVERIFY(labelProblem(defaultLabel(folder)).isEmpty());
+}
+
+void TestDiscRules::isoFormOfLabel()
+{
+    QCOMPARE(isoLabel("My disc_2"), QByteArray("MY_DISC_2"));
+    QCOMPARE(isoLabel("Игры"), QByteArray("____"));
+}
+
+void TestDiscRules::capacity()
+{
+    QCOMPARE(capacityBytes(700), qint64(700'000'000));
+    checkCapacity(700'000'000, capacityBytes(700)); // exactly full fits
+    try {
+        checkCapacity(700'002'048, capacityBytes(700));
+        QFAIL("an image over the capacity was accepted");
+    } catch (const DiscError &error) {
+        QVERIFY2(error.message().contains("700.0 МБ") && error.message().contains("ёмкость"), qPrintable(error.message()));
+    }
+}
+
+void TestDiscRules::catalogueAgainstFolder()
+{
+    QTemporaryDir outer;
+    const QString folder = outer.filePath("Disc");
+    makeFile(folder + "/Games/Editor/editor.exe", "MZ");
+    makeFile(folder + "/Tool/tool.exe", "MZ");
+    makeFile(outer.filePath("outside.exe"), "MZ");
+    QDir().mkpath(folder + "/Games/Folder.exe");
+    QVERIFY(QFile::link(outer.filePath("outside.exe"), folder + "/Games/link.exe"));
+
+    const QStringList paths{
+        "Games\\Editor\\editor.exe", // present
+        "Games\\Editor\\missing.exe",
+        "Games\\Folder.exe",          // a folder, not a program
+        "..\\outside.exe",            // leaves the folder
+        "Games\\..\\..\\outside.exe",
+        "\\Tool\\tool.exe",           // empty category: at the root
+        "Games\\\\Editor\\editor.exe", // a doubled separator reads as one
+        "C:\\Games\\Editor\\editor.exe",
+        "Games\\link.exe",            // a link to a file: the disc gets the file
+        "",
+    };
+    QCOMPARE(missingCatalogueFiles(paths, folder),
+             (QStringList{"Games\\Editor\\missing.exe", "Games\\Folder.exe", "..\\outside.exe",
+                          "Games\\..\\..\\outside.exe",
+                          "C:\\Games\\Editor\\editor.exe", ""}));
+}
+
+void TestDiscRules::listNamesFewAndCount()
+{
+    QCOMPARE(listFew({"a", "b"}, 5), QString("a\nb\n(всего: 2)"));
+    QCOMPARE(listFew({"a", "b", "c", "d"}, 2), QString("a\nb\n…\n(всего: 4)"));
+}
+
+QTEST_GUILESS_MAIN(TestDiscRules)
+#include "tst_disc_rules.moc"
