@@ -9,7 +9,6 @@
 
 #include <libburn/libburn.h>
 
-#include <QCryptographicHash>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -98,6 +97,8 @@ QByteArray writeImage(BurnDrive &drive, burn_source *image, qint64 imageBytes, c
     burn_write_opts_set_perform_opc(opts.p, 1);
     burn_write_opts_set_multi(opts.p, 0);
     burn_write_opts_set_stdio_fsync(opts.p, settings.stdioSyncBlocks);
+    if (settings.outputChunk)
+        burn_write_opts_set_dvd_obs(opts.p, settings.outputChunk);
     burn_drive_set_speed(d, 0, settings.speedKBps);
     char reasons[BURN_REASONS_LEN] = {};
     if (burn_write_opts_auto_write_type(opts.p, disc.p, reasons, 0) == BURN_WRITE_NONE)
@@ -138,7 +139,7 @@ QByteArray writeImage(BurnDrive &drive, burn_source *image, qint64 imageBytes, c
     return checksum->result();
 }
 
-VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &sha256, shell::Progress &progress)
+VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &checksum, shell::Progress &progress)
 {
     using Result = VerifyOutcome::Result;
     clearBurnMessages();
@@ -148,7 +149,7 @@ VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray 
     progress.setBytesDone(0);
     progress.setBufferFill(-1);
 
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Checksum hash;
     constexpr qint64 kChunk = 128 * kBlock;
     std::vector<char> buffer(kChunk);
     for (qint64 at = 0; at < imageBytes; at += kChunk) {
@@ -158,10 +159,10 @@ VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray 
         off_t got = 0;
         if (burn_read_data(drive.handle(), at, buffer.data(), want, &got, 0) <= 0 || got != want)
             return {Result::ReadFailed, texts::verifyReadFailed(failureDetail(QStringLiteral("ошибка чтения")))};
-        hash.addData(QByteArrayView(buffer.data(), want));
+        hash.add(buffer.data(), want);
         progress.setBytesDone(at + want);
     }
-    if (hash.result() != sha256)
+    if (hash.result() != checksum)
         return {Result::Mismatch, texts::verifyMismatch()};
     return {Result::Match, QStringLiteral("Проверка пройдена: данные на диске совпадают с образом.")};
 }

@@ -2,16 +2,42 @@
 
 #include <libburn/libburn.h>
 
-#include <QCryptographicHash>
+#include <xxhash.h>
+
 #include <mutex>
 
 using namespace burn;
 
 namespace quenlo::disc {
 
+struct Checksum::State {
+    XXH3_state_t *xxh = XXH3_createState();
+    State() { XXH3_128bits_reset(xxh); }
+    ~State() { XXH3_freeState(xxh); }
+};
+
+Checksum::Checksum() : m_state(std::make_unique<State>()) {}
+Checksum::~Checksum() = default;
+
+void Checksum::add(const void *data, qsizetype size) { XXH3_128bits_update(m_state->xxh, data, size_t(size)); }
+
+QByteArray Checksum::result() const
+{
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(m_state->xxh));
+    return QByteArray(reinterpret_cast<const char *>(canonical.digest), sizeof canonical.digest);
+}
+
+QByteArray Checksum::of(const QByteArray &bytes)
+{
+    Checksum checksum;
+    checksum.add(bytes.constData(), bytes.size());
+    return checksum.result();
+}
+
 struct StreamChecksum::State {
     mutable std::mutex lock;
-    QCryptographicHash hash{QCryptographicHash::Sha256};
+    Checksum hash;
     qint64 bytes = 0;
 };
 
@@ -21,7 +47,7 @@ StreamChecksum::~StreamChecksum() = default;
 void StreamChecksum::add(const unsigned char *data, int size)
 {
     std::lock_guard guard(m_state->lock);
-    m_state->hash.addData(QByteArrayView(reinterpret_cast<const char *>(data), size));
+    m_state->hash.add(data, size);
     m_state->bytes += size;
 }
 

@@ -5,10 +5,10 @@
 #include "disc/burn/burndrive.h"
 #include "disc/burn/burnmedium.h"
 #include "disc/burn/burnwriter.h"
+#include "disc/burn/checksumsource.h"
 #include "fileops/shell/progress.h"
 #include "testsupport.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +35,7 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
     return bytes;
 }
 
-QByteArray sha256(const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+QByteArray checksum(const QByteArray &bytes) { return Checksum::of(bytes); }
 
 QString stdio(const QString &path) { return QStringLiteral("stdio:") + path; }
 
@@ -168,7 +168,7 @@ private slots:
         BurnDrive drive(stdio(disc));
         shell::Progress progress;
         const QByteArray written = writeImage(drive, fileSource(image), imageBytes.size(), WriteSettings{}, progress);
-        QCOMPARE(written, sha256(imageBytes));
+        QCOMPARE(written, checksum(imageBytes));
         const auto snap = progress.snapshot();
         QCOMPARE(snap.bytesDone, qint64(imageBytes.size()));
         QCOMPARE(snap.bytesTotal, qint64(imageBytes.size()));
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(middle.bytesTotal, stream->size);
         QVERIFY(middle.bytesDone < stream->size);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(written, sha256(stream->patternUpTo(stream->size)));
+        QCOMPARE(written, checksum(stream->patternUpTo(stream->size)));
         QCOMPARE(progress.snapshot().bytesDone, stream->size);
     }
 
