@@ -7,11 +7,14 @@ command -v Xvfb >/dev/null || { echo "Xvfb missing (apt-get install xvfb)"; exit
 appdir=$(mktemp -d)
 : > "$appdir/list"
 cp "$build/bench/startup/bench_startup_quenlo" "$appdir/"
-Xvfb :97 -screen 0 1280x1024x24 >/dev/null 2>&1 &
+# A free display of its own: others may run displays on this machine too.
+exec 3> "$appdir/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb; rm -rf "$appdir"' EXIT
-sleep 1
-DISPLAY=:97 hyperfine -N --warmup 5 --runs 40 --export-json "$appdir/startup.json" \
+until [ -s "$appdir/display" ]; do sleep 0.1; done
+display=:$(head -n1 "$appdir/display")
+DISPLAY=$display hyperfine -N --warmup 5 --runs 40 --export-json "$appdir/startup.json" \
   "$build/bench/startup/bench_startup_minimal" "$build/bench/startup/bench_startup_minimal label" \
   "$appdir/bench_startup_quenlo"
 python3 - "$appdir/startup.json" <<'PY'

@@ -9,6 +9,7 @@ namespace quenlo {
 
 // Page 5: the closing text, the button that opens the target folder and the ones that write it
 // into a disc image and onto a disc.
+// The short names are the controls' own: Memo2 the text, Folder the button (its handler is TForm1's).
 class Page5Finish : public QWidget {
     Q_OBJECT
 public:
