@@ -66,7 +66,7 @@ void TForm1::BurnClick()
 
             shell::Progress preparing;
             std::optional<disc::DiscImage> image;
-            shell::runWithProgress(shell::OperationKind::Image, preparing, this, [&] {
+            shell::runWithProgress(shell::OperationKind::Burn, preparing, this, [&] {
                 image.emplace(disc::DiscImage::build(TargetDir, choice->label, &preparing));
             });
 

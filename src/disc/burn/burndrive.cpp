@@ -173,15 +173,17 @@ QList<DriveInfo> scanDrives()
     QList<DriveInfo> drives;
     for (const QString &address : found)
         drives.append(probe(address));
-    // The scan skips a drive we may not open: name it with what to do.
+    // The scan skips a drive we may not open, and one another program holds: name it, and
+    // what to do about it.
     for (const QString &device : opticalDevices()) {
+        if (found.contains(device))
+            continue;
         const QByteArray path = QFile::encodeName(device);
-        if (!found.contains(device) && access(path.constData(), R_OK | W_OK) != 0) {
-            DriveInfo info;
-            info.address = device;
-            info.problem = grabFailureText(device, errno, QString());
-            drives.append(info);
-        }
+        DriveInfo info;
+        info.address = device;
+        info.problem = access(path.constData(), R_OK | W_OK) != 0 ? grabFailureText(device, errno, QString())
+                                                                   : texts::busy(device);
+        drives.append(info);
     }
     return drives;
 }
