@@ -2,7 +2,12 @@
 //   bench_burn make <file> <MB>                      an image-sized file of varied bytes
 //   bench_burn burn <image> <target> <sync> <chunk>  writeImage onto stdio:<target>
 //   bench_burn copy <image> <target>                 read + write in 1 MB pieces, then fsync
+//   bench_burn isoburn <folder> <target>             the wizard's road: the folder's image
+//                                                    (libisofs) onto stdio:<target>
+//   bench_burn isofile <folder> <target>             the same image into a file (Образ диска…)
 #include "disc/burn/burndrive.h"
+#include "disc/discimage.h"
+#include "disc/imagefile.h"
 #include "disc/burn/burnwriter.h"
 #include "fileops/shell/progress.h"
 
@@ -72,6 +77,29 @@ int burnTo(const char *image, const char *target, int sync, int chunk)
     return 0;
 }
 
+int isoBurn(const char *folder, const char *target)
+{
+    const auto image = quenlo::disc::DiscImage::build(QFile::decodeName(folder), QStringLiteral("BENCH"));
+    quenlo::disc::BurnDrive drive(QStringLiteral("stdio:") + QFile::decodeName(target));
+    quenlo::shell::Progress progress;
+    quenlo::disc::writeImage(drive, reinterpret_cast<burn::burn_source *>(image.createBurnSource().release()),
+                             image.size(), quenlo::disc::WriteSettings{}, progress);
+    return 0;
+}
+
+int isoFile(const char *folder, const char *target)
+{
+    const auto image = quenlo::disc::DiscImage::build(QFile::decodeName(folder), QStringLiteral("BENCH"));
+    quenlo::shell::Progress progress;
+    quenlo::disc::writeImageFile(image, QFile::decodeName(target), progress);
+    // writeImageFile leaves syncing to the system; the burner syncs at the end, so this does too.
+    const int fd = open(target, O_RDONLY);
+    const bool synced = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0)
+        close(fd);
+    return synced ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,8 +113,15 @@ int main(int argc, char **argv)
     try {
         if (argc == 4 && !std::strcmp(argv[1], "copy"))
             result = copy(argv[2], argv[3]);
+        else if (argc == 4 && !std::strcmp(argv[1], "isoburn"))
+            result = isoBurn(argv[2], argv[3]);
+        else if (argc == 4 && !std::strcmp(argv[1], "isofile"))
+            result = isoFile(argv[2], argv[3]);
         else if (argc == 6 && !std::strcmp(argv[1], "burn"))
             result = burnTo(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
+    } catch (const quenlo::disc::DiscError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 1;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

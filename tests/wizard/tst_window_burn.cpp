@@ -115,6 +115,10 @@ private slots:
         QTemporaryDir extracted;
         QVERIFY(iso::extractAll(f.disc, extracted.path() + "/all"));
         QCOMPARE(readBytes(extracted.path() + "/all/Autorun.exe"), QByteArray("MZ launcher"));
+
+        // Finish afterwards still ends the run.
+        f.clickButton("Finish");
+        QCOMPARE(closed.count(), 1);
     }
 
     void dialogShowsTheDriveAndDefaults()
