@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quenlo::disc {
 namespace {
@@ -113,28 +114,38 @@ void writeImageFile(const DiscImage &image, const QString &output, shell::Progre
     BurnSourcePtr source = image.createBurnSource();
     burn_source *src = source.get();
     const auto readBlock = src->read ? src->read : src->read_xt;
-    // One sector at a time: larger reads have lost the image's tail.
-    unsigned char block[2048];
+    // Read one sector at a time (larger reads have lost the image's tail); write in large
+    // pieces, as one system call per sector costs more than the image itself.
+    constexpr int sector = 2048;
+    std::vector<unsigned char> buffer(512 * sector);
+    size_t filled = 0;
     qint64 written = 0;
+    const auto flush = [&] {
+        try {
+            file.write(buffer.data(), filled);
+        } catch (...) {
+            src->cancel(src);
+            throw;
+        }
+        progress.addBytes(qint64(filled));
+        written += qint64(filled);
+        filled = 0;
+    };
     for (;;) {
         if (progress.cancelRequested()) {
             src->cancel(src);
             throw DiscCancelled();
         }
-        const int n = readBlock(src, block, int(sizeof block));
+        const int n = readBlock(src, buffer.data() + filled, sector);
         if (n == 0)
             break;
         if (n < 0)
             throw DiscError(QStringLiteral("Образ «%1» не записан: не удалось прочитать файлы папки.").arg(output));
-        try {
-            file.write(block, size_t(n));
-        } catch (...) {
-            src->cancel(src);
-            throw;
-        }
-        written += n;
-        progress.addBytes(n);
+        filled += size_t(n);
+        if (filled + sector > buffer.size())
+            flush();
     }
+    flush();
     if (written != image.size())
         throw DiscError(QStringLiteral("Образ «%1» не записан: получено %2 байт вместо %3; файлы папки, видимо, "
                                        "изменились во время записи.")

@@ -242,12 +242,12 @@ void TestDiscImage::cancelLeavesNothing()
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("Disc");
-    makeFile(folder + "/big.bin", randomBytes(4'000'000, 7));
+    makeFile(folder + "/big.bin", randomBytes(8'000'000, 7));
     const QString output = dir.filePath("out/disc.iso");
     makeFile(output, "an earlier image"); // a file already under that name survives the cancel
     const DiscImage image = DiscImage::build(folder, "Disc");
 
-    CancellingProgress progress(100);
+    CancellingProgress progress(2);
     bool cancelled = false;
     try {
         writeImageFile(image, output, progress);

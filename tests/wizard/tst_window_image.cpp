@@ -73,6 +73,7 @@ private slots:
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void cancelInTheProgressWindow();
+    void finishingErrorStopsBeforeTheImage();
 };
 
 void TestWindowImage::buttonBesideFolder()
@@ -260,6 +261,25 @@ void TestWindowImage::cancelInTheProgressWindow()
     QVERIFY2(shown[0].text.contains(QStringLiteral("отменена")), qPrintable(shown[0].text));
     QCOMPARE(readBytes(f.output), earlier);
     QCOMPARE(f.scratchEntries(), (QStringList{"Disc", "Disc.iso"}));
+}
+
+void TestWindowImage::finishingErrorStopsBeforeTheImage()
+{
+    ImageFixture f;
+    QVERIFY(QDir(f.target).removeRecursively());
+    QVERIFY(QDir().mkpath(f.target + "/Files.txt")); // the catalogue cannot be written over a folder
+    makeFile(f.target + "/Games/Editor/editor.exe", "MZ editor");
+    ImageDialogs::setNextFile(f.output);
+    ImageDialogs::setNextLabel(QStringLiteral("Disc"));
+    f.clickButton("Image");
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].errorDisplay);
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("Cannot create file \"%1/Files.txt\". ").arg(f.target)),
+             qPrintable(shown[0].text));
+    QCOMPARE(f.page(), 5);
+    QVERIFY(!QFileInfo::exists(f.output));
+    QVERIFY(!QFileInfo::exists(f.target + "/AutoRun.inf"));
 }
 
 QTEST_MAIN(TestWindowImage)

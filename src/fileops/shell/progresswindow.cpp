@@ -18,6 +18,9 @@ QString sizeText(qint64 bytes)
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
+// The disc's megabytes, as its capacity counts them.
+QString megabytes(qint64 bytes) { return QString::number(double(bytes) / 1e6, 'f', 1); }
+
 QString titleText(OperationKind kind)
 {
     switch (kind) {
@@ -110,8 +113,9 @@ void ProgressWindow::refresh()
     } else if (m_kind != OperationKind::Delete && snap.bytesTotal > 0) {
         m_bar->setRange(0, 1000);
         m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
-        m_amount->setText((m_kind == OperationKind::Copy ? QStringLiteral("%1 of %2 copied") : QStringLiteral("Записано %1 из %2"))
-                              .arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal)));
+        m_amount->setText(m_kind == OperationKind::Copy
+                              ? QStringLiteral("%1 of %2 copied").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal))
+                              : QStringLiteral("Записано %1 из %2 МБ").arg(megabytes(snap.bytesDone), megabytes(snap.bytesTotal)));
     } else if (m_kind == OperationKind::Image) {
         // Before the size is known the folder is being read.
         m_bar->setRange(0, 0);
