@@ -12,7 +12,6 @@
 #include "fileops/shell/operationrunner.h"
 #include "tform1.h"
 
-#include <QApplication>
 #include <memory>
 #include <optional>
 
@@ -22,11 +21,20 @@ namespace {
 // libisofs hands out its own copy of libburn's struct; both are the same layout.
 burn::burn_source *forLibburn(disc::BurnSourcePtr source) { return reinterpret_cast<burn::burn_source *>(source.release()); }
 
-QList<disc::DriveInfo> scanWithWaitCursor()
+// Looking at the drives can take seconds (a disc spins up, a tray closes): the window keeps
+// painting and says what it waits for.
+template <typename Work>
+void whileShowing(QWidget *owner, const QString &stage, Work work)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QList<disc::DriveInfo> drives = disc::scanDrives();
-    QApplication::restoreOverrideCursor();
+    shell::Progress progress;
+    progress.startItem(stage.toStdString());
+    shell::runWithProgress(shell::OperationKind::Burn, progress, owner, work);
+}
+
+QList<disc::DriveInfo> scanDrives(QWidget *owner)
+{
+    QList<disc::DriveInfo> drives;
+    whileShowing(owner, QStringLiteral("Поиск приводов и дисков"), [&] { drives = disc::scanDrives(); });
     return drives;
 }
 
@@ -49,13 +57,13 @@ void TForm1::BurnClick()
 {
     guarded([this] {
         try {
-            const QList<disc::DriveInfo> drives = scanWithWaitCursor();
+            const QList<disc::DriveInfo> drives = scanDrives(this);
             if (drives.isEmpty()) {
                 MessageDlg(disc::texts::noDrive(), MsgKind::Error, MsgButtons::Ok);
                 return;
             }
             const std::optional<BurnChoice> choice =
-                BurnDialog::ask(this, drives, disc::defaultLabel(TargetDir), scanWithWaitCursor);
+                BurnDialog::ask(this, drives, disc::defaultLabel(TargetDir), [this] { return scanDrives(this); });
             if (!choice)
                 return;
             if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?")))
@@ -83,8 +91,12 @@ void TForm1::BurnImage(const BurnChoice &choice, const disc::DiscImage &image)
 {
     try {
         // The drive is looked at again now: the disc may have changed since the dialog.
-        auto drive = std::make_unique<disc::BurnDrive>(choice.drive);
-        disc::DriveInfo loaded{choice.drive, drive->description(), drive->medium(), QString()};
+        std::unique_ptr<disc::BurnDrive> drive;
+        disc::DriveInfo loaded{choice.drive, QString(), disc::MediumInfo{}, QString()};
+        whileShowing(this, QStringLiteral("Чтение диска в приводе %1").arg(choice.drive), [&] {
+            drive = std::make_unique<disc::BurnDrive>(choice.drive);
+            loaded.medium = drive->medium();
+        });
         const disc::BurnDecision decision = disc::decideBurn(loaded, image.size());
         if (decision.step == disc::BurnStep::Refuse) {
             MessageDlg(decision.refusal, MsgKind::Error, MsgButtons::Ok);
