@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "discrules.h"
+#include "isomessages.h"
 
 #include <libisofs/libisofs.h>
 
@@ -50,14 +51,8 @@ void initLibrary()
 
 QString libraryMessage(int code)
 {
-    char text[ISO_MSGS_MESSAGE_LEN] = {};
-    char severity[80] = {};
-    int error = 0;
-    int id = 0;
-    QString last;
-    while (iso_obtain_msgs(const_cast<char *>("SORRY"), &error, &id, text, severity) > 0)
-        last = QString::fromLocal8Bit(text);
-    return last.isEmpty() ? QString::fromLatin1(iso_error_to_msg(code)) : last;
+    const QStringList queued = isomessages::take();
+    return queued.isEmpty() ? QString::fromLatin1(iso_error_to_msg(code)) : queued.constLast();
 }
 
 struct OptsRelease {
@@ -65,7 +60,7 @@ struct OptsRelease {
 };
 using OptsPtr = std::unique_ptr<IsoWriteOpts, OptsRelease>;
 
-OptsPtr writeOptions(bool sizeOnly)
+OptsPtr writeOptions()
 {
     IsoWriteOpts *raw = nullptr;
     // Distribution: Rock Ridge and Joliet, readable permissions, no owner of this machine.
@@ -76,7 +71,6 @@ OptsPtr writeOptions(bool sizeOnly)
     iso_write_opts_set_rockridge(raw, 1);
     iso_write_opts_set_joliet(raw, 1);
     iso_write_opts_set_joliet_long_names(raw, 1);
-    iso_write_opts_set_will_cancel(raw, sizeOnly ? 1 : 0);
     return opts;
 }
 
@@ -239,20 +233,16 @@ DiscImage DiscImage::build(const QString &folder, const QString &label, shell::P
     builder.refuseFaults();
     result.m_files = builder.files();
 
-    // The size comes from the layout libisofs makes; no byte of content is read for it.
-    OptsPtr opts = writeOptions(true);
-    burn_source *raw = nullptr;
-    const int made = iso_image_create_burn_source(result.m_image, opts.get(), &raw);
-    if (made < 0)
-        throw DiscError(QStringLiteral("Не удалось составить образ: %1").arg(libraryMessage(made)));
-    BurnSourcePtr source(raw);
-    result.m_size = qint64(source->get_size(source.get()));
-    source->cancel(source.get());
+    // The size comes from the layout libisofs makes for a stream; that first stream is kept for
+    // the first reader, so the layout is not made twice.
+    result.m_pending = result.createBurnSource().release();
+    result.m_size = qint64(result.m_pending->get_size(result.m_pending));
     return result;
 }
 
 DiscImage::DiscImage(DiscImage &&other) noexcept
     : m_image(std::exchange(other.m_image, nullptr))
+    , m_pending(std::exchange(other.m_pending, nullptr))
     , m_size(other.m_size)
     , m_files(other.m_files)
     , m_label(std::move(other.m_label))
@@ -264,6 +254,7 @@ DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
     if (this != &other) {
         release();
         m_image = std::exchange(other.m_image, nullptr);
+        m_pending = std::exchange(other.m_pending, nullptr);
         m_size = other.m_size;
         m_files = other.m_files;
         m_label = std::move(other.m_label);
@@ -275,6 +266,10 @@ DiscImage::~DiscImage() { release(); }
 
 void DiscImage::release()
 {
+    if (m_pending) {
+        m_pending->cancel(m_pending);
+        releaseBurnSource(std::exchange(m_pending, nullptr));
+    }
     if (m_image)
         iso_image_unref(m_image);
     m_image = nullptr;
@@ -282,13 +277,18 @@ void DiscImage::release()
 
 BurnSourcePtr DiscImage::createBurnSource() const
 {
-    OptsPtr opts = writeOptions(false);
+    if (m_pending)
+        return BurnSourcePtr(std::exchange(m_pending, nullptr));
+    isomessages::discard(); // what follows belongs to this stream
+    OptsPtr opts = writeOptions();
     burn_source *raw = nullptr;
     const int made = iso_image_create_burn_source(m_image, opts.get(), &raw);
     if (made < 0)
         throw DiscError(QStringLiteral("Не удалось составить образ: %1").arg(libraryMessage(made)));
     return BurnSourcePtr(raw);
 }
+
+QStringList takeStreamProblems() { return isomessages::take(); }
 
 qint64 capacityBytes(qint32 capacityMb) { return qint64(capacityMb) * 1000000; }
 

@@ -1,6 +1,7 @@
 #include "imagefile.h"
 
 #include "base/error.h"
+#include "discrules.h"
 
 #include <libisofs/libisofs.h>
 
@@ -152,6 +153,10 @@ void writeImageFile(const DiscImage &image, const QString &output, shell::Progre
                             .arg(output)
                             .arg(written)
                             .arg(image.size()));
+    // A file that changed or vanished meanwhile was filled up with zeros: that image is wrong.
+    if (const QStringList problems = takeStreamProblems(); !problems.isEmpty())
+        throw DiscError(QStringLiteral("Образ «%1» не записан: файлы папки изменились во время записи.\n\n%2")
+                            .arg(output, listFew(problems)));
     file.commit();
     progress.finishItem();
 }

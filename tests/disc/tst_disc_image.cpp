@@ -78,6 +78,7 @@ private slots:
     void refusesOutputInsideFolder();
     void cancelLeavesNothing();
     void fullDiskLeavesNothing();
+    void fileChangedMeanwhileIsNoImage();
     void linkBackUpIsNotEnteredAgain();
     void missingFolderAndBadLabelRefused();
 };
@@ -137,10 +138,14 @@ void TestDiscImage::sizeIsTheExactFileSize()
         makeFile(folder + QStringLiteral("/Cat%1/Prog/p%2.exe").arg(i % 4).arg(i), randomBytes(i * 1000 + 1, quint32(i)));
     const DiscImage image = DiscImage::build(folder, "Disc");
     QCOMPARE(image.size() % 2048, 0);
-    const QString output = dir.filePath("disc.iso");
-    shell::Progress progress;
-    writeImageFile(image, output, progress);
-    QCOMPARE(QFileInfo(output).size(), image.size());
+    // The first stream is the one made for the size; a second is made anew: both whole.
+    for (const QString name : {"first.iso", "second.iso"}) {
+        const QString output = dir.filePath(name);
+        shell::Progress progress;
+        writeImageFile(image, output, progress);
+        QCOMPARE(QFileInfo(output).size(), image.size());
+        QCOMPARE(iso::jolietFile(output, "/Cat3/Prog/p39.exe"), randomBytes(39 * 1000 + 1, 39));
+    }
 }
 
 void TestDiscImage::refusesNamesThatWouldBeCut_data()
@@ -274,6 +279,22 @@ void TestDiscImage::fullDiskLeavesNothing()
     shell::Progress progress;
     const QString message = refusal([&] { writeImageFile(DiscImage::build(folder, "Disc"), output, progress); });
     QVERIFY2(message.contains("не хватает места"), qPrintable(message));
+    QCOMPARE(entriesBeside(output), QStringList());
+}
+
+void TestDiscImage::fileChangedMeanwhileIsNoImage()
+{
+    // libisofs fills a file that shrank with zeros and goes on; that image would be wrong.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/a.bin", randomBytes(8'000'000, 5)); // more than the stream buffers ahead
+    const QString output = dir.filePath("out/disc.iso");
+    QDir().mkpath(dir.filePath("out"));
+    const DiscImage image = DiscImage::build(folder, "Disc");
+    QVERIFY(QFile::resize(folder + "/a.bin", 10));
+    shell::Progress progress;
+    const QString message = refusal([&] { writeImageFile(image, output, progress); });
+    QVERIFY2(message.contains(QStringLiteral("изменились")) && message.contains("a.bin"), qPrintable(message));
     QCOMPARE(entriesBeside(output), QStringList());
 }
 
