@@ -22,18 +22,6 @@
 namespace quenlo {
 namespace {
 
-// The path entries of the program records: the first child of every top-level entry.
-QStringList cataloguePaths(const Catalogue &catalogue)
-{
-    QStringList paths;
-    for (int row = 0; row < catalogue.rowCount(); ++row) {
-        const QModelIndex program = catalogue.index(row, 0);
-        if (catalogue.rowCount(program) > 0)
-            paths << catalogue.text(catalogue.index(0, 0, program));
-    }
-    return paths;
-}
-
 QString suggestedImage(const QString &targetDir)
 {
     const QFileInfo folder(QDir::cleanPath(targetDir));
@@ -49,6 +37,23 @@ QString sizeText(qint64 bytes)
 
 } // namespace
 
+bool TForm1::ConfirmMissingPrograms(const QString &question)
+{
+    // The path entries of the program records: the first child of every top-level entry.
+    const Catalogue &catalogue = *page3->catalogue;
+    QStringList paths;
+    for (int row = 0; row < catalogue.rowCount(); ++row) {
+        const QModelIndex program = catalogue.index(row, 0);
+        if (catalogue.rowCount(program) > 0)
+            paths << catalogue.text(catalogue.index(0, 0, program));
+    }
+    const QStringList missing = disc::missingCatalogueFiles(paths, TargetDir);
+    return missing.isEmpty() ||
+           MessageDlg(QStringLiteral("Этих программ каталога нет в папке, с диска они не запустятся:\n%1\n\n%2")
+                          .arg(disc::listFew(missing), question),
+                      MsgKind::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
 void TForm1::ImageClick()
 {
     guarded([this] {
@@ -62,12 +67,7 @@ void TForm1::ImageClick()
                 return;
             const qint64 capacity = disc::capacityBytes(StrToInt(page2->Size->text()));
 
-            const QStringList missing = disc::missingCatalogueFiles(cataloguePaths(*page3->catalogue), TargetDir);
-            if (!missing.isEmpty() &&
-                MessageDlg(QStringLiteral("Этих программ каталога нет в папке, с диска они не запустятся:\n%1\n\n"
-                                          "Записать образ всё равно?")
-                               .arg(disc::listFew(missing)),
-                           MsgKind::Warning, MsgButtons::YesNo) != MsgAnswer::Yes)
+            if (!ConfirmMissingPrograms(QStringLiteral("Записать образ всё равно?")))
                 return;
 
             // The image holds the disc as Finish leaves it.

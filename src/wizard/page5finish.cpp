@@ -36,6 +36,12 @@ Page5Finish::Page5Finish(QWidget *parent) : QWidget(parent)
     Image->setIcon(theme::compactDiscIcon());
     Image->setIconSize(QSize(20, 20));
     theme::place(Image, 83, 280, 115, 33);
+
+    Burn = new QPushButton(QStringLiteral("Записать диск…"), this);
+    Burn->setObjectName("Burn");
+    Burn->setIcon(theme::compactDiscIcon());
+    Burn->setIconSize(QSize(20, 20));
+    theme::place(Burn, 206, 280, 125, 33);
 }
 
 } // namespace quenlo

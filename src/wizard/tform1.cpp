@@ -74,7 +74,8 @@ TForm1::TForm1(QWidget *parent)
 
     // The pages' controls first, then Back, Finish and Next.
     setTabOrder(page5->Folder, page5->Image);
-    setTabOrder(page5->Image, Prev);
+    setTabOrder(page5->Image, page5->Burn);
+    setTabOrder(page5->Burn, Prev);
     setTabOrder(Prev, Finish);
     setTabOrder(Finish, Next);
 
@@ -86,6 +87,7 @@ TForm1::TForm1(QWidget *parent)
     connect(page3->Del, &QPushButton::clicked, this, [this] { DelClick(); });
     connect(page5->Folder, &QPushButton::clicked, this, [this] { FolderClick(); });
     connect(page5->Image, &QPushButton::clicked, this, [this] { ImageClick(); });
+    connect(page5->Burn, &QPushButton::clicked, this, [this] { BurnClick(); });
     page2->CrDir->installEventFilter(this);
     page2->Size->installEventFilter(this);
 

@@ -12,6 +12,10 @@ class QPushButton;
 
 namespace quenlo {
 
+struct BurnChoice;
+namespace disc {
+class DiscImage;
+}
 class PageContainer;
 class Page2Target;
 class Page3Programs;
@@ -44,6 +48,8 @@ public:
     void FolderClick();
     // Writes the finished disc folder into an ISO image; the window stays open.
     void ImageClick();
+    // Writes the finished disc folder onto a disc in a drive; the window stays open.
+    void BurnClick();
 
     // Scans TargetDir, sets UsedMb, recolours Label4 by the step's rule and sets its text.
     void RefreshUsedSpace(RefreshStep step);
@@ -77,6 +83,11 @@ private:
     bool Page2Step();
     // What Finish writes into the target folder before it closes the window; raises on failure.
     void WriteFinishingFiles();
+    // Asks, naming them, whether to go on when programs of the catalogue are missing from the
+    // folder; true when none are missing or the user said Yes.
+    bool ConfirmMissingPrograms(const QString &question);
+    // The drive part of BurnClick: checks the disc, asks before blanking, writes and verifies.
+    void BurnImage(const BurnChoice &choice, const disc::DiscImage &image);
 
     QString TargetDir;
     std::int32_t UsedMb = 0;

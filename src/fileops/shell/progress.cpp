@@ -45,6 +45,7 @@ Progress::Snapshot Progress::snapshot() const
     snap.itemsDone = m_itemsDone.load(std::memory_order_relaxed);
     snap.itemsTotal = m_itemsTotal.load(std::memory_order_relaxed);
     snap.cancelRequested = cancelRequested();
+    snap.bufferFill = m_bufferFill.load(std::memory_order_relaxed);
     return snap;
 }
 

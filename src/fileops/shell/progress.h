@@ -21,6 +21,7 @@ public:
         qint64 itemsDone = 0;
         qint64 itemsTotal = 0;
         bool cancelRequested = false;
+        int bufferFill = -1; // percent, for a burner; -1 when there is none
     };
 
     virtual ~Progress() = default;
@@ -31,6 +32,9 @@ public:
     void startItem(const std::string &path);
     virtual void addBytes(qint64 bytes);
     void finishItem();
+    // A new phase of the same work counts its bytes from zero again.
+    void setBytesDone(qint64 bytes) { m_bytesDone.store(bytes, std::memory_order_relaxed); }
+    void setBufferFill(int percent) { m_bufferFill.store(percent, std::memory_order_relaxed); }
 
     void requestCancel() { m_cancel.store(true, std::memory_order_relaxed); }
     bool cancelRequested() const { return m_cancel.load(std::memory_order_relaxed); }
@@ -53,6 +57,7 @@ private:
     std::atomic<qint64> m_itemsDone{0};
     std::atomic<qint64> m_itemsTotal{0};
     std::atomic<bool> m_cancel{false};
+    std::atomic<int> m_bufferFill{-1};
 };
 
 } // namespace quenlo::shell

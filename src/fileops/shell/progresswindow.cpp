@@ -30,6 +30,8 @@ QString titleText(OperationKind kind)
         return QStringLiteral("Deleting");
     case OperationKind::Image:
         return QStringLiteral("Образ диска");
+    case OperationKind::Burn:
+        return QStringLiteral("Запись диска");
     }
     return QString();
 }
@@ -43,6 +45,8 @@ QString actionText(OperationKind kind)
         return QStringLiteral("Deleting...");
     case OperationKind::Image:
         return QStringLiteral("Запись образа диска...");
+    case OperationKind::Burn:
+        return QStringLiteral("Запись диска...");
     }
     return QString();
 }
@@ -93,7 +97,20 @@ void ProgressWindow::refresh()
 {
     const Progress::Snapshot snap = m_progress.snapshot();
     m_current->setText(fontMetrics().elidedText(snap.current, Qt::ElideMiddle, m_current->minimumWidth()));
-    if (m_kind != OperationKind::Delete && snap.bytesTotal > 0) {
+    if (m_kind == OperationKind::Burn) {
+        // The stage goes in `current`; blanking has no byte count, so the bar just moves.
+        if (snap.bytesTotal > 0) {
+            m_bar->setRange(0, 1000);
+            m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
+            QString amount = QStringLiteral("%1 из %2").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal));
+            if (snap.bufferFill >= 0)
+                amount += QStringLiteral(", буфер привода %1%").arg(snap.bufferFill);
+            m_amount->setText(amount);
+        } else {
+            m_bar->setRange(0, 0);
+            m_amount->clear();
+        }
+    } else if (m_kind != OperationKind::Delete && snap.bytesTotal > 0) {
         m_bar->setRange(0, 1000);
         m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
         m_amount->setText(m_kind == OperationKind::Copy
@@ -110,7 +127,8 @@ void ProgressWindow::refresh()
                               : QStringLiteral("%1 items deleted").arg(snap.itemsDone));
     }
     if (snap.cancelRequested) {
-        m_action->setText(m_kind == OperationKind::Image ? QStringLiteral("Отмена...") : QStringLiteral("Cancelling..."));
+        const bool ours = m_kind == OperationKind::Image || m_kind == OperationKind::Burn;
+        m_action->setText(ours ? QStringLiteral("Отмена...") : QStringLiteral("Cancelling..."));
         m_cancel->setEnabled(false);
     }
 }

@@ -10,8 +10,9 @@ namespace quenlo::shell {
 
 class Progress;
 
-// Image: writing a disc image (the program's own action, so its texts are Russian).
-enum class OperationKind { Copy, Delete, Image };
+// Image: writing a disc image; Burn: writing a disc (the program's own actions, so their texts
+// are Russian).
+enum class OperationKind { Copy, Delete, Image, Burn };
 
 // The shell's progress window: what is being worked on, how much is done, and Cancel. Escape and
 // the close box cancel too; the window goes away only when the work has stopped.
