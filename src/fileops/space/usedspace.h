@@ -57,4 +57,8 @@ struct LabelUpdate {
 LabelUpdate ScanUsedSpace(RefreshStep step, const QString &targetDir, const QString &capacityText,
                           std::int32_t &usedMb);
 
+// The same after a count made elsewhere (off the window thread): `bytes` is FolderSize's total.
+LabelUpdate UsedSpaceAfterCount(RefreshStep step, std::uint64_t bytes, const QString &capacityText,
+                                std::int32_t &usedMb);
+
 } // namespace quenlo
