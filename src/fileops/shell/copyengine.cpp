@@ -4,6 +4,8 @@
 #include "nativefs.h"
 #include "progress.h"
 
+#include "base/cpus.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -68,9 +70,10 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
 
 int CopyEngine::threadCount(size_t files) const
 {
-    int threads = m_tuning.threads;
-    if (threads <= 0)
-        threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    // Never more threads than the CPUs the process may run on: more only contend.
+    int threads = std::min(allowedCpus(), 8);
+    if (m_tuning.threads > 0)
+        threads = std::min(threads, m_tuning.threads);
     return int(std::min<size_t>(size_t(threads), std::max<size_t>(files, 1)));
 }
 

@@ -4,6 +4,7 @@
 #include "shellerror.h"
 
 #include <atomic>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -34,7 +35,9 @@ public:
 
 private:
     enum class Contents { Done, Stopped, Failed };
-    Contents copyContents(int in, int out, qint64 size, int &err);
+    Contents copyContents(int in, int out, const struct stat &st, int &err);
+    Contents copySparse(int in, int out, qint64 size, int &err);
+    Contents copyRange(int in, int out, qint64 offset, qint64 length, int &err);
     Contents copyByReading(int in, int out, qint64 limit, int &err);
 
     FileCopyContext &m_context;
