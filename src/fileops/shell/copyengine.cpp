@@ -52,7 +52,7 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
     }
 
     if (!outcome.failed())
-        outcome = copyFiles(plan.files);
+        outcome = copyFiles(plan);
 
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
         const PlannedFolder &folder = **it;
@@ -77,8 +77,9 @@ int CopyEngine::threadCount(size_t files) const
     return int(std::min<size_t>(size_t(threads), std::max<size_t>(files, 1)));
 }
 
-Outcome CopyEngine::copyFiles(const std::vector<PlannedFile> &files)
+Outcome CopyEngine::copyFiles(const CopyPlan &plan)
 {
+    const auto &files = plan.files;
     FileCopyContext context{m_progress};
     context.chunkBytes = m_tuning.chunkBytes;
     context.umask = fs::currentUmask();
@@ -99,7 +100,7 @@ Outcome CopyEngine::copyFiles(const std::vector<PlannedFile> &files)
                 return;
             const size_t last = std::min(files.size(), first + batch);
             for (size_t i = first; i < last && !context.stopping(); ++i) {
-                Outcome outcome = copier.copy(files[i]);
+                Outcome outcome = copier.copy(plan.file(i));
                 if (!outcome.failed()) {
                     copied.fetch_add(1, std::memory_order_relaxed);
                 } else if (outcome.code != result::Cancelled) {

@@ -26,7 +26,7 @@ public:
     Outcome execute(const CopyPlan &plan);
 
 private:
-    Outcome copyFiles(const std::vector<PlannedFile> &files);
+    Outcome copyFiles(const CopyPlan &plan);
     int threadCount(size_t files) const;
 
     Prompts &m_prompts;

@@ -38,7 +38,7 @@ bool FileCopyContext::stopping() const
     return stop.load(std::memory_order_relaxed) || progress.cancelRequested();
 }
 
-Outcome FileCopier::copy(const PlannedFile &file)
+Outcome FileCopier::copy(const FileToCopy &file)
 {
     fs::Fd in(::open(file.source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!in.valid())

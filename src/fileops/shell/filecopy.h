@@ -31,7 +31,7 @@ class FileCopier {
 public:
     explicit FileCopier(FileCopyContext &context) : m_context(context) {}
 
-    Outcome copy(const PlannedFile &file);
+    Outcome copy(const FileToCopy &file);
 
 private:
     enum class Contents { Done, Stopped, Failed };
