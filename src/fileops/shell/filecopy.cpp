@@ -9,6 +9,7 @@
 #include <linux/fs.h>
 #include <random>
 #include <sys/ioctl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,7 +166,38 @@ FileCopier::Contents FileCopier::copyRange(int in, int out, qint64 offset, qint6
             if (errno == EINTR)
                 continue;
             if (kernelCopyUnsupported(errno)) {
-                if (::lseek(in, inPos, SEEK_SET) < 0 || ::lseek(out, outPos, SEEK_SET) < 0) {
+                if (::lseek(out, outPos, SEEK_SET) < 0) {
+                    err = errno;
+                    return Contents::Failed;
+                }
+                return copyBySending(in, out, inPos, remaining, err);
+            }
+            err = errno;
+            return Contents::Failed;
+        }
+        if (n == 0)
+            break; // the file became shorter while it was copied
+        remaining -= n;
+        m_context.progress.addBytes(n);
+    }
+    return Contents::Done;
+}
+
+// Across file systems, where copy_file_range is refused: sendfile still copies in the kernel,
+// page cache to page cache. `out` is already at the offset; `in` is read from `inPos`.
+FileCopier::Contents FileCopier::copyBySending(int in, int out, loff_t inPos, qint64 length, int &err)
+{
+    qint64 remaining = length;
+    while (remaining > 0) {
+        if (m_context.stopping())
+            return Contents::Stopped;
+        off_t offset = off_t(inPos);
+        const ssize_t n = ::sendfile(out, in, &offset, size_t(std::min(remaining, m_context.chunkBytes)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+                if (::lseek(in, off_t(inPos), SEEK_SET) < 0) {
                     err = errno;
                     return Contents::Failed;
                 }
@@ -176,6 +208,7 @@ FileCopier::Contents FileCopier::copyRange(int in, int out, qint64 offset, qint6
         }
         if (n == 0)
             break; // the file became shorter while it was copied
+        inPos += n;
         remaining -= n;
         m_context.progress.addBytes(n);
     }
