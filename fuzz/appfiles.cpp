@@ -1,6 +1,6 @@
 // "list" and "Size": any bytes split into items and a first line without crashing, and the list
 // written back reads as the same items.
-#include "app/appfiles.h"
+#include "appfiles/appfiles.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -11,12 +11,13 @@ appdir=$(mktemp -d)
 mkdir -m 700 "$appdir/run"
 export XDG_RUNTIME_DIR="$appdir/run"
 cp "$build/bench/startup/bench_startup_quenlo" "$appdir/"
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+# A free display of its own: others may run displays on this machine too.
+exec 3> "$appdir/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb; rm -rf "$appdir"' EXIT
-read -r -t 20 display <&"$displayfd" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$display
+until [ -s "$appdir/display" ]; do sleep 0.1; done
+export DISPLAY=:$(head -n1 "$appdir/display")
 minimal="$build/bench/startup/bench_startup_minimal"
 quenlo="$appdir/bench_startup_quenlo"
 for _ in 1 2 3; do "$minimal" label; "$quenlo"; done 2>/dev/null # warm

@@ -24,7 +24,7 @@ std::unique_ptr<Windows> startQuenlo()
     Catalogue *catalogue = form->page3->catalogue;
     windows->openDir = std::make_unique<TOpenDir>(form->page2->BrDir, form->page2->Size,
                                                   [catalogue](const QString &path) { catalogue->load(path); });
-    form->setFolderPicker(windows->openDir.get());
+    form->setFolderPicker([picker = windows->openDir.get()] { picker->showPicker(); });
     QObject::connect(form, &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return windows;
 }

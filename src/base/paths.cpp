@@ -52,4 +52,73 @@ QString nativepath::folderPart(const QString &path) { return folderPartIn(path, 
 QString nativepath::fileName(const QString &path) { return fileNameIn(path, kNativeDelimiters); }
 QString nativepath::directoryWithDelimiter(const QString &path) { return directoryIn(path, kNativeDelimiters); }
 
+std::string nativepath::fileName(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+QString nativepath::join(const QString &folder, const QString &name)
+{
+    return folder == u'/' ? u'/' + name : folder + u'/' + name;
+}
+
+std::string nativepath::join(const std::string &folder, std::string_view name)
+{
+    std::string path = folder == "/" ? std::string() : folder;
+    path += '/';
+    path += name;
+    return path;
+}
+
+QString nativepath::parent(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QStringLiteral(".");
+    qsizetype end = slash;
+    while (end > 0 && path[end - 1] == u'/')
+        --end;
+    return end == 0 ? QStringLiteral("/") : path.left(end);
+}
+
+std::string nativepath::parent(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    const auto end = path.find_last_not_of('/', slash);
+    return end == std::string::npos ? "/" : path.substr(0, end + 1);
+}
+
+std::string nativepath::withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool nativepath::isInside(QStringView path, QStringView folder)
+{
+    if (path == folder || !path.startsWith(folder))
+        return false;
+    return folder.endsWith(u'/') || path[folder.size()] == u'/';
+}
+
+bool nativepath::isAtOrInside(QStringView path, QStringView folder)
+{
+    return path == folder || isInside(path, folder);
+}
+
+bool nativepath::isAtOrInside(std::string_view path, std::string_view folder)
+{
+    if (path == folder)
+        return true;
+    if (!path.starts_with(folder))
+        return false;
+    return folder.ends_with('/') || (path.size() > folder.size() && path[folder.size()] == '/');
+}
+
+QStringList nativepath::components(const QString &path) { return path.split(u'/', Qt::SkipEmptyParts); }
+
 } // namespace quenlo

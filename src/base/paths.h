@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <string>
+#include <string_view>
 
 // Path rules in two styles, as ntpath and posixpath: the Windows style for the catalogue's
 // disc paths ("\" and ":" delimit), the native style for the disk ("/" delimits).
@@ -18,10 +21,34 @@ QString toNative(const QString &path);
 
 } // namespace quenlo::winpath
 
+// The engines hold paths as bytes (names on disk need not be UTF-8), hence the std::string forms.
 namespace quenlo::nativepath {
 
 QString folderPart(const QString &path);
 QString fileName(const QString &path);
+std::string fileName(const std::string &path);
 QString directoryWithDelimiter(const QString &path);
+
+// "folder/name", and "/name" in the root. Otherwise plain concatenation: "a/" and "x" give
+// "a//x", as the path rules join.
+QString join(const QString &folder, const QString &name);
+std::string join(const std::string &folder, std::string_view name);
+
+// The folder that holds `path` (given without trailing slashes): "a/b" -> "a", "/a" -> "/",
+// "a" -> ".".
+QString parent(const QString &path);
+std::string parent(const std::string &path);
+
+// "a/b//" is "a/b"; "/" stays "/".
+std::string withoutTrailingSlashes(std::string path);
+
+// By text alone, so both paths must be clean (and links resolved, where that matters):
+// `path` lies below `folder`; or is `folder` itself, for isAtOrInside.
+bool isInside(QStringView path, QStringView folder);
+bool isAtOrInside(QStringView path, QStringView folder);
+bool isAtOrInside(std::string_view path, std::string_view folder);
+
+// The names along the path: "/a//b/" -> {"a", "b"}.
+QStringList components(const QString &path);
 
 } // namespace quenlo::nativepath

@@ -1,22 +1,13 @@
 #include "drivelist.h"
 
+#include "base/paths.h"
+
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <algorithm>
 
 namespace quenlo::picker {
-
-namespace {
-
-bool isOnTheWayTo(const QString &root, const QString &folder)
-{
-    if (root == u'/')
-        return folder.startsWith(u'/');
-    return folder == root || (folder.startsWith(root) && folder.at(root.size()) == u'/');
-}
-
-} // namespace
 
 QList<Volume> DriveList::mountedVolumes()
 {
@@ -46,7 +37,7 @@ int DriveList::volumeOf(const QString &folder) const
     int best = 0;
     for (int i = 1; i < m_volumes.size(); ++i) {
         const QString &root = m_volumes.at(i).root;
-        if (isOnTheWayTo(root, folder) && root.size() > m_volumes.at(best).root.size())
+        if (nativepath::isAtOrInside(folder, root) && root.size() > m_volumes.at(best).root.size())
             best = i;
     }
     return best;

@@ -1,5 +1,7 @@
 #include "folderlist.h"
 
+#include "base/paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -18,11 +20,6 @@ QStringList sortedSubFolders(const QString &folder)
         return folded != 0 ? folded < 0 : a < b;
     });
     return names;
-}
-
-QString joined(const QString &folder, const QString &name)
-{
-    return folder == u'/' ? u'/' + name : folder + u'/' + name;
 }
 
 } // namespace
@@ -48,16 +45,16 @@ void FolderList::reread()
 {
     m_entries.clear();
     m_entries.append({QStringLiteral("/"), QStringLiteral("/"), 0, true});
-    const QStringList parts = m_current.split(u'/', Qt::SkipEmptyParts);
+    const QStringList parts = nativepath::components(m_current);
     QString path = QStringLiteral("/");
     for (const QString &part : parts) {
-        path = joined(path, part);
+        path = nativepath::join(path, part);
         m_entries.append({part, path, int(m_entries.size()), true});
     }
     m_currentRow = int(m_entries.size()) - 1;
     const int childDepth = int(m_entries.size());
     for (const QString &name : sortedSubFolders(m_current))
-        m_entries.append({name, joined(m_current, name), childDepth, false});
+        m_entries.append({name, nativepath::join(m_current, name), childDepth, false});
 }
 
 void FolderList::open(int row)
@@ -69,7 +66,7 @@ void FolderList::open(int row)
 
 QString catalogueFileIn(const QString &folder)
 {
-    return joined(folder, QStringLiteral("Files.txt"));
+    return nativepath::join(folder, QStringLiteral("Files.txt"));
 }
 
 bool isCatalogueFile(const QString &path) { return QFileInfo(path).isFile(); }

@@ -1,7 +1,8 @@
 #include "topendir.h"
 
-#include "app/appfiles.h"
+#include "appfiles/appfiles.h"
 #include "base/guard.h"
+#include "ui/theme.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -70,9 +71,7 @@ TOpenDir::TOpenDir(QLineEdit *brDir, QLineEdit *size, LoadCatalogue loadCatalogu
     setWindowTitle(QStringLiteral("Открыть"));
     // Closing the picker hides it; it never decides when the program ends.
     setAttribute(Qt::WA_QuitOnClose, false);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(theme::windowFont());
     setFixedSize(274, 333);
     move(296, 114);
     buildControls();

@@ -3,7 +3,7 @@
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "fileops/shell/myunit.h"
-#include "filedialogs.h"
+#include "fileops/shell/pathlist.h"
 #include "page3programs.h"
 #include "rules/programrules.h"
 #include "tform1.h"
@@ -57,15 +57,6 @@ bool listHolds(const QComboBox *list, const QString &text)
 
 } // namespace
 
-void TForm1::OpenFileClick()
-{
-    guarded([this] {
-        if (const auto chosen = page3->OpenDialog1->execute())
-            page3->FileDir->setText(*chosen);
-        page3->Name->setText(ProgramFolderName(page3->FileDir->text()));
-    });
-}
-
 void TForm1::AddClick()
 {
     guarded([this] {
@@ -91,9 +82,8 @@ void TForm1::AddClick()
                     warn(QStringLiteral("Программа находится в корне диска: папку программы скопировать нельзя."));
                     return;
                 }
-                // The shell splits its path lists at ";", which would copy other paths.
                 const ProgramCopy copy = programCopy(input);
-                if (copy.source.contains(u';') || copy.destination.contains(u';')) {
+                if (!shell::fitsPathList(copy.source) || !shell::fitsPathList(copy.destination)) {
                     warn(QStringLiteral("Путь программы или целевой папки содержит символ «;»: "
                                         "файлы программы скопировать нельзя."));
                     return;

@@ -4,6 +4,7 @@
 #include "base/copyfile.h"
 #include "base/error.h"
 #include "base/guard.h"
+#include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "fileops/shell/myunit.h"
 #include "filedialogs.h"
@@ -30,13 +31,13 @@ void TForm1::FinishClick()
 {
     const bool done = guarded([this] {
         if (page4->TXT->isChecked())
-            page3->catalogue->save(TargetDir + QStringLiteral("/Files.txt"));
+            page3->catalogue->save(nativepath::join(TargetDir, QStringLiteral("Files.txt")));
         // The launcher and the icon are never replaced, and a failed copy is not reported.
         if (page4->AutoRun->isChecked())
-            copyFileWithoutReplacing(AppDir() + QStringLiteral("EXE/Autorun.exe"), TargetDir + QStringLiteral("/Autorun.exe"));
+            copyFileWithoutReplacing(AppDir() + QStringLiteral("EXE/Autorun.exe"), nativepath::join(TargetDir, QStringLiteral("Autorun.exe")));
         if (page4->Ico->isChecked() && !page4->OpenIco->fileName().isEmpty())
-            copyFileWithoutReplacing(page4->OpenIco->fileName(), TargetDir + QStringLiteral("/Icon.ico"));
-        writeAutoRunInf(TargetDir + QStringLiteral("/AutoRun.inf"));
+            copyFileWithoutReplacing(page4->OpenIco->fileName(), nativepath::join(TargetDir, QStringLiteral("Icon.ico")));
+        writeAutoRunInf(nativepath::join(TargetDir, QStringLiteral("AutoRun.inf")));
     });
     if (done)
         close();

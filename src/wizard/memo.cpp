@@ -1,6 +1,6 @@
 #include "memo.h"
 
-#include "theme.h"
+#include "ui/theme.h"
 
 #include <QPlainTextEdit>
 

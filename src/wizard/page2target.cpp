@@ -1,6 +1,6 @@
 #include "page2target.h"
 
-#include "theme.h"
+#include "ui/theme.h"
 #include "typinglimit.h"
 
 #include <QButtonGroup>
@@ -27,7 +27,7 @@ Page2Target::Page2Target(QWidget *parent) : QWidget(parent)
     // The radio button's background in the system active-border colour.
     Browse->setAutoFillBackground(true);
     QPalette browsePalette = Browse->palette();
-    browsePalette.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+    browsePalette.setColor(QPalette::Window, theme::scrollBarColour());
     Browse->setPalette(browsePalette);
 
     BrDir = control<QLineEdit>(this, "BrDir", {16, 141, 385, 21});

@@ -10,6 +10,8 @@ class QRadioButton;
 namespace quenlo {
 
 // Page 2: the target folder (created or chosen) and the disc capacity.
+// The short names are the controls' own: CrDir the folder to create, BrDir the folder chosen in
+// the picker that Open shows, Size the capacity in MB, Label1 its caption.
 class Page2Target : public QWidget {
     Q_OBJECT
 public:

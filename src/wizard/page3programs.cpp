@@ -1,10 +1,13 @@
 #include "page3programs.h"
 
+#include "base/guard.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 #include "filedialogs.h"
-#include "theme.h"
+#include "rules/programrules.h"
+#include "ui/theme.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +28,7 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     TreeView1 = new CatalogueView(this);
     TreeView1->setObjectName("TreeView1");
     TreeView1->setCatalogue(catalogue);
+    place(TreeView1, 296, 0, 233, 321);
 
     CopyDlg = control<QCheckBox>(this, "CopyDlg", {0, 8, 257, 17}, QStringLiteral("Копировать файлы программы в директорию "));
     CopyDlg->setChecked(true);
@@ -87,6 +91,10 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    connect(OpenFile, &QPushButton::clicked, this, [this] { OpenFileClick(); });
+    connect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+    connect(N4, &QAction::triggered, this, [this] { N4Click(); });
     connect(CopyDlg, &QCheckBox::clicked, this, [this] { CopyDlgClick(); });
     connect(Serial, &QCheckBox::clicked, this, [this] { SerialClick(); });
     SerialClick();
@@ -103,5 +111,34 @@ void Page3Programs::CopyDlgClick()
 }
 
 void Page3Programs::SerialClick() { theme::setEditEnabled(Ser, Serial->isChecked()); }
+
+void Page3Programs::OpenFileClick()
+{
+    guarded([this] {
+        if (const auto chosen = OpenDialog1->execute())
+            FileDir->setText(*chosen);
+        Name->setText(ProgramFolderName(FileDir->text()));
+    });
+}
+
+void Page3Programs::N3Click()
+{
+    guarded([this] { TreeView1->expandAll(); });
+}
+
+void Page3Programs::N4Click()
+{
+    guarded([this] { TreeView1->collapseAll(); });
+}
+
+void Page3Programs::N2Click()
+{
+    guarded([this] {
+        MessageBeep();
+        if (MessageDlg(QStringLiteral("Файлы не будут удалены (Читайте README.TXT)"), MsgKind::Information,
+                       MsgButtons::Ok) == MsgAnswer::Ok)
+            catalogue->clear();
+    });
+}
 
 } // namespace quenlo

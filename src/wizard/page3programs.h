@@ -19,6 +19,8 @@ class CatalogueView;
 class ProgramDialog;
 
 // Page 3: the program to add on the left, the catalogue tree on the right, the used space.
+// The short names are the controls' own: N3 expands all, N4 collapses all, N2 clears the tree
+// (the tree's pop-up menu PopupMenu1), Label4 shows the used space; Add and Del belong to TForm1.
 class Page3Programs : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +30,10 @@ public:
 
     void CopyDlgClick();
     void SerialClick();
+    void OpenFileClick();
+    void N2Click();
+    void N3Click();
+    void N4Click();
 
     QCheckBox *CopyDlg;
     QRadioButton *One;

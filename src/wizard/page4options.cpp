@@ -1,7 +1,7 @@
 #include "page4options.h"
 
 #include "filedialogs.h"
-#include "theme.h"
+#include "ui/theme.h"
 
 #include <QCheckBox>
 #include <QPushButton>

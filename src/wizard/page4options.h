@@ -10,6 +10,7 @@ namespace quenlo {
 class IconDialog;
 
 // Page 4: what the finished folder gets besides the programs.
+// The short names are the controls' own: Button1 chooses the icon, OpenIco is its dialog.
 class Page4Options : public QWidget {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "page5finish.h"
 
 #include "memo.h"
-#include "theme.h"
+#include "ui/theme.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

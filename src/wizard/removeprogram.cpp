@@ -1,4 +1,4 @@
-// Removing programs, and the tree's commands.
+// Removing programs.
 #include "base/guard.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
@@ -57,26 +57,6 @@ void TForm1::DelClick()
             }
         }
         catalogue.remove(selected);
-    });
-}
-
-void TForm1::N3Click()
-{
-    guarded([this] { page3->TreeView1->expandAll(); });
-}
-
-void TForm1::N4Click()
-{
-    guarded([this] { page3->TreeView1->collapseAll(); });
-}
-
-void TForm1::N2Click()
-{
-    guarded([this] {
-        MessageBeep();
-        if (MessageDlg(QStringLiteral("Файлы не будут удалены (Читайте README.TXT)"), MsgKind::Information,
-                       MsgButtons::Ok) == MsgAnswer::Ok)
-            page3->catalogue->clear();
     });
 }
 

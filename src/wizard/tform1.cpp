@@ -1,6 +1,6 @@
 #include "tform1.h"
 
-#include "app/appfiles.h"
+#include "appfiles/appfiles.h"
 #include "base/guard.h"
 #include "memo.h"
 #include "page2target.h"
@@ -8,20 +8,15 @@
 #include "page4options.h"
 #include "page5finish.h"
 #include "pagecontainer.h"
-#include "theme.h"
+#include "ui/theme.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-
-#include <sys/stat.h>
 
 namespace quenlo {
 
@@ -85,12 +80,8 @@ TForm1::TForm1(QWidget *parent)
     connect(Next, &QPushButton::clicked, this, [this] { NextClick(); });
     connect(Finish, &QPushButton::clicked, this, [this] { FinishClick(); });
     connect(page2->Open, &QPushButton::clicked, this, [this] { OpenClick(); });
-    connect(page3->OpenFile, &QPushButton::clicked, this, [this] { OpenFileClick(); });
     connect(page3->Add, &QPushButton::clicked, this, [this] { AddClick(); });
     connect(page3->Del, &QPushButton::clicked, this, [this] { DelClick(); });
-    connect(page3->N2, &QAction::triggered, this, [this] { N2Click(); });
-    connect(page3->N3, &QAction::triggered, this, [this] { N3Click(); });
-    connect(page3->N4, &QAction::triggered, this, [this] { N4Click(); });
     connect(page5->Folder, &QPushButton::clicked, this, [this] { FolderClick(); });
     page2->CrDir->installEventFilter(this);
     page2->Size->installEventFilter(this);
@@ -183,11 +174,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::OpenClick()
 {
-    if (!m_picker)
-        return;
-    m_picker->show();
-    m_picker->raise();
-    m_picker->activateWindow();
+    if (m_showFolderPicker)
+        m_showFolderPicker();
 }
 
 } // namespace quenlo

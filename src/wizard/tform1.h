@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -18,13 +19,19 @@ class Page4Options;
 class Page5Finish;
 
 // The wizard's main window: five pages, moved between only with Back and Next.
+//
+// Where the handlers are: the frame, page flow and the folder picker's Open in tform1.cpp;
+// leaving page 2 in targetstep.cpp; Add in addprogram.cpp, Del in removeprogram.cpp; the used
+// space in usedspacelabel.cpp; Finish and the folder button of page 5 in finishing.cpp.
+// A handler that touches one page only lives in that page's class (page3programs.cpp: the file
+// button and the tree's menu; page4options.cpp: the icon button).
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // The folder picker that page 2's Open shows; the window does not own it.
-    void setFolderPicker(QWidget *picker) { m_picker = picker; }
+    // Shows the folder picker, which lives beside this window; page 2's Open calls it.
+    void setFolderPicker(std::function<void()> showPicker) { m_showFolderPicker = std::move(showPicker); }
 
     void NextClick();
     void PrevClick();
@@ -32,10 +39,6 @@ public:
     void OpenClick();
     void AddClick();
     void DelClick();
-    void N2Click();
-    void N3Click();
-    void N4Click();
-    void OpenFileClick();
     void FinishClick();
     void FolderClick();
 
@@ -73,7 +76,7 @@ private:
     QString TargetDir;
     std::int32_t UsedMb = 0;
     bool Navigating = false;
-    QWidget *m_picker = nullptr;
+    std::function<void()> m_showFolderPicker;
 };
 
 } // namespace quenlo

@@ -21,6 +21,13 @@ private slots:
     void windowsPaths();
     void nativePaths_data();
     void nativePaths();
+    void nativeJoin_data();
+    void nativeJoin();
+    void nativeParent_data();
+    void nativeParent();
+    void nativeInside_data();
+    void nativeInside();
+    void nativeComponents();
 
     void codePageRoundTripsEveryByte();
     void codePageRefusesWhatItCannotHold();
@@ -145,6 +152,85 @@ void TestRules::nativePaths()
     QFETCH(QString, name);
     QCOMPARE(nativepath::folderPart(path), folder);
     QCOMPARE(nativepath::fileName(path), name);
+}
+
+// The engines' byte paths and the windows' texts must follow the same rules.
+void TestRules::nativeJoin_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("folder") << "/t/Games" << "editor.exe" << "/t/Games/editor.exe";
+    QTest::newRow("root") << "/" << "Files.txt" << "/Files.txt";
+    QTest::newRow("empty name") << "/t" << "" << "/t/";
+    QTest::newRow("after an empty part, plain concatenation") << "/t/" << "Editor" << "/t//Editor";
+    QTest::newRow("empty folder") << "" << "x" << "/x";
+    QTest::newRow("relative") << "a" << "b" << "a/b";
+}
+
+void TestRules::nativeJoin()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, joined);
+    QCOMPARE(nativepath::join(folder, name), joined);
+    QCOMPARE(nativepath::join(folder.toStdString(), name.toStdString()), joined.toStdString());
+}
+
+void TestRules::nativeParent_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("file in folder") << "/a/b" << "/a";
+    QTest::newRow("in root") << "/a" << "/";
+    QTest::newRow("root") << "/" << "/";
+    QTest::newRow("doubled slash") << "/a//b" << "/a";
+    QTest::newRow("below the root, doubled") << "//a" << "/";
+    QTest::newRow("relative") << "a/b" << "a";
+    QTest::newRow("bare name") << "a" << ".";
+}
+
+void TestRules::nativeParent()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, parent);
+    QCOMPARE(nativepath::parent(path), parent);
+    QCOMPARE(nativepath::parent(path.toStdString()), parent.toStdString());
+}
+
+void TestRules::nativeInside_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<bool>("atOrInside");
+    QTest::newRow("below") << "/t/Games/Editor" << "/t" << true << true;
+    QTest::newRow("itself") << "/t" << "/t" << false << true;
+    QTest::newRow("name that only starts alike") << "/tools" << "/t" << false << false;
+    QTest::newRow("above") << "/t" << "/t/Games" << false << false;
+    QTest::newRow("below the root") << "/t" << "/" << true << true;
+    QTest::newRow("the root itself") << "/" << "/" << false << true;
+    QTest::newRow("folder given with a slash") << "/t/x" << "/t/" << true << true;
+    QTest::newRow("beside") << "/u/x" << "/t" << false << false;
+}
+
+void TestRules::nativeInside()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(bool, inside);
+    QFETCH(bool, atOrInside);
+    QCOMPARE(nativepath::isInside(path, folder), inside);
+    QCOMPARE(nativepath::isAtOrInside(path, folder), atOrInside);
+    const std::string bytePath = path.toStdString(), byteFolder = folder.toStdString();
+    QCOMPARE(nativepath::isAtOrInside(bytePath, byteFolder), atOrInside);
+}
+
+void TestRules::nativeComponents()
+{
+    QCOMPARE(nativepath::components("/a//b/"), QStringList({"a", "b"}));
+    QCOMPARE(nativepath::components("/"), QStringList());
+    QCOMPARE(nativepath::components("a/b"), QStringList({"a", "b"}));
 }
 
 void TestRules::codePageRoundTripsEveryByte()

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -319,8 +320,10 @@ void TestCatalogueModel::fullDiscIsReported()
     QTemporaryDir dir;
     const QString mountPoint = dir.filePath("disc");
     QDir().mkdir(mountPoint);
-    if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("a small file system cannot be mounted here");
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root rights");
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here: %1").arg(strerror(errno))));
     auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
 
     const QString path = mountPoint + "/Files.txt";

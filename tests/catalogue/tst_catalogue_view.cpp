@@ -67,7 +67,6 @@ void TestCatalogueView::cleanup()
 void TestCatalogueView::settings()
 {
     QCOMPARE(m_view->objectName(), QStringLiteral("TreeView1"));
-    QCOMPARE(m_view->geometry(), QRect(296, 0, 233, 321));
     QCOMPARE(m_view->indentation(), 19);
     QVERIFY(m_view->isHeaderHidden());
     QVERIFY(m_view->rootIsDecorated());

@@ -4,23 +4,32 @@
 #include <QString>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 
 namespace quenlo::testing {
 
 // Acts on the next modal window of type Dialog once it is shown (a message box, a file dialog),
-// so a test can answer a real window that blocks the call it makes.
+// so a test can answer a real window that blocks the call it makes. It stops looking after
+// `patience`: a window that never opened must not leave a poll behind to answer a later one.
 template <typename Dialog>
-void whenModalShown(std::function<void(Dialog *)> act)
+void whenModalShown(std::function<void(Dialog *)> act,
+                    std::chrono::milliseconds patience = std::chrono::seconds(30))
 {
     auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
+    const QDeadlineTimer deadline(patience);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, deadline] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog && !deadline.hasExpired())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (dialog)
             act(dialog);
-        }
+        else
+            qWarning("whenModalShown: no %s was shown", Dialog::staticMetaObject.className());
     });
     timer->start(10);
 }

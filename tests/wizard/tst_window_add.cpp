@@ -1,6 +1,7 @@
 // Adding programs through page 3: the files in the target folder, the record on top of the
 // catalogue, the category list and the label.
 #include "catalogue/catalogue.h"
+#include "catalogue/view/catalogueview.h"
 #include "testsupport.h"
 #include "wizard/filedialogs.h"
 #include "wizard/page2target.h"
@@ -110,6 +111,7 @@ void TestWindowAdd::controlsAsDesigned()
     QCOMPARE(p.FileDir->geometry(), QRect(0, 72, 289, 21));
     QCOMPARE(p.Cat->geometry(), QRect(0, 184, 289, 21));
     QCOMPARE(p.Add->geometry(), QRect(0, 264, 75, 25));
+    QCOMPARE(p.TreeView1->geometry(), QRect(296, 0, 233, 321));
     QVERIFY(p.Cat->isEditable());
     QVERIFY(!p.Cat->completer());
     QCOMPARE(items(p.Cat), QStringList{"Tools"});

@@ -1,6 +1,6 @@
 // The main window's frame and page flow: start-up, Next and Back, the refused page changes,
 // the list and Size files beside the executable.
-#include "app/appfiles.h"
+#include "appfiles/appfiles.h"
 #include "base/error.h"
 #include "testsupport.h"
 #include "wizard/page2target.h"

@@ -1,8 +1,8 @@
 // Page 2 and the used space: the target folder, the capacity, and Label4 on page 3.
 #include "testsupport.h"
+#include "ui/theme.h"
 #include "wizard/page2target.h"
 #include "wizard/page3programs.h"
-#include "wizard/theme.h"
 #include "wizardfixture.h"
 
 #include <QDir>
@@ -266,7 +266,7 @@ void TestWindowTarget::openShowsThePicker()
     WizardFixture f;
     TForm1 &form = f.open();
     QWidget picker;
-    form.setFolderPicker(&picker);
+    form.setFolderPicker([&picker] { picker.show(); });
     f.next();
     form.page2->Browse->click();
     f.clickButton("Open");

@@ -60,7 +60,6 @@ CatalogueView::CatalogueView(QWidget *parent)
     : QTreeView(parent)
 {
     setObjectName(QStringLiteral("TreeView1"));
-    setGeometry(designedGeometry);
     setIndentation(19);
     setHeaderHidden(true);
     setRootIsDecorated(true);

@@ -2,10 +2,7 @@
 
 #include <QMenu>
 #include <QPointer>
-#include <QRect>
 #include <QTreeView>
-
-
 
 namespace quenlo {
 
@@ -18,9 +15,6 @@ class Catalogue;
 class CatalogueView : public QTreeView {
     Q_OBJECT
 public:
-    // Place and size on page 3; the constructor applies them.
-    static constexpr QRect designedGeometry{296, 0, 233, 321};
-
     explicit CatalogueView(QWidget *parent = nullptr);
 
     void setCatalogue(Catalogue *catalogue);

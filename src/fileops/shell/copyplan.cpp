@@ -1,5 +1,6 @@
 #include "copyplan.h"
 
+#include "base/paths.h"
 #include "nativefs.h"
 #include "progress.h"
 #include "prompts.h"
@@ -46,13 +47,13 @@ Outcome CopyPlanner::plan(const CopyRequest &request, CopyPlan &plan)
         items.emplace_back(sources[0], destinations[0]);
     } else {
         // Several sources go into one folder, each under its own name.
-        const std::string folder = fs::withoutTrailingSlashes(destinations[0]);
+        const std::string folder = nativepath::withoutTrailingSlashes(destinations[0]);
         for (const auto &source : sources)
-            items.emplace_back(source, fs::join(folder, fs::baseName(fs::withoutTrailingSlashes(source))));
+            items.emplace_back(source, nativepath::join(folder, nativepath::fileName(nativepath::withoutTrailingSlashes(source))));
     }
 
     for (const auto &[source, destination] : items) {
-        Outcome outcome = planItem(fs::withoutTrailingSlashes(source), fs::withoutTrailingSlashes(destination),
+        Outcome outcome = planItem(nativepath::withoutTrailingSlashes(source), nativepath::withoutTrailingSlashes(destination),
                                    request.renameOnCollision);
         if (outcome.failed())
             return outcome;
@@ -83,7 +84,7 @@ Outcome CopyPlanner::planItem(const std::string &source, std::string destination
     if (isFolder && fs::holds(source, destination))
         return destinationInsideSource(source, destination);
 
-    m_plan->parentFolders.push_back(fs::parentOf(destination));
+    m_plan->parentFolders.push_back(nativepath::parent(destination));
     if (!isFolder) {
         if (exists && sameNode(st, existing))
             return sameFile(source);
@@ -123,8 +124,8 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
     const std::string sourcePrefix = fs::join(source, "");
     const std::string destinationPrefix = fs::join(destination, "");
     for (const auto &name : names) {
-        const std::string childSource = fs::join(source, name);
-        const std::string childDestination = fs::join(destination, name);
+        const std::string childSource = nativepath::join(source, name);
+        const std::string childDestination = nativepath::join(destination, name);
         struct stat st {};
         if (::fstatat(dirFd, name.c_str(), &st, 0) != 0)
             return readFailure(childSource, errno);

@@ -1,5 +1,6 @@
 #include "deleteengine.h"
 
+#include "base/paths.h"
 #include "nativefs.h"
 #include "progress.h"
 #include "prompts.h"
@@ -29,7 +30,7 @@ Outcome DeleteEngine::run(const DeleteRequest &request)
     std::vector<std::string> paths;
     QStringList shown;
     for (const auto &given : request.paths) {
-        std::string path = fs::withoutTrailingSlashes(given);
+        std::string path = nativepath::withoutTrailingSlashes(given);
         Outcome checked = checkPath(path);
         if (checked.failed())
             return checked;
@@ -64,7 +65,7 @@ Outcome DeleteEngine::checkPath(const std::string &path) const
 {
     if (path == "/")
         return Outcome::failure(result::RootFolder, QStringLiteral("Cannot delete \"/\": it is the root folder."));
-    const std::string name = fs::baseName(path);
+    const std::string name = nativepath::fileName(path);
     if (name.empty() || name == "." || name == "..")
         return Outcome::failure(result::InvalidFiles,
                                 QStringLiteral("Cannot delete \"%1\": it does not name a file or folder.")
@@ -77,11 +78,11 @@ Outcome DeleteEngine::checkPath(const std::string &path) const
 
 Outcome DeleteEngine::removePath(const std::string &path)
 {
-    const std::string parent = fs::parentOf(path);
+    const std::string parent = nativepath::parent(path);
     fs::Fd parentFd(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!parentFd.valid())
         return deleteFailure(path, errno);
-    return removeEntry(parentFd.get(), fs::baseName(path), DT_UNKNOWN, path);
+    return removeEntry(parentFd.get(), nativepath::fileName(path), DT_UNKNOWN, path);
 }
 
 Outcome DeleteEngine::removeEntry(int folderFd, const std::string &name, unsigned char type,
@@ -141,7 +142,7 @@ Outcome DeleteEngine::removeFolder(int parentFd, const std::string &name, const 
     for (const auto &[entryName, entryType] : entries) {
         if (outcome.failed())
             break;
-        outcome = removeEntry(::dirfd(dir), entryName, entryType, fs::join(path, entryName));
+        outcome = removeEntry(::dirfd(dir), entryName, entryType, nativepath::join(path, entryName));
     }
     ::closedir(dir);
     if (outcome.failed())

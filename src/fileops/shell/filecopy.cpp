@@ -1,5 +1,6 @@
 #include "filecopy.h"
 
+#include "base/paths.h"
 #include "nativefs.h"
 #include "progress.h"
 
@@ -24,7 +25,7 @@ std::string temporaryBeside(const std::string &destination)
     static thread_local std::mt19937_64 generator{std::random_device{}()};
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".quenlo-%016llx.tmp", static_cast<unsigned long long>(generator()));
-    return fs::join(fs::parentOf(destination), suffix);
+    return nativepath::join(nativepath::parent(destination), suffix);
 }
 
 bool kernelCopyUnsupported(int err)

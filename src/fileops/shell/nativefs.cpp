@@ -1,5 +1,7 @@
 #include "nativefs.h"
 
+#include "base/paths.h"
+
 #include <QFile>
 #include <cerrno>
 #include <filesystem>
@@ -37,37 +39,6 @@ int Fd::close()
 
 std::string toNative(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
-std::string withoutTrailingSlashes(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
-std::string parentOf(const std::string &path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    const auto end = path.find_last_not_of('/', slash);
-    return end == std::string::npos ? "/" : path.substr(0, end + 1);
-}
-
-std::string baseName(const std::string &path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string join(const std::string &folder, std::string_view name)
-{
-    std::string path = folder;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += name;
-    return path;
-}
-
 int makeFolders(const std::string &path, mode_t mode)
 {
     if (::mkdir(path.c_str(), mode) == 0)
@@ -78,7 +49,7 @@ int makeFolders(const std::string &path, mode_t mode)
         return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : EEXIST;
     if (err != ENOENT)
         return err;
-    const std::string parent = parentOf(path);
+    const std::string parent = nativepath::parent(path);
     if (parent == path)
         return ENOENT;
     if (int parentErr = makeFolders(parent, mode))
@@ -97,8 +68,8 @@ static bool taken(const std::string &path)
 
 std::string freeName(const std::string &path, bool isFolder)
 {
-    const std::string folder = parentOf(path);
-    const std::string name = baseName(path);
+    const std::string folder = nativepath::parent(path);
+    const std::string name = nativepath::fileName(path);
     std::string stem = name, extension;
     const auto dot = name.find_last_of('.');
     if (!isFolder && dot != std::string::npos && dot > 0) {
@@ -109,7 +80,7 @@ std::string freeName(const std::string &path, bool isFolder)
         std::string candidate = stem + " - Copy";
         if (n > 1)
             candidate += " (" + std::to_string(n) + ")";
-        candidate = join(folder, candidate + extension);
+        candidate = nativepath::join(folder, candidate + extension);
         if (!taken(candidate))
             return candidate;
     }
@@ -128,12 +99,7 @@ bool holds(const std::string &folder, const std::string &path)
     const std::filesystem::path target = std::filesystem::weakly_canonical(absolute, ec);
     if (ec)
         return false;
-    const std::string rootText = root.native();
-    const std::string targetText = target.native();
-    if (targetText == rootText)
-        return true;
-    const std::string prefix = rootText.back() == '/' ? rootText : rootText + '/';
-    return targetText.compare(0, prefix.size(), prefix) == 0;
+    return nativepath::isAtOrInside(target.native(), root.native());
 }
 
 mode_t currentUmask()

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <string>
-#include <string_view>
 #include <sys/types.h>
 
 // Small POSIX helpers of the engines. Paths are native bytes: names on disk need not be UTF-8.
@@ -30,13 +29,6 @@ private:
 };
 
 std::string toNative(const QString &path);
-
-// "a/b//" is "a/b"; "/" stays "/".
-std::string withoutTrailingSlashes(std::string path);
-// The folder that holds `path` (without trailing slashes): "a/b" -> "a", "/a" -> "/", "a" -> ".".
-std::string parentOf(const std::string &path);
-std::string baseName(const std::string &path);
-std::string join(const std::string &folder, std::string_view name);
 
 // Creates the folder and every missing folder above it. 0 or errno.
 int makeFolders(const std::string &path, mode_t mode = 0777);

@@ -11,6 +11,8 @@ QString toShellList(const QString &list)
     return converted;
 }
 
+bool fitsPathList(const QString &path) { return !path.contains(u';'); }
+
 QStringList fromShellList(QStringView shellList)
 {
     QStringList paths;

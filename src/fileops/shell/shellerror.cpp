@@ -63,10 +63,6 @@ Outcome deleteFailure(const std::string &path, int err)
     return withReason(err, QStringLiteral("Cannot delete \"%1\"").arg(displayPath(path)));
 }
 
-} // namespace quenlo::shell
-
-namespace quenlo::shell {
-
 Outcome notFileOrFolder(const std::string &path)
 {
     return Outcome::failure(result::InvalidFiles,

@@ -5,14 +5,8 @@
 #include <optional>
 
 // The used-space figure of the target folder and the rules of the capacity label, without the
-// label itself. The window's refresh is, with `m_usedMb` its stored figure:
-//
-//     const LabelUpdate update = ScanUsedSpace(step, targetDir, sizeEdit->text(), m_usedMb);
-//     if (update.colour)
-//         setLabelColour(QColor::fromRgb(labelRgb(*update.colour)));
-//     label->setText(update.text);
-//
-// When ScanUsedSpace raises, m_usedMb already holds the new figure and the label is untouched.
+// label itself; TForm1::RefreshUsedSpace applies them to Label4. When ScanUsedSpace raises, the
+// figure it was given already holds the new count and the label is left untouched.
 namespace quenlo {
 
 // Whole megabytes (1 MB = 1,000,000 bytes), remainder dropped. A total too large for a signed

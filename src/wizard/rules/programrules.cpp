@@ -24,13 +24,13 @@ QString ProgramFolderName(const QString &path, PathStyle style)
 
 ProgramCopy programCopy(const ProgramInput &in)
 {
-    const QString category = in.targetDir + u'/' + in.category + u'/';
+    const QString category = categoryFolder(in);
     if (in.singleFile)
-        return {in.fileDir, category + in.name + u'/' + nativepath::fileName(in.fileDir)};
-    return {nativepath::folderPart(in.fileDir), category + ProgramFolderName(in.fileDir)};
+        return {in.fileDir, nativepath::join(nativepath::join(category, in.name), nativepath::fileName(in.fileDir))};
+    return {nativepath::folderPart(in.fileDir), nativepath::join(category, ProgramFolderName(in.fileDir))};
 }
 
-QString categoryFolder(const ProgramInput &in) { return in.targetDir + u'/' + in.category; }
+QString categoryFolder(const ProgramInput &in) { return nativepath::join(in.targetDir, in.category); }
 
 QString pathEntry(const ProgramInput &in)
 {

@@ -1,5 +1,5 @@
 // The files beside the executable: "list" and "Size", byte for byte.
-#include "app/appfiles.h"
+#include "appfiles/appfiles.h"
 #include "base/appdir.h"
 #include "base/error.h"
 #include "testsupport.h"
