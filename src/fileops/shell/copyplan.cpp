@@ -121,8 +121,8 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
     std::sort(names.begin(), names.end());
 
     const int dirFd = ::dirfd(dir.get());
-    const std::string sourcePrefix = fs::join(source, "");
-    const std::string destinationPrefix = fs::join(destination, "");
+    const std::string sourcePrefix = nativepath::join(source, "");
+    const std::string destinationPrefix = nativepath::join(destination, "");
     for (const auto &name : names) {
         const std::string childSource = nativepath::join(source, name);
         const std::string childDestination = nativepath::join(destination, name);

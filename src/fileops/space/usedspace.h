@@ -5,8 +5,9 @@
 #include <optional>
 
 // The used-space figure of the target folder and the rules of the capacity label, without the
-// label itself; TForm1::RefreshUsedSpace applies them to Label4. When ScanUsedSpace raises, the
-// figure it was given already holds the new count and the label is left untouched.
+// label itself; TForm1::RefreshUsedSpace applies them to Label4. When ScanUsedSpace (or
+// UsedSpaceAfterCount) raises, the figure it was given already holds the new count and the
+// label is left untouched.
 namespace quenlo {
 
 // Whole megabytes (1 MB = 1,000,000 bytes), remainder dropped. A total too large for a signed
