@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "base/appdir.h"
 #include "catalogue/catalogue.h"
 #include "picker/topendir.h"
 #include "wizard/page2target.h"
@@ -17,6 +18,7 @@ std::unique_ptr<Windows> startQuenlo()
 {
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     QApplication::setQuitOnLastWindowClosed(false);
+    decideAppFilesPlace();
 
     auto windows = std::make_unique<Windows>();
     windows->form = std::make_unique<TForm1>();

@@ -5,30 +5,21 @@
 #include "base/codepage.h"
 #include "base/error.h"
 #include "base/readfile.h"
+#include "catalogue/core/filestxtcore.h"
 
 namespace quenlo::appfiles {
 
-QString listPath() { return AppDir() + QStringLiteral("list"); }
-QString sizePath() { return AppDir() + QStringLiteral("Size"); }
+QString listPath() { return appFileForWriting(QStringLiteral("list")); }
+QString sizePath() { return appFileForWriting(QStringLiteral("Size")); }
 
 QStringList splitList(QByteArrayView bytes)
 {
-    const qsizetype nul = bytes.indexOf('\0');
-    const QByteArrayView text = nul >= 0 ? bytes.first(nul) : bytes;
+    // The same lines as Files.txt, so a list edited by hand reads as a catalogue would.
+    using namespace filestxt::core;
+    LineSplitter lines(beforeNul(std::string_view(bytes.data(), size_t(bytes.size()))));
     QStringList items;
-    qsizetype pos = 0;
-    const qsizetype n = text.size();
-    while (pos < n) {
-        qsizetype end = pos;
-        while (end < n && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        items.append(cp1251::decode(text.sliced(pos, end - pos)));
-        pos = end;
-        if (pos < n && text[pos] == '\r')
-            ++pos;
-        if (pos < n && text[pos] == '\n')
-            ++pos;
-    }
+    while (const std::optional<std::string_view> line = lines.next())
+        items.append(cp1251::decode(QByteArrayView(line->data(), qsizetype(line->size()))));
     return items;
 }
 
@@ -63,7 +54,7 @@ QString firstSizeLine(QByteArrayView bytes)
 
 QStringList LoadList()
 {
-    const QString path = listPath();
+    const QString path = appFileForReading(QStringLiteral("list"));
     QByteArray bytes;
     if (const int err = readWholeFile(path, bytes))
         throw RuntimeError(cannotOpenText(path, err));
@@ -73,6 +64,8 @@ QStringList LoadList()
 void SaveList(const QStringList &items)
 {
     const QString path = listPath();
+    if (const int err = prepareAppFileWrite())
+        throw RuntimeError(cannotCreateText(path, err));
     const WriteOutcome outcome = writeFileAtomically(path, joinList(items));
     if (outcome.stage == WriteOutcome::Create)
         throw RuntimeError(cannotCreateText(path, outcome.error));
@@ -86,6 +79,8 @@ void WriteSizeFile(const QString &text)
     if (!bytes)
         throw RuntimeError(QStringLiteral("Размер диска содержит символы, которые нельзя записать в файл Size"));
     const QString path = sizePath();
+    if (const int err = prepareAppFileWrite())
+        raiseIoError(err, path);
     const WriteOutcome outcome = writeFileAtomically(path, *bytes + "\r\n");
     if (!outcome.ok())
         raiseIoError(outcome.error, path);
@@ -93,7 +88,7 @@ void WriteSizeFile(const QString &text)
 
 QString ReadSizeFile()
 {
-    const QString path = sizePath();
+    const QString path = appFileForReading(QStringLiteral("Size"));
     QByteArray bytes;
     if (const int err = readWholeFile(path, bytes))
         raiseIoError(err, path);

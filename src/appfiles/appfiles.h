@@ -8,6 +8,7 @@
 // The two files beside the executable: "list" (the category list) and "Size" (the last capacity).
 namespace quenlo::appfiles {
 
+// Where the files are written: beside the executable, or the user's copies (base/appdir.h).
 QString listPath();
 QString sizePath();
 

@@ -14,5 +14,7 @@ QString decode(QByteArrayView bytes);
 // nullopt when a character has no byte in the code page.
 std::optional<QByteArray> encode(QStringView text);
 bool canEncode(QStringView text);
+// Writes text.size() bytes at out; false, with out partly written, when a character has no byte.
+bool encodeInto(QStringView text, char *out);
 
 } // namespace quenlo::cp1251

@@ -47,12 +47,16 @@ void setEditEnabled(QLineEdit *edit, bool enabled)
     setBackground(edit, enabled ? windowColour() : scrollBarColour());
 }
 
-QIcon compactDiscIcon()
+QImage compactDiscImage(int size)
 {
-    // Drawn in the 16 colours of the classic palette, without smoothing.
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    // Drawn on a 32 × 32 grid in the 16 colours of the classic palette; smoothed only when scaled.
+    if (size != 32) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 32.0, size / 32.0);
+    }
     p.setPen(QColor(0x80, 0x80, 0x80));
     p.setBrush(QColor(0xC0, 0xC0, 0xC0));
     p.drawEllipse(1, 1, 29, 29);
@@ -70,8 +74,10 @@ QIcon compactDiscIcon()
     p.setPen(QColor(0x00, 0x00, 0x00));
     p.drawEllipse(13, 13, 5, 5);
     p.end();
-    return QIcon(pixmap);
+    return image;
 }
+
+QIcon compactDiscIcon() { return QIcon(QPixmap::fromImage(compactDiscImage(32))); }
 
 QPixmap yellowFolderPicture()
 {

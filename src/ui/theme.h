@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -38,6 +39,9 @@ void setEditEnabled(QLineEdit *edit, bool enabled);
 void setBackground(QWidget *widget, const QColor &colour);
 
 QIcon compactDiscIcon();    // 32 × 32, 16 colours
+// The same disc at any size: pixel for pixel at 32, smoothed at other sizes (the menu's icons;
+// packaging/quenlo.svg draws the same shapes).
+QImage compactDiscImage(int size);
 QPixmap yellowFolderPicture(); // 23 × 20
 
 } // namespace quenlo::theme

@@ -59,12 +59,18 @@ private slots:
         MessageBoxes::reset();
         MessageBoxes::setHeadless(true);
     }
-    void cleanup() { setAppDirForTesting(QString()); }
+    void cleanup()
+    {
+        makeWritable(m_appDir->path());
+        qunsetenv("XDG_CONFIG_HOME");
+        setAppDirForTesting(QString());
+    }
 
     void startsInOrder();
     void typicalRunFromFirstPageToClosedWindow();
     void preparedFolderReopened();
     void pickerWhileOnPage3ChangesTreeOnly();
+    void installedRunKeepsItsFilesPerUser();
 
 private:
     QString app(const QString &name) const { return m_appDir->filePath(name); }
@@ -194,6 +200,39 @@ void TestAppRun::pickerWhileOnPage3ChangesTreeOnly()
     QCOMPARE(form.page3->Label4->text(), label);
     QCOMPARE(form.targetDir(), scratch("New"));
     QCOMPARE(page(form), 3);
+}
+
+void TestAppRun::installedRunKeepsItsFilesPerUser()
+{
+    // A system install: the program's folder holds the shipped list and the launcher, read-only.
+    writeBytes(app("list"), "Tools\r\n");
+    makeFile(app("EXE/Autorun.exe"), "MZ launcher");
+    makeFile(scratch("Games/Editor/editor.exe"), "editor");
+    const QString disc = scratch("Disc");
+    const QString user = scratch("config/quenlo/");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch("config")));
+    if (!makeReadOnly(m_appDir->path()))
+        QSKIP("cannot make a folder read-only here");
+
+    auto windows = startQuenlo();
+    TForm1 &form = *windows->form;
+    form.show();
+    QCOMPARE(form.page3->Cat->count(), 1);
+    click(&form, "Next");
+    form.page2->CrDir->setText(disc);
+    form.page2->Size->setText("700");
+    click(&form, "Next");
+    addProgram(form, scratch("Games/Editor/editor.exe"), "Games");
+    click(&form, "Next");
+    click(&form, "Next");
+    click(&form, "Finish");
+
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(readBytes(user + "list"), QByteArray("Tools\r\nGames\r\n"));
+    QCOMPARE(readBytes(user + "Size"), QByteArray("700\r\n"));
+    QCOMPARE(readBytes(disc + "/Autorun.exe"), QByteArray("MZ launcher"));
+    QCOMPARE(readBytes(app("list")), QByteArray("Tools\r\n"));
+    QCOMPARE(QDir(m_appDir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"list"});
 }
 
 QTEST_MAIN(TestAppRun)

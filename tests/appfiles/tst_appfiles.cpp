@@ -4,8 +4,11 @@
 #include "base/error.h"
 #include "testsupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace quenlo;
@@ -19,7 +22,13 @@ private slots:
         m_folder = std::make_unique<QTemporaryDir>();
         setAppDirForTesting(m_folder->path());
     }
-    void cleanup() { setAppDirForTesting(QString()); }
+    void cleanup()
+    {
+        // However the test ended, so its folder can be removed.
+        makeWritable(folder());
+        qunsetenv("XDG_CONFIG_HOME");
+        setAppDirForTesting(QString());
+    }
 
     void splitList_data();
     void splitList();
@@ -35,7 +44,18 @@ private slots:
     void sizeMissing();
     void sizeRefusesWhatTheCodePageCannotHold();
 
+    void userFilesDirFor_data();
+    void userFilesDirFor();
+    void writableAppDirKeepsBothFiles();
+    void unwritableAppDirUsesUserCopies();
+    void userCopyMissingFallsBackToAppDir();
+    void missingEverywhereNamesAppDir();
+    void userFolderThatCannotBeMade();
+    void placeDecidedOnceAtStart();
+
 private:
+    // Makes AppDir read-only and decides again, with the user's folder inside `home`.
+    bool startWithReadOnlyAppDir(const QString &home);
     QString folder() const { return m_folder->path(); }
     std::unique_ptr<QTemporaryDir> m_folder;
 };
@@ -194,6 +214,128 @@ void TestAppFiles::sizeRefusesWhatTheCodePageCannotHold()
     writeBytes(appfiles::sizePath(), "650\r\n");
     QVERIFY_THROWS_EXCEPTION(RuntimeError, appfiles::WriteSizeFile(QString::fromUtf8("七")));
     QCOMPARE(readBytes(appfiles::sizePath()), QByteArray("650\r\n"));
+}
+
+void TestAppFiles::userFilesDirFor_data()
+{
+    QTest::addColumn<QString>("xdg");
+    QTest::addColumn<QString>("dir");
+    QTest::newRow("unset") << "" << "/home/u/.config/quenlo/";
+    QTest::newRow("absolute") << "/cfg" << "/cfg/quenlo/";
+    QTest::newRow("absolute with slash") << "/cfg/" << "/cfg/quenlo/";
+    QTest::newRow("relative is ignored") << "cfg" << "/home/u/.config/quenlo/";
+}
+
+void TestAppFiles::userFilesDirFor()
+{
+    QFETCH(QString, xdg);
+    QFETCH(QString, dir);
+    QCOMPARE(quenlo::userFilesDirFor(xdg, "/home/u"), dir);
+}
+
+namespace {
+
+// The text of the RuntimeError that `action` raises; empty when it raises none.
+QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const RuntimeError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+bool TestAppFiles::startWithReadOnlyAppDir(const QString &home)
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
+    if (!makeReadOnly(folder()))
+        return false;
+    setAppDirForTesting(folder());
+    return true;
+}
+
+void TestAppFiles::writableAppDirKeepsBothFiles()
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    setAppDirForTesting(folder());
+    appfiles::SaveList({"Games"});
+    appfiles::WriteSizeFile("700");
+    QCOMPARE(userFilesDir(), QString());
+    QCOMPARE(readBytes(folder() + "/list"), QByteArray("Games\r\n"));
+    QCOMPARE(readBytes(folder() + "/Size"), QByteArray("700\r\n"));
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestAppFiles::unwritableAppDirUsesUserCopies()
+{
+    QTemporaryDir home;
+    writeBytes(folder() + "/list", "Installed\r\n");
+    writeBytes(folder() + "/Size", "650\r\n");
+    if (!startWithReadOnlyAppDir(home.path()))
+        QSKIP("cannot make a folder read-only here");
+    const QString user = home.path() + "/quenlo/";
+    QCOMPARE(userFilesDir(), user);
+    appfiles::SaveList({"Games", "Tools"});
+    appfiles::WriteSizeFile("700");
+    QCOMPARE(appfiles::LoadList(), (QStringList{"Games", "Tools"}));
+    QCOMPARE(appfiles::ReadSizeFile(), QStringLiteral("700"));
+    QCOMPARE(readBytes(user + "list"), QByteArray("Games\r\nTools\r\n"));
+    QCOMPARE(readBytes(user + "Size"), QByteArray("700\r\n"));
+    QCOMPARE(QFileInfo(user).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QCOMPARE(readBytes(folder() + "/list"), QByteArray("Installed\r\n"));
+    QCOMPARE(readBytes(folder() + "/Size"), QByteArray("650\r\n"));
+}
+
+void TestAppFiles::userCopyMissingFallsBackToAppDir()
+{
+    QTemporaryDir home;
+    writeBytes(folder() + "/list", "Installed\r\n");
+    writeBytes(folder() + "/Size", "650\r\n");
+    if (!startWithReadOnlyAppDir(home.path()))
+        QSKIP("cannot make a folder read-only here");
+    QCOMPARE(appfiles::LoadList(), QStringList{"Installed"});
+    QCOMPARE(appfiles::ReadSizeFile(), QStringLiteral("650"));
+    QVERIFY(!QFileInfo::exists(home.path() + "/quenlo"));
+}
+
+void TestAppFiles::missingEverywhereNamesAppDir()
+{
+    QTemporaryDir home;
+    if (!startWithReadOnlyAppDir(home.path()))
+        QSKIP("cannot make a folder read-only here");
+    QCOMPARE(errorOf([] { appfiles::LoadList(); }),
+             QStringLiteral("Cannot open file \"%1\". %2").arg(folder() + "/list", systemErrorText(ENOENT)));
+    QCOMPARE(errorOf([] { appfiles::ReadSizeFile(); }), QStringLiteral("File not found"));
+}
+
+void TestAppFiles::userFolderThatCannotBeMade()
+{
+    // The configuration home is a file, so the user's folder cannot be made below it.
+    QTemporaryDir scratch;
+    const QString home = scratch.path() + "/config";
+    writeBytes(home, "not a folder");
+    if (!startWithReadOnlyAppDir(home))
+        QSKIP("cannot make a folder read-only here");
+    QCOMPARE(errorOf([] { appfiles::SaveList({"Games"}); }),
+             QStringLiteral("Cannot create file \"%1\". %2").arg(home + "/quenlo/list", systemErrorText(ENOTDIR)));
+    QCOMPARE(errorOf([] { appfiles::WriteSizeFile("700"); }), QStringLiteral("Invalid filename"));
+    QCOMPARE(readBytes(home), QByteArray("not a folder"));
+}
+
+void TestAppFiles::placeDecidedOnceAtStart()
+{
+    // Read-only at start, writable later: the user's copies stay the place for the whole run.
+    QTemporaryDir home;
+    if (!startWithReadOnlyAppDir(home.path()))
+        QSKIP("cannot make a folder read-only here");
+    makeWritable(folder());
+    appfiles::SaveList({"Games"});
+    QCOMPARE(readBytes(home.path() + "/quenlo/list"), QByteArray("Games\r\n"));
+    QVERIFY(!QFileInfo::exists(folder() + "/list"));
 }
 
 QTEST_GUILESS_MAIN(TestAppFiles)

@@ -1,0 +1,33 @@
+#pragma once
+
+// Files.txt as the launcher reads it from its own folder (Win32).
+
+#include "programs.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quenlo::launcher {
+
+struct DiscCatalogue {
+    std::wstring folder;  // the launcher's folder, ending with "\"
+    std::wstring file;    // folder + "Files.txt"
+    DWORD openError = 0;  // why Files.txt could not be read; 0 when it was
+    std::vector<Entry> entries;             // as read, before any level error
+    std::optional<std::wstring> levelError; // "Invalid level (%d) for item "%s""
+    std::optional<std::wstring> levelItem;  // that line's text
+
+    bool found() const { return openError == 0; }
+};
+
+// The folder of this executable, ending with "\" (never the current directory).
+std::wstring moduleFolder();
+DiscCatalogue readCatalogue(const std::wstring &folder);
+// Windows-1251 whatever the system's code page is.
+std::wstring decode1251(std::string_view bytes);
+std::string toUtf8(const std::wstring &text);
+
+} // namespace quenlo::launcher

@@ -1,0 +1,48 @@
+#include "dpi.h"
+
+namespace quenlo::launcher::dpi {
+namespace {
+
+template <class Fn>
+Fn load(const wchar_t *module, const char *name)
+{
+    HMODULE h = GetModuleHandleW(module);
+    if (!h)
+        h = LoadLibraryW(module);
+    return h ? reinterpret_cast<Fn>(reinterpret_cast<void *>(GetProcAddress(h, name))) : nullptr;
+}
+
+} // namespace
+
+void becomeAware()
+{
+    using ContextFn = BOOL(WINAPI *)(HANDLE);
+    using AwarenessFn = HRESULT(WINAPI *)(int);
+    using AwareFn = BOOL(WINAPI *)();
+    // Windows 10 1703: per monitor, version 2 (-4).
+    if (const auto fn = load<ContextFn>(L"user32.dll", "SetProcessDpiAwarenessContext"))
+        if (fn(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4))))
+            return;
+    // Windows 8.1: per monitor (2).
+    if (const auto fn = load<AwarenessFn>(L"shcore.dll", "SetProcessDpiAwareness"))
+        if (SUCCEEDED(fn(2)))
+            return;
+    // Vista: the system DPI.
+    if (const auto fn = load<AwareFn>(L"user32.dll", "SetProcessDPIAware"))
+        fn();
+}
+
+UINT of(HWND window)
+{
+    using DpiFn = UINT(WINAPI *)(HWND);
+    static const auto fn = load<DpiFn>(L"user32.dll", "GetDpiForWindow");
+    if (fn && window)
+        if (const UINT d = fn(window))
+            return d;
+    HDC dc = GetDC(nullptr);
+    const int d = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return d > 0 ? UINT(d) : 96;
+}
+
+} // namespace quenlo::launcher::dpi

@@ -1,0 +1,33 @@
+#pragma once
+
+// The catalogue as the launcher shows it: program records grouped by category. Plain C++.
+
+#include <string>
+#include <vector>
+
+namespace quenlo::launcher {
+
+struct Entry {
+    int depth = 0;
+    std::wstring text;
+};
+
+// A top-level entry with its first child as the path and its second as the serial number, the
+// way the wizard writes them; a record with fewer children lacks those parts.
+struct Program {
+    std::wstring name;
+    std::wstring path;
+    std::wstring serial;
+    bool hasSerial() const;
+};
+
+struct Group {
+    std::wstring category; // empty: programs without a category
+    std::vector<size_t> programs; // indexes into the program list, in catalogue order
+};
+
+std::vector<Program> programsOf(const std::vector<Entry> &entries);
+// Groups in the order their first program appears in the catalogue.
+std::vector<Group> groupsOf(const std::vector<Program> &programs);
+
+} // namespace quenlo::launcher

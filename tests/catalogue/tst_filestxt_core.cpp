@@ -1,0 +1,82 @@
+// The Qt-free Files.txt rules, through the case table that the launcher's tests read too.
+#include "catalogue/core/filestxtcore.h"
+#include "filestxtcases.h"
+
+#include <QStringDecoder>
+#include <QTest>
+
+using namespace quenlo::filestxt;
+using quenlo::testing::kFilesTxtCases;
+
+namespace {
+
+// The launcher decodes with the system's code page 1251; here Qt's codec stands in for it.
+QByteArray toUtf8(std::string_view bytes)
+{
+    QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
+    return QString(decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())))).toUtf8();
+}
+
+QByteArray view(std::string_view s) { return QByteArray(s.data(), qsizetype(s.size())); }
+
+} // namespace
+
+class TestFilesTxtCore : public QObject {
+    Q_OBJECT
+private slots:
+    void readsTheCaseTable_data();
+    void readsTheCaseTable();
+    void writesWhatItReads();
+    void splitsLinesWithoutIndentRules();
+};
+
+void TestFilesTxtCore::readsTheCaseTable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("outline");
+    QTest::addColumn<QByteArray>("levelError");
+    for (const auto &c : kFilesTxtCases)
+        QTest::newRow(c.name) << view(c.bytes) << view(c.outline) << view(c.levelError);
+}
+
+void TestFilesTxtCore::readsTheCaseTable()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, outline);
+    QFETCH(QByteArray, levelError);
+    const core::Parsed parsed = core::parse(std::string_view(bytes.data(), size_t(bytes.size())));
+    QByteArray read;
+    for (const core::Entry &entry : parsed.entries)
+        read += QByteArray(entry.depth, '\t') + toUtf8(entry.text) + '\n';
+    QCOMPARE(read, outline);
+    QCOMPARE(parsed.levelError ? toUtf8(parsed.levelError->message()) : QByteArray(), levelError);
+}
+
+void TestFilesTxtCore::writesWhatItReads()
+{
+    const std::vector<core::Entry> entries{
+        {0, "Editor"}, {1, "Games\\Editor\\editor.exe"}, {1, "No Serial"}, {0, " x\t"}, {1, ""}, {2, "\x98\xc8"}};
+    const std::string bytes = core::format(entries);
+    QCOMPARE(view(bytes), QByteArray("Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n"
+                                     " x\t\r\n\t\r\n\t\t\x98\xc8\r\n"));
+    // A leading blank is a level when read back: " x" joins the record before it.
+    const core::Parsed back = core::parse(bytes);
+    QVERIFY(!back.levelError);
+    QCOMPARE(back.entries.size(), entries.size());
+    QCOMPARE(back.entries[3], (core::Entry{1, "x\t"}));
+    for (size_t i : {0, 1, 2, 4, 5})
+        QVERIFY(back.entries[i] == entries[i]);
+    QCOMPARE(view(core::format({})), QByteArray());
+}
+
+void TestFilesTxtCore::splitsLinesWithoutIndentRules()
+{
+    core::LineSplitter lines("\t a\r\n\n\rb\r\r\n");
+    QStringList got;
+    while (const auto line = lines.next())
+        got << QString::fromLatin1(line->data(), qsizetype(line->size()));
+    QCOMPARE(got, (QStringList{"\t a", "", "", "b", ""}));
+}
+
+QTEST_APPLESS_MAIN(TestFilesTxtCore)
+#include "tst_filestxt_core.moc"

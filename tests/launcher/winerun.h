@@ -1,0 +1,55 @@
+#pragma once
+
+// Running the real Autorun.exe under wine for the launcher's tests. The prefix, display and
+// language come from CTest's environment (one prefix per build folder, LANG=C.UTF-8).
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace quenlo::testing::wine {
+
+struct Outcome {
+    bool finished = false; // false: it hung and was killed
+    int exitCode = -1;
+    QByteArray out;
+};
+
+QString launcherExe();
+QString markerExe();
+
+// A disc folder with Autorun.exe and, unless nullopt, the given Files.txt.
+void makeDisc(const QString &folder, const std::optional<QByteArray> &filesTxt);
+// Every wine call ends within its time, since wine without a display hangs instead of failing.
+Outcome run(const QString &exe, const QStringList &args, int seconds = 60);
+Outcome list(const QString &disc);
+
+// The launcher's window, started in the background.
+class Window {
+public:
+    explicit Window(const QString &disc);
+    // Started as wine names it, such as "q:\\Autorun.exe" on a drive of the prefix.
+    static std::unique_ptr<Window> ofExe(const QString &windowsPath);
+    ~Window(); // ends the prefix's processes, so no test leaves one behind
+    bool shown(int seconds = 30);     // its X window is mapped
+    void keys(const QStringList &keys); // typed on the keyboard, the window focused
+    bool exited(int seconds = 10);
+    // A second window of the program, such as a message box, within the time.
+    bool secondWindow(int seconds = 15) const;
+    void screenshot(const QString &png) const;
+    QString title() const;
+
+private:
+    Window() = default;
+    void start(const QString &exe);
+    QProcess m_process;
+    QString m_window;
+};
+
+// Polls, since ShellExecute returns before the program it starts has done anything.
+bool waitForFile(const QString &path, int seconds);
+
+} // namespace quenlo::testing::wine
