@@ -5,7 +5,7 @@
 set -euo pipefail
 
 run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
-     fonts-liberation2 fonts-dejavu-core
+     fonts-liberation2 fonts-dejavu-core xdg-utils
      g++-mingw-w64-i686 binutils-mingw-w64-i686
      libisofs-dev libburn-dev)
 tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage

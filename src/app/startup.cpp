@@ -5,7 +5,10 @@
 #include "picker/topendir.h"
 #include "wizard/page2target.h"
 #include "wizard/page3programs.h"
+#include "ui/theme.h"
 #include "wizard/tform1.h"
+#include "accessibility.h"
+#include "windowskeys.h"
 
 #include <QApplication>
 
@@ -14,9 +17,22 @@ namespace quenlo {
 Windows::Windows() = default;
 Windows::~Windows() = default;
 
-std::unique_ptr<Windows> startQuenlo()
+void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
+    // Message boxes, file dialogs, menus and tool tips take the application's font, not a window's.
+    QApplication::setFont(theme::windowFont());
+    static WindowsKeys *keys = nullptr;
+    if (!keys) {
+        keys = new WindowsKeys(qApp);
+        qApp->installEventFilter(keys);
+    }
+    installAccessibility();
+}
+
+std::unique_ptr<Windows> startQuenlo()
+{
+    setUpApplication();
     QApplication::setQuitOnLastWindowClosed(false);
     decideAppFilesPlace();
 

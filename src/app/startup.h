@@ -16,6 +16,10 @@ struct Windows {
     ~Windows();
 };
 
+// What holds for every window of the program: the title "Quenlo", one font, the Windows keys and
+// what assistive tools read. Safe to call more than once.
+void setUpApplication();
+
 // Steps 1 to 3 of the start-up; the caller shows the main window and runs the event loop.
 // Closing the main window ends the event loop, whatever else is shown.
 std::unique_ptr<Windows> startQuenlo();

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +32,42 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
+// The random part of a temporary name: a 32-bit number in base 36.
+bool isTempSuffix(const char *suffix)
+{
+    const size_t length = std::strlen(suffix);
+    if (length == 0 || length > 7)
+        return false;
+    for (const char *c = suffix; *c; ++c)
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z')))
+            return false;
+    return true;
+}
+
+bool isTempOf(const char *name, const QByteArray &base)
+{
+    return name[0] == '.' && std::strncmp(name + 1, base.constData(), size_t(base.size())) == 0
+           && name[1 + base.size()] == '.' && isTempSuffix(name + 2 + base.size());
+}
+
+void removeStaleTemps(const QByteArray &dir, const QByteArray &base)
+{
+    DIR *folder = ::opendir(dir.isEmpty() ? "." : dir.constData());
+    if (!folder)
+        return;
+    while (const dirent *entry = ::readdir(folder)) {
+        if (isTempOf(entry->d_name, base))
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
 } // namespace
+
+bool isStaleSaveTemp(const char *name)
+{
+    return isTempOf(name, QByteArrayLiteral("Files.txt")) || isTempOf(name, QByteArrayLiteral("AutoRun.inf"));
+}
 
 WriteOutcome writeFileAtomically(const QString &path, QByteArrayView data)
 {
@@ -51,8 +88,10 @@ WriteOutcome writeFileAtomically(const QString &path, QByteArrayView data)
         if (S_ISDIR(st.st_mode))
             return fail(WriteOutcome::Create, EISDIR);
         // Write permission is honoured even for root, as a read-only file on Windows is.
-        if ((st.st_mode & 0222) == 0 || ::access(target.constData(), W_OK) != 0)
+        if ((st.st_mode & 0222) == 0)
             return fail(WriteOutcome::Create, EACCES);
+        if (::access(target.constData(), W_OK) != 0)
+            return fail(WriteOutcome::Create, errno); // EROFS stays what it is
         exists = true;
         mode = st.st_mode & 07777;
     }
@@ -60,6 +99,8 @@ WriteOutcome writeFileAtomically(const QString &path, QByteArrayView data)
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray dir = slash >= 0 ? target.left(slash + 1) : QByteArray();
     const QByteArray base = target.mid(slash + 1);
+
+    removeStaleTemps(dir, base);
 
     QByteArray temp;
     int fd = -1;

@@ -15,6 +15,12 @@ struct WriteOutcome {
 
 // Writes `data` to a temporary file beside `path`, then renames it over `path`.
 // An existing file without write permission is not replaced (EACCES at the Create stage).
+// Temporary files of such a write left behind by a killed run ("." + name + "." + suffix) are
+// removed from the folder at the next write of the same file.
 WriteOutcome writeFileAtomically(const QString &path, QByteArrayView data);
+
+// The name of a temporary file that an interrupted write of one of the target folder's own
+// files (Files.txt, AutoRun.inf) left behind: never a part of the disc.
+bool isStaleSaveTemp(const char *name);
 
 } // namespace quenlo

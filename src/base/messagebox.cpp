@@ -8,8 +8,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace quenlo {
@@ -66,9 +71,7 @@ public:
         const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
         icon->setPixmap(style()->standardIcon(iconFor(kind), nullptr, this).pixmap(extent, extent));
         icon->setAlignment(Qt::AlignTop);
-        auto *label = new QLabel(text, this);
-        label->setObjectName(QStringLiteral("text"));
-        label->setTextFormat(Qt::PlainText);
+        auto *label = messageText(text);
 
         auto *top = new QHBoxLayout;
         top->addWidget(icon);
@@ -95,8 +98,18 @@ public:
     MsgAnswer ask()
     {
         adjustSize();
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->geometry().center() - rect().center());
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            // Centred, and the whole box on the screen, frame included.
+            const QRect area = screen->availableGeometry();
+            const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                                 frameGeometry().right() - geometry().right(),
+                                 frameGeometry().bottom() - geometry().bottom());
+            QRect box = rect().marginsAdded(frame);
+            box.moveCenter(screen->geometry().center());
+            box.moveLeft(std::clamp(box.left(), area.left(), std::max(area.left(), area.right() - box.width() + 1)));
+            box.moveTop(std::clamp(box.top(), area.top(), std::max(area.top(), area.bottom() - box.height() + 1)));
+            move(box.topLeft());
+        }
         exec();
         return m_answer;
     }
@@ -117,6 +130,67 @@ protected:
     }
 
 private:
+    // Wrapped as the system's message box wraps: at most about 60 % of the screen wide, long
+    // words broken, and no taller than the screen (the rest scrolls).
+    static bool hasOverlongWord(const QString &text)
+    {
+        qsizetype run = 0;
+        for (const QChar c : text) {
+            run = c.isSpace() ? 0 : run + 1;
+            if (run > 300)
+                return true;
+        }
+        return false;
+    }
+
+    QTextEdit *messageText(const QString &text)
+    {
+        auto *view = new QTextEdit(this);
+        view->setObjectName(QStringLiteral("text"));
+        view->setReadOnly(true);
+        view->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        view->setFocusPolicy(Qt::NoFocus);
+        view->setFrameShape(QFrame::NoFrame);
+        view->viewport()->setAutoFillBackground(false);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->document()->setDocumentMargin(0);
+
+        const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                             : QRect(0, 0, 800, 600);
+        // What the icon, the spacing and the margins take beside the text.
+        const int beside = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this) + 12 + 2 * 11 + 16;
+        const int widest = std::max(120, area.width() * 6 / 10 - beside);
+        // Qt looks for a word boundary across the whole of an overlong word on every line, which
+        // takes seconds for a 100 KB one; such a text is broken anywhere.
+        QTextOption wrapping;
+        wrapping.setWrapMode(hasOverlongWord(text) ? QTextOption::WrapAnywhere
+                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // Measured on a document of its own; the view then lays the text out once, at that width.
+        QTextDocument probe;
+        probe.setDefaultFont(view->font());
+        probe.setDocumentMargin(0);
+        probe.setDefaultTextOption(wrapping);
+        probe.setPlainText(text);
+        int width = std::min(widest, int(std::ceil(probe.idealWidth())) + 1);
+        probe.setTextWidth(width);
+        view->setWordWrapMode(wrapping.wrapMode());
+        view->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        view->setLineWrapColumnOrWidth(width);
+        view->setPlainText(text);
+        // Buttons, margins and a title bar take about this much of the height.
+        const int tallest = std::max(60, area.height() - 160);
+        int height = int(std::ceil(probe.size().height()));
+        if (height > tallest) {
+            height = tallest;
+            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            width += view->verticalScrollBar()->sizeHint().width();
+        } else {
+            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+        view->setFixedSize(width, height);
+        return view;
+    }
+
     void addButton(QHBoxLayout *row, const QString &text, MsgAnswer answer, bool isDefault)
     {
         auto *button = new QPushButton(text, this);

@@ -2,20 +2,108 @@
 
 #include "base/paths.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <algorithm>
 
 namespace quenlo::picker {
 
+namespace {
+
+// mountinfo writes a blank, a tab, a line end and "\\" as three octal digits.
+QString unescaped(const QByteArray &field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field[i]);
+    }
+    return QFile::decodeName(out);
+}
+
+bool isUnder(const QString &folder, const QString &root)
+{
+    return folder.startsWith(root) && folder.size() > root.size();
+}
+
+bool isRemovableMediaFolder(const QString &mountPoint)
+{
+    return isUnder(mountPoint, QStringLiteral("/media/")) || isUnder(mountPoint, QStringLiteral("/run/media/"));
+}
+
+bool isRealFileSystem(const Mount &mount)
+{
+    static const QSet<QString> network{"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "afs", "9p"};
+    if (network.contains(mount.type))
+        return true;
+    // Snap packages are loop-mounted read-only images, not places to keep a disc's folder.
+    return mount.source.startsWith(QStringLiteral("/dev/")) && mount.type != QStringLiteral("squashfs");
+}
+
+} // namespace
+
+QList<Mount> parseMountInfo(const QByteArray &text)
+{
+    QList<Mount> mounts;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // id parent major:minor root mount-point options [optional...] - type source options
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 6 || dash < 6 || dash + 2 >= fields.size())
+            continue;
+        mounts.append({QString::fromLatin1(fields[2]), unescaped(fields[3]), unescaped(fields[4]),
+                       unescaped(fields[dash + 1]), unescaped(fields[dash + 2])});
+    }
+    return mounts;
+}
+
+QList<Mount> pickableMounts(const QList<Mount> &mounts)
+{
+    QList<Mount> pickable;
+    for (qsizetype i = 0; i < mounts.size(); ++i) {
+        const Mount &mount = mounts[i];
+        // A bind mount shows again what an earlier mount of the same file system shows, or a
+        // folder inside it. (Btrfs subvolumes side by side are not binds of each other.)
+        bool bind = false;
+        for (qsizetype j = 0; j < i && !bind; ++j) {
+            const Mount &earlier = mounts[j];
+            bind = earlier.device == mount.device
+                   && (earlier.root == u'/' || mount.root == earlier.root || isUnder(mount.root, earlier.root + u'/'));
+        }
+        const bool isRoot = mount.mountPoint == u'/';
+        const bool wanted = isRealFileSystem(mount) || isRemovableMediaFolder(mount.mountPoint);
+        if (isRoot || (wanted && !bind))
+            pickable.append(mount);
+    }
+    return pickable;
+}
+
 QList<Volume> DriveList::mountedVolumes()
 {
     QList<Volume> volumes;
-    for (const QStorageInfo &storage : QStorageInfo::mountedVolumes()) {
+    QFile mountInfo(QStringLiteral("/proc/self/mountinfo"));
+    if (!mountInfo.open(QIODevice::ReadOnly)) {
+        for (const QStorageInfo &storage : QStorageInfo::mountedVolumes())
+            if (storage.isValid() && storage.isReady() && QFileInfo(storage.rootPath()).isDir())
+                volumes.append({storage.rootPath(), storage.name()});
+        return volumes;
+    }
+    for (const Mount &mount : pickableMounts(parseMountInfo(mountInfo.readAll()))) {
         // Containers bind single files too; only folders can be opened.
-        if (storage.isValid() && storage.isReady() && QFileInfo(storage.rootPath()).isDir())
-            volumes.append({storage.rootPath(), storage.name()});
+        if (QFileInfo(mount.mountPoint).isDir())
+            volumes.append({mount.mountPoint, QStorageInfo(mount.mountPoint).name()});
     }
     return volumes;
 }

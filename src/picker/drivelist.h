@@ -13,9 +13,23 @@ struct Volume {
     QString label; // volume name, may be empty
 };
 
+// One line of /proc/self/mountinfo.
+struct Mount {
+    QString device;     // major:minor of the file system
+    QString root;       // the folder of that file system mounted here; not "/" for a bind mount
+    QString mountPoint;
+    QString type;
+    QString source;
+};
+
+QList<Mount> parseMountInfo(const QByteArray &text);
+// What a user can pick among them: real and network file systems, each mounted once, and
+// removable media; not pseudo file systems, bind mounts or snap images. "/" is always one.
+QList<Mount> pickableMounts(const QList<Mount> &mounts);
+
 class DriveList {
 public:
-    // The mounted folders of this machine, "/" first, the rest by path.
+    // The volumes of this machine a user can pick, "/" first, the rest by path.
     static QList<Volume> mountedVolumes();
 
     void setVolumes(QList<Volume> volumes); // "/" is put first, added when missing

@@ -83,6 +83,7 @@ void TOpenDir::buildControls()
 {
     m_directoryListBox = new QListWidget(this);
     m_directoryListBox->setObjectName(QStringLiteral("DirectoryListBox1"));
+    m_directoryListBox->setAccessibleName(QStringLiteral("Папки"));
     m_directoryListBox->setGeometry(0, 32, 273, 265);
     m_directoryListBox->setIconSize(QSize(16, 16));
     // Long folder names scroll sideways rather than being cut.
@@ -98,6 +99,7 @@ void TOpenDir::buildControls()
 
     m_driveComboBox = new QComboBox(this);
     m_driveComboBox->setObjectName(QStringLiteral("DriveComboBox1"));
+    m_driveComboBox->setAccessibleName(QStringLiteral("Диск"));
     m_driveComboBox->setGeometry(0, 0, 273, 19);
     connect(m_driveComboBox, &QComboBox::activated, this, &TOpenDir::DriveComboBox1Change);
 

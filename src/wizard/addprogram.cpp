@@ -2,6 +2,7 @@
 #include "base/guard.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
+#include "fileops/confined/confinedwalk.h"
 #include "fileops/shell/myunit.h"
 #include "fileops/shell/pathlist.h"
 #include "page3programs.h"
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quenlo {
 namespace {
@@ -55,6 +58,59 @@ bool listHolds(const QComboBox *list, const QString &text)
     return false;
 }
 
+std::string encoded(const QString &text) { return QFile::encodeName(text).toStdString(); }
+
+// What of the copy's destination was there before it, seen by walking down from the target
+// folder without following links.
+struct Destination {
+    QString refusal; // a name on the way that is a link or a file
+    bool categoryExisted = false;
+    bool programExisted = false;
+};
+
+std::vector<std::string> destinationNames(const ProgramInput &input)
+{
+    std::vector<std::string> names{encoded(input.category)};
+    if (const QString program = programFolder(input); !program.isEmpty())
+        names.push_back(encoded(program));
+    return names;
+}
+
+Destination inspectDestination(const ProgramInput &input)
+{
+    const std::vector<std::string> names = destinationNames(input);
+    const confined::Walk walk = confined::Walk::down(encoded(input.targetDir), names);
+    const size_t reached = walk.levels() > 0 ? walk.levels() - 1 : 0;
+    Destination d;
+    d.categoryExisted = reached >= 1;
+    d.programExisted = reached >= names.size();
+    if (walk.stop() == confined::Walk::Stop::Link || walk.stop() == confined::Walk::Stop::NotFolder)
+        d.refusal = QFile::decodeName(QByteArray::fromStdString(walk.stopPath()));
+    return d;
+}
+
+// What a failed copy created goes; a folder that was there before stays as it was.
+void undoFailedCopy(const ProgramInput &input, const Destination &before)
+{
+    const std::vector<std::string> names = destinationNames(input);
+    if (!before.programExisted && names.size() == 2) {
+        const confined::Walk walk = confined::Walk::down(encoded(input.targetDir), names);
+        if (walk.reached()) {
+            shell::OpenedFolderDelete request;
+            request.parentFd = walk.fd(1);
+            request.folderFd = walk.fd(2);
+            request.name = walk.name(2);
+            request.path = walk.path(2);
+            shell::DeleteOpenedFolder(request);
+        }
+    }
+    if (!before.categoryExisted) {
+        const confined::Walk target = confined::Walk::down(encoded(input.targetDir), {});
+        if (target.reached())
+            ::unlinkat(target.fd(0), names[0].c_str(), AT_REMOVEDIR); // only when empty
+    }
+}
+
 } // namespace
 
 void TForm1::AddClick()
@@ -88,12 +144,34 @@ void TForm1::AddClick()
                                         "файлы программы скопировать нельзя."));
                     return;
                 }
+                if (const QString field = fieldLeavingTheTarget(input); !field.isEmpty()) {
+                    warn(QStringLiteral("Поле «%1» должно давать имя одной папки (без «/», «\\», «.» и «..»): "
+                                        "программа не добавлена.").arg(field));
+                    return;
+                }
+                if (nameLostInDecoding(input.fileDir) || nameLostInDecoding(input.targetDir)) {
+                    warn(QStringLiteral("Путь программы или целевой папки содержит имена не в кодировке UTF-8: "
+                                        "файлы программы скопировать нельзя."));
+                    return;
+                }
+                const Destination destination = inspectDestination(input);
+                if (!destination.refusal.isEmpty()) {
+                    warn(QStringLiteral("«%1» — ссылка или файл, а не папка: программа не добавлена.")
+                             .arg(destination.refusal));
+                    return;
+                }
                 if (!listHolds(p.Cat, input.category))
                     p.Cat->addItem(input.category);
                 // One level; an existing folder or a failure is not reported.
                 ::mkdir(QFile::encodeName(categoryFolder(input)).constData(), 0777);
-                CopyFiles(0, copy.source, copy.destination, false, false);
+                const bool copied = CopyFiles(0, copy.source, copy.destination, false, false);
+                if (!copied)
+                    undoFailedCopy(input, destination);
                 RefreshUsedSpace(RefreshStep::AfterAdd);
+                // The shell's window has said why; a record of files that did not arrive would
+                // point at nothing on the disc, and the fields stay for another try.
+                if (!copied)
+                    return;
             } else {
                 warn(QStringLiteral("Файлы не были скопированы."));
             }

@@ -1,14 +1,63 @@
 #include "filedialogs.h"
 
+#include <QCompleter>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTimer>
+#include <QTreeView>
 #include <deque>
 
 namespace quenlo {
+
+namespace {
+
+QLineEdit *nameField(QFileDialog *dialog) { return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); }
+
+// A new name typed at once replaces the remembered one instead of being appended to it.
+void selectRememberedName(QFileDialog *dialog)
+{
+    if (QLineEdit *name = nameField(dialog); name && !name->isModified()) {
+        name->setFocus(Qt::OtherFocusReason);
+        name->selectAll();
+    }
+}
+
+// The detail view sizes its columns for the dialog's first font; the date would be cut.
+void widenDateColumn(QFileDialog *dialog)
+{
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view || !view->model() || view->model()->columnCount() < 4)
+        return;
+    constexpr int dateColumn = 3;
+    const QFontMetrics metrics(view->font());
+    const QString sample = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+    const QString title = view->model()->headerData(dateColumn, Qt::Horizontal).toString();
+    const int wanted = std::max(metrics.horizontalAdvance(sample), metrics.horizontalAdvance(title)) + 24;
+    if (view->header()->sectionSize(dateColumn) < wanted)
+        view->header()->resizeSection(dateColumn, wanted);
+}
+
+// The name completer's pop-up is a window of its own. A completer that found no match retries
+// when the folder it waits for has been read, which can be after the dialog closed: forget the
+// prefix, so it has nothing to retry, and hide what is shown.
+void hideCompleterPopups(QFileDialog *dialog)
+{
+    for (auto *completer : dialog->findChildren<QCompleter *>()) {
+        completer->setCompletionPrefix(QString());
+        if (completer->popup())
+            completer->popup()->hide();
+    }
+}
+
+} // namespace
 
 static std::deque<std::optional<QString>> &nextAnswers()
 {
@@ -41,6 +90,15 @@ QFileDialog *FileOpenDialog::dialog()
         m_dialog->setSizeGripEnabled(true);
         connect(m_dialog, &QFileDialog::filterSelected, this,
                 [this](const QString &text) { applyFilter(filterIndexOf(text)); });
+        // The list of files arrives after the dialog is shown, and selecting the remembered
+        // file in it rewrites the name field.
+        for (auto *model : m_dialog->findChildren<QFileSystemModel *>())
+            connect(model, &QFileSystemModel::directoryLoaded, m_dialog, [dialog = m_dialog] {
+                if (dialog->isVisible()) {
+                    selectRememberedName(dialog);
+                    widenDateColumn(dialog);
+                }
+            });
         prepare(m_dialog);
     }
     return m_dialog;
@@ -60,7 +118,13 @@ std::optional<QString> FileOpenDialog::execute()
             box->setDirectory(QFileInfo(m_fileName).absolutePath());
             box->selectFile(m_fileName);
         }
-        if (box->exec() == QDialog::Accepted && !box->selectedFiles().isEmpty()) {
+        QTimer::singleShot(0, box, [box] {
+            selectRememberedName(box);
+            widenDateColumn(box);
+        });
+        const int result = box->exec();
+        hideCompleterPopups(box);
+        if (result == QDialog::Accepted && !box->selectedFiles().isEmpty()) {
             chosen = box->selectedFiles().constFirst();
             m_filterIndex = std::max(0, filterIndexOf(box->selectedNameFilter()));
         }

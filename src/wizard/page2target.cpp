@@ -1,5 +1,6 @@
 #include "page2target.h"
 
+#include "radiogroup.h"
 #include "ui/theme.h"
 #include "typinglimit.h"
 
@@ -25,6 +26,8 @@ Page2Target::Page2Target(QWidget *parent) : QWidget(parent)
 
     Browse = control<QRadioButton>(this, "Browse", {16, 120, 129, 17}, QStringLiteral("Выбрать директорию"));
     // The radio button's background in the system active-border colour.
+    // Buttons paint their background in the button role, which is not the one coloured here.
+    Browse->setBackgroundRole(QPalette::Window);
     Browse->setAutoFillBackground(true);
     QPalette browsePalette = Browse->palette();
     browsePalette.setColor(QPalette::Window, theme::scrollBarColour());
@@ -36,9 +39,16 @@ Page2Target::Page2Target(QWidget *parent) : QWidget(parent)
 
     Label1 = control<QLabel>(this, "Label1", {16, 192, 224, 13}, QStringLiteral("Введите размер CD-R или CD-RW диса (Мб)"));
 
+    // The radio buttons are the edit boxes' labels.
+    CrDir->setAccessibleName(Create->text());
+    BrDir->setAccessibleName(Browse->text());
+    Label1->setBuddy(Size);
+    Size->setAccessibleName(Label1->text());
+
     auto *mode = new QButtonGroup(this);
     mode->addButton(Create);
     mode->addButton(Browse);
+    tabStopOnChecked(mode);
 
     setTabOrder(CrDir, Create);
     setTabOrder(Create, Size);

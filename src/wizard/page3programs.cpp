@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 #include "filedialogs.h"
+#include "radiogroup.h"
 #include "rules/programrules.h"
 #include "ui/theme.h"
 
@@ -29,6 +30,7 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     TreeView1->setObjectName("TreeView1");
     TreeView1->setCatalogue(catalogue);
     place(TreeView1, 296, 0, 233, 321);
+    TreeView1->setAccessibleName(QStringLiteral("Каталог"));
 
     CopyDlg = control<QCheckBox>(this, "CopyDlg", {0, 8, 257, 17}, QStringLiteral("Копировать файлы программы в директорию "));
     CopyDlg->setChecked(true);
@@ -39,16 +41,20 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     auto *mode = new QButtonGroup(this);
     mode->addButton(One);
     mode->addButton(Many);
+    tabStopOnChecked(mode);
 
     FileDir = new QLineEdit(this);
     FileDir->setObjectName("FileDir");
     FileDir->setToolTip(QStringLiteral("Директория копируемой программы"));
+    FileDir->setAccessibleName(FileDir->toolTip());
     place(FileDir, 0, 72, 289, 21);
 
     OpenFile = control<QPushButton>(this, "OpenFile", {144, 96, 147, 25}, QStringLiteral("Выбрать EXE программы "));
 
     Label2 = control<QLabel>(this, "Label2", {0, 120, 112, 13}, QStringLiteral("Название программы"));
     Name = control<QLineEdit>(this, "Name", {0, 136, 289, 21});
+    Label2->setBuddy(Name);
+    Name->setAccessibleName(Label2->text());
 
     Label3 = control<QLabel>(this, "Label3", {0, 168, 53, 13}, QStringLiteral("Категория"));
     Cat = new QComboBox(this);
@@ -58,9 +64,12 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     Cat->setCompleter(nullptr);
     Cat->setInsertPolicy(QComboBox::NoInsert);
     place(Cat, 0, 184, 289, 21);
+    Label3->setBuddy(Cat);
+    Cat->setAccessibleName(Label3->text());
 
     Serial = control<QCheckBox>(this, "Serial", {0, 208, 113, 17}, QStringLiteral("Серийный номер"));
     Ser = control<QLineEdit>(this, "Ser", {0, 232, 289, 21});
+    Ser->setAccessibleName(Serial->text());
 
     Add = control<QPushButton>(this, "Add", {0, 264, 75, 25}, QStringLiteral("Добавить"));
     OpenDialog1 = new ProgramDialog(this);
@@ -98,6 +107,14 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     connect(CopyDlg, &QCheckBox::clicked, this, [this] { CopyDlgClick(); });
     connect(Serial, &QCheckBox::clicked, this, [this] { SerialClick(); });
     SerialClick();
+}
+
+void Page3Programs::setCategories(const QStringList &items)
+{
+    Cat->clear();
+    Cat->addItems(items);
+    // Filling the list selects its first item; the box starts with nothing typed.
+    Cat->setCurrentIndex(-1);
 }
 
 bool Page3Programs::singleFileMode() const { return One->isChecked(); }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QAction;
+
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
@@ -27,6 +29,8 @@ public:
     explicit Page3Programs(QWidget *parent = nullptr);
 
     bool singleFileMode() const;
+    // Replaces the category list; the box's own text stays empty.
+    void setCategories(const QStringList &items);
 
     void CopyDlgClick();
     void SerialClick();

@@ -22,6 +22,7 @@ QString Page5Finish::closingText()
 Page5Finish::Page5Finish(QWidget *parent) : QWidget(parent)
 {
     Memo2 = makeMemo(this, QStringLiteral("Memo2"), closingText());
+    Memo2->setAccessibleName(QStringLiteral("Завершение"));
     theme::place(Memo2, 0, 0, 533, 270);
 
     Folder = new QPushButton(QStringLiteral("Папка"), this);

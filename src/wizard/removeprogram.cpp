@@ -2,15 +2,14 @@
 #include "base/guard.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
+#include "fileops/confined/programremoval.h"
 #include "fileops/shell/myunit.h"
 #include "page3programs.h"
-#include "rules/removalrules.h"
 #include "tform1.h"
 
 #include <QCheckBox>
-#include <QFile>
 
-#include <unistd.h>
+#include <cerrno>
 
 namespace quenlo {
 namespace {
@@ -27,6 +26,54 @@ QStringList otherPathEntries(const Catalogue &catalogue, const QModelIndex &exce
     return entries;
 }
 
+// The shell's deletion, with its progress and error windows, on a folder held open.
+bool deleteThroughShell(int parentFd, int folderFd, const std::string &name, const std::string &path)
+{
+    shell::OpenedFolderDelete request;
+    request.parentFd = parentFd;
+    request.folderFd = folderFd;
+    request.name = name;
+    request.path = path;
+    return shell::DeleteOpenedFolder(request) == 0;
+}
+
+void reportUnreached(const confined::RemovalPlan &plan)
+{
+    shell::OpenedFolderDelete request;
+    request.path = plan.programPath;
+    request.error = plan.walk.error() != 0 ? plan.walk.error() : EIO;
+    shell::DeleteOpenedFolder(request);
+}
+
+struct FilesRemoval {
+    bool recount = false;   // the target folder may have changed
+    bool keepEntry = false; // the shell could not delete them: the user may try again
+};
+
+FilesRemoval removeProgramFiles(const QString &targetDir, const QString &pathEntry, const QStringList &otherEntries)
+{
+    using Verdict = confined::RemovalPlan::Verdict;
+    const confined::RemovalPlan plan = confined::planRemoval(targetDir, pathEntry, otherEntries);
+    switch (plan.verdict) {
+    case Verdict::Allowed:
+        // A failure may come after a part was deleted: count again either way.
+        return {true, !confined::removeProgramFolder(plan, deleteThroughShell)};
+    case Verdict::Missing: // nothing left to delete
+        reportUnreached(plan);
+        return {true, false};
+    case Verdict::Failed:
+        reportUnreached(plan);
+        return {false, true};
+    case Verdict::Refused:
+        break;
+    }
+    MessageBeep();
+    MessageDlg(QStringLiteral("Файлы программы не были удалены: путь в каталоге указывает не на "
+                              "папку этой программы внутри целевой папки. (Читайте README.TXT)"),
+               MsgKind::Warning, MsgButtons::Ok);
+    return {};
+}
+
 } // namespace
 
 void TForm1::DelClick()
@@ -41,19 +88,12 @@ void TForm1::DelClick()
             // Files go only with a program record: a top-level entry whose first child names them.
             const bool programRecord = !selected.parent().isValid() && pathEntry.parent() == selected;
             if (programRecord) {
-                const RemovalPlan plan =
-                    planRemoval(TargetDir, catalogue.text(pathEntry), otherPathEntries(catalogue, selected));
-                if (plan.allowed) {
-                    DeleteFiles(0, plan.programFolder, false, false);
-                    if (!plan.categoryFolder.isEmpty())
-                        ::rmdir(QFile::encodeName(plan.categoryFolder).constData());
+                const FilesRemoval removal =
+                    removeProgramFiles(TargetDir, catalogue.text(pathEntry), otherPathEntries(catalogue, selected));
+                if (removal.recount)
                     RefreshUsedSpace(RefreshStep::AfterDelete);
-                } else {
-                    MessageBeep();
-                    MessageDlg(QStringLiteral("Файлы программы не были удалены: путь в каталоге указывает не на "
-                                              "папку этой программы внутри целевой папки. (Читайте README.TXT)"),
-                               MsgKind::Warning, MsgButtons::Ok);
-                }
+                if (removal.keepEntry)
+                    return; // the shell's window has said why
             }
         }
         catalogue.remove(selected);

@@ -31,6 +31,12 @@ bool TForm1::Page2Step()
         MessageDlg(QStringLiteral("Значение не может быть отрицательным!"), MsgKind::Error, MsgButtons::Ok);
         return false;
     }
+    // A folder whose name did not read as UTF-8 would be counted and copied into by another name.
+    if (nameLostInDecoding(page2->chosenFolder())) {
+        MessageDlg(QStringLiteral("Имя целевой папки не в кодировке UTF-8: выберите другую папку."), MsgKind::Error,
+                   MsgButtons::Ok);
+        return false;
+    }
     TargetDir = page2->chosenFolder();
     RefreshUsedSpace(RefreshStep::EnterPage3);
     return true;

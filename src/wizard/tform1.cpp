@@ -53,6 +53,7 @@ TForm1::TForm1(QWidget *parent)
 
     auto *page1 = new QWidget;
     Memo1 = makeMemo(page1, QStringLiteral("Memo1"), welcomeText());
+    Memo1->setAccessibleName(QStringLiteral("Добро пожаловать"));
     theme::place(Memo1, 0, 0, 533, 321);
     page2 = new Page2Target;
     page3 = new Page3Programs;
@@ -92,9 +93,7 @@ TForm1::TForm1(QWidget *parent)
 void TForm1::FormCreate()
 {
     guarded([this] {
-        const QStringList items = appfiles::LoadList();
-        page3->Cat->clear();
-        page3->Cat->addItems(items);
+        page3->setCategories(appfiles::LoadList());
     });
 }
 
@@ -162,11 +161,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Enter only moves the focus: CrDir to Size, Size to Next.
-            if (watched == page2->CrDir)
-                page2->Size->setFocus(Qt::TabFocusReason);
-            else if (watched == page2->Size)
-                Next->setFocus(Qt::TabFocusReason);
+            // Enter only moves the focus: CrDir to Size, Size to Next. It is a keyboard move, so
+            // the focus ring shows, as after Tab.
+            QWidget *to = watched == page2->CrDir ? static_cast<QWidget *>(page2->Size)
+                          : watched == page2->Size ? static_cast<QWidget *>(Next)
+                                                   : nullptr;
+            if (to) {
+                setAttribute(Qt::WA_KeyboardFocusChange);
+                to->setFocus(Qt::TabFocusReason);
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

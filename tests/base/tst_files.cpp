@@ -8,6 +8,8 @@
 #include <QTest>
 #include <cerrno>
 
+#include <sys/mount.h>
+
 using namespace quenlo;
 using namespace quenlo::testing;
 
@@ -21,6 +23,8 @@ private slots:
     void missingFolderOnTheWay();
     void folderOfThatName();
     void leavesNoTemporaryFiles();
+    void staleTemporariesRemovedAtNextSave();
+    void readOnlyFileSystemSaysSo();
 };
 
 void TestFiles::writesAndReplaces()
@@ -94,6 +98,40 @@ void TestFiles::leavesNoTemporaryFiles()
     QFile::setPermissions(dir.filePath("list"), QFile::ReadOwner);
     QVERIFY(!writeFileAtomically(dir.filePath("list"), "b\r\n").ok());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"list"});
+}
+
+void TestFiles::staleTemporariesRemovedAtNextSave()
+{
+    QTemporaryDir dir;
+    // As a kill -9 during two earlier saves leaves them; other names stay.
+    const QStringList stale{".Files.txt.abc123", ".Files.txt.0"};
+    const QStringList kept{".Files.txt.bak.1", ".list.abc", "Files.txt.abc", ".Files.txt.ABC"};
+    for (const QString &name : stale + kept)
+        writeBytes(dir.filePath(name), QByteArray(1000, 'x'));
+    QVERIFY(writeFileAtomically(dir.filePath("Files.txt"), "A\r\n").ok());
+    QStringList expected = kept;
+    expected << "Files.txt";
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    QCOMPARE(readBytes(dir.filePath("Files.txt")), QByteArray("A\r\n"));
+}
+
+void TestFiles::readOnlyFileSystemSaysSo()
+{
+    // A read-only bind mount needs privileges that a test machine may not give.
+    QTemporaryDir dir, view;
+    writeBytes(dir.filePath("Files.txt"), "old");
+    const QByteArray from = QFile::encodeName(dir.path()), to = QFile::encodeName(view.path());
+    if (::mount(from.constData(), to.constData(), nullptr, MS_BIND, nullptr) != 0)
+        QSKIP("this machine cannot make a read-only mount");
+    const bool readOnly = ::mount(nullptr, to.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    const WriteOutcome outcome = writeFileAtomically(view.filePath("Files.txt"), "new");
+    ::umount(to.constData());
+    if (!readOnly)
+        QSKIP("this machine cannot make a read-only mount");
+    QCOMPARE(outcome.stage, WriteOutcome::Create);
+    QCOMPARE(outcome.error, EROFS);
+    QCOMPARE(readBytes(dir.filePath("Files.txt")), QByteArray("old"));
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

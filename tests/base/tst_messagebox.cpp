@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace quenlo;
@@ -23,6 +25,8 @@ private slots:
     void fullStopRule();
     void guardShowsRaisedError();
     void queuedAnswersComeInOrder();
+    void longTextWrapsOnScreen_data();
+    void longTextWrapsOnScreen();
 };
 
 void TestMessageBox::realBoxAnswers_data()
@@ -70,7 +74,7 @@ void TestMessageBox::realBoxShowsCaptionAndButtons()
     QStringList buttons;
     whenModalShown<QDialog>([&](QDialog *box) {
         caption = box->windowTitle();
-        text = box->findChild<QLabel *>("text")->text();
+        text = box->findChild<QTextEdit *>("text")->toPlainText();
         for (auto *b : box->findChildren<QPushButton *>())
             buttons << b->text() + (b->isDefault() ? "*" : "");
         box->close();
@@ -144,6 +148,47 @@ void TestMessageBox::queuedAnswersComeInOrder()
     QVERIFY(shown[0].beepBefore);
     QVERIFY(!shown[1].beepBefore);
     QCOMPARE(MessageBoxes::takeBeeps(), 1);
+}
+
+void TestMessageBox::longTextWrapsOnScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wide"); // more than a line's worth: wrapped at the widest
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words << QStringLiteral("слово%1").arg(i);
+    QTest::newRow("ordinary sentence") << words.join(u' ') << true;
+    // A capacity line of 100 KB without a blank, from a damaged "Size".
+    QTest::newRow("one long word") << QString(100'000, u'7') << true;
+    QTest::newRow("many lines") << QStringList(400, QStringLiteral("строка")).join(u'\n') << false;
+}
+
+void TestMessageBox::longTextWrapsOnScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, wide);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect box, shown;
+    QString kept;
+    int oneLine = 0;
+    whenModalShown<QDialog>([&](QDialog *dialog) {
+        box = dialog->frameGeometry();
+        auto *view = dialog->findChild<QTextEdit *>("text");
+        kept = view->toPlainText();
+        shown = view->geometry();
+        oneLine = view->fontMetrics().height();
+        dialog->close();
+    });
+    MessageDlg(text, MsgKind::Error, MsgButtons::Ok);
+    QVERIFY(!box.isEmpty());
+    QVERIFY2(area.contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    QVERIFY2(box.width() <= area.width() * 6 / 10 + 1, qPrintable(QString::number(box.width())));
+    QVERIFY(shown.height() > 2 * oneLine); // wrapped onto lines, not one line cut off
+    if (wide)
+        QVERIFY2(box.width() > area.width() / 2, qPrintable(QString::number(box.width())));
+    else
+        QVERIFY2(box.width() < area.width() / 3, qPrintable(QString::number(box.width())));
+    QCOMPARE(kept, text);
 }
 
 QTEST_MAIN(TestMessageBox)

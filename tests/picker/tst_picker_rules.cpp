@@ -29,6 +29,7 @@ private slots:
     void volumeOf();
     void volumesRootFirst();
     void volumeRemembersItsFolder();
+    void onlyPickableMountsListed();
 };
 
 static QStringList names(const QList<FolderEntry> &entries, qsizetype from)
@@ -266,6 +267,53 @@ void TestPickerRules::volumeRemembersItsFolder()
 
     QVERIFY(QDir(mount).rmdir("Games"));
     QCOMPARE(drives.folderToOpen(1), mount);
+}
+
+void TestPickerRules::onlyPickableMountsListed()
+{
+    // A desktop with a container's binds, a snap, a USB stick, a share and btrfs subvolumes.
+    const QByteArray mountInfo =
+        "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
+        "23 28 0:22 / /sys rw,relatime - sysfs sysfs rw\n"
+        "24 28 0:6 / /dev rw,relatime - devtmpfs udev rw,size=12331860k\n"
+        "26 24 0:24 / /dev/shm rw,relatime - tmpfs tmpfs rw\n"
+        "28 1 254:1 /@ / rw,relatime shared:1 - btrfs /dev/nvme0n1p2 rw,subvol=/@\n"
+        "29 28 254:1 /@home /home rw,relatime shared:2 - btrfs /dev/nvme0n1p2 rw,subvol=/@home\n"
+        "30 28 0:26 / /run rw,nosuid - tmpfs tmpfs rw\n"
+        "31 28 0:27 / /tmp rw - tmpfs tmpfs rw\n"
+        "32 28 254:2 / /boot/efi rw - vfat /dev/nvme0n1p1 rw\n"
+        "33 28 7:3 / /snap/core22/1033 ro - squashfs /dev/loop3 ro\n"
+        "34 29 254:1 /@home/user/shared /srv/shared rw - btrfs /dev/nvme0n1p2 rw\n"
+        "35 28 254:2 / /mnt/efi-again rw - vfat /dev/nvme0n1p1 rw\n"
+        "36 30 8:17 / /media/user/USB\\040STICK rw,nosuid - vfat /dev/sdb1 rw\n"
+        "37 30 0:50 / /run/media/user/phone rw - fuse.gvfsd-fuse gvfsd-fuse rw\n"
+        "38 28 0:51 / /mnt/nas rw - nfs4 nas:/export rw\n"
+        "39 23 0:30 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+        "garbage line\n";
+    const QList<Mount> mounts = parseMountInfo(mountInfo);
+    QCOMPARE(mounts.size(), 16);
+    QCOMPARE(mounts[1].type, QStringLiteral("sysfs"));
+    QCOMPARE(mounts[4].root, QStringLiteral("/@"));
+    QCOMPARE(mounts[12].mountPoint, QStringLiteral("/media/user/USB STICK"));
+    QCOMPARE(mounts[12].source, QStringLiteral("/dev/sdb1"));
+
+    QStringList picked;
+    for (const Mount &mount : pickableMounts(mounts))
+        picked << mount.mountPoint;
+    QCOMPARE(picked, (QStringList{"/", "/home", "/boot/efi", "/media/user/USB STICK", "/run/media/user/phone",
+                                  "/mnt/nas"}));
+
+    // A container: its root is an overlay, a folder of the host is bound in, a file too.
+    const QByteArray container = "600 500 0:90 / / rw - overlay overlay rw,lowerdir=/x\n"
+                                 "601 600 0:91 / /proc rw - proc proc rw\n"
+                                 "602 600 8:1 /srv/data /data rw - ext4 /dev/sda1 rw\n"
+                                 "603 600 8:1 /var/lib/docker/containers/c/hosts /etc/hosts rw - ext4 /dev/sda1 rw\n";
+    picked.clear();
+    for (const Mount &mount : pickableMounts(parseMountInfo(container)))
+        picked << mount.mountPoint;
+    // The bound folder is the only way to that disk here; the bound file goes later, when the
+    // list keeps only folders.
+    QCOMPARE(picked, (QStringList{"/", "/data", "/etc/hosts"}));
 }
 
 QTEST_GUILESS_MAIN(TestPickerRules)

@@ -1,7 +1,6 @@
-// Where Add copies a program and what Delete may remove, without a window.
+// Where Add copies a program and what its catalogue record says, without a window.
 #include "testsupport.h"
 #include "wizard/rules/programrules.h"
-#include "wizard/rules/removalrules.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +20,6 @@ private slots:
     void copyAndEntry();
     void targetRoot_data();
     void targetRoot();
-    void removal_data();
-    void removal();
-    void removalRefusesLinkLeadingOut();
 };
 
 void TestProgramRules::programFolderNameWindows_data()
@@ -122,56 +118,6 @@ void TestProgramRules::targetRoot()
     QFETCH(QString, path);
     QFETCH(bool, exists);
     QCOMPARE(targetRootExists(path), exists);
-}
-
-void TestProgramRules::removal_data()
-{
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<QStringList>("others");
-    QTest::addColumn<bool>("allowed");
-    QTest::addColumn<QString>("folder");   // relative to the target
-    QTest::addColumn<QString>("category"); // relative to the target, "-" for none
-    QTest::newRow("usual") << R"(Games\Editor\editor.exe)" << QStringList{} << true << "Games/Editor" << "Games";
-    QTest::newRow("sibling in category") << R"(Games\Editor\editor.exe)" << QStringList{R"(Games\Chess\c.exe)"}
-                                         << true << "Games/Editor" << "Games";
-    QTest::newRow("empty category") << R"(\Editor\editor.exe)" << QStringList{} << true << "/Editor" << "-";
-    QTest::newRow("target itself") << "editor.exe" << QStringList{} << false << "" << "";
-    QTest::newRow("dot dot out") << R"(..\..\etc\passwd)" << QStringList{} << false << "" << "";
-    QTest::newRow("dot dot to target") << R"(Games\..\a.exe)" << QStringList{} << false << "" << "";
-    QTest::newRow("category folder shared") << R"(Games\editor.exe)" << QStringList{R"(Games\Chess\c.exe)"}
-                                            << false << "" << "";
-    QTest::newRow("same folder as another") << R"(Games\Editor\a.exe)" << QStringList{R"(Games\Editor\b.exe)"}
-                                            << false << "" << "";
-    QTest::newRow("other entry elsewhere") << R"(Games\editor.exe)" << QStringList{R"(Tools\X\x.exe)"}
-                                           << true << "Games" << "-";
-}
-
-void TestProgramRules::removal()
-{
-    QFETCH(QString, entry);
-    QFETCH(QStringList, others);
-    QFETCH(bool, allowed);
-    QTemporaryDir dir;
-    const QString target = dir.path() + "/Disc";
-    QDir().mkpath(target + "/Games/Editor");
-    const RemovalPlan plan = planRemoval(target, entry, others);
-    QCOMPARE(plan.allowed, allowed);
-    if (!allowed)
-        return;
-    QFETCH(QString, folder);
-    QFETCH(QString, category);
-    QCOMPARE(plan.programFolder, target + "/" + folder);
-    QCOMPARE(plan.categoryFolder, category == "-" ? QString() : target + "/" + category);
-}
-
-void TestProgramRules::removalRefusesLinkLeadingOut()
-{
-    QTemporaryDir dir;
-    const QString target = dir.path() + "/Disc";
-    QDir().mkpath(target);
-    QDir().mkpath(dir.path() + "/outside/Editor");
-    QVERIFY(QFile::link(dir.path() + "/outside", target + "/Games"));
-    QVERIFY(!planRemoval(target, R"(Games\Editor\editor.exe)", {}).allowed);
 }
 
 QTEST_GUILESS_MAIN(TestProgramRules)

@@ -2,6 +2,9 @@
 // catalogue, the category list and the label.
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
+#include "fileops/shell/pathlist.h"
+#include "fileops/shell/shellapi.h"
+#include "shelltree.h"
 #include "testsupport.h"
 #include "wizard/filedialogs.h"
 #include "wizard/page2target.h"
@@ -89,6 +92,11 @@ private slots:
     void textOutsideCodePageRefused_data();
     void textOutsideCodePageRefused();
     void targetInsideProgramFolderRefusedByShell();
+    void destinationOutsideTheTargetRefused_data();
+    void destinationOutsideTheTargetRefused();
+    void failedCopyRemovesOnlyWhatItMade_data();
+    void failedCopyRemovesOnlyWhatItMade();
+    void readOnlySourceCopiedWritable();
     void labelColoursAfterAdd_data();
     void labelColoursAfterAdd();
     void invalidCapacityEndsAddAfterCopy();
@@ -252,7 +260,12 @@ void TestWindowAdd::emptyFileFieldAnsweredYes()
     QCOMPARE(shown[0].text, QStringLiteral("Директория программы не заполнена. Продолжить? (Читайте README.TXT)"));
     QCOMPARE(shown[0].buttons, MsgButtons::YesNo);
     QVERIFY(shown[0].beepBefore);
-    QCOMPARE(tree(*f.p->catalogue), (QStringList{"X", R"(-Games\\)", "-No Serial"}));
+    // Nothing to copy: the shell's error window, and no record pointing at nothing.
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].caption, QStringLiteral("Error"));
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+    QVERIFY(!QFileInfo::exists(f.target + "/Games")); // the folder this Add made
+    QCOMPARE(f.p->Name->text(), QStringLiteral("X"));
 }
 
 void TestWindowAdd::folderPathEndingWithSlash()
@@ -400,7 +413,130 @@ void TestWindowAdd::targetInsideProgramFolderRefusedByShell()
     const auto shown = MessageBoxes::takeShown();
     QVERIFY(!shown.isEmpty()); // the shell's own error window
     QVERIFY(!QFileInfo::exists(program + "/Disc/Games/Prog"));
-    QCOMPARE(p.catalogue->entryCount(), 3); // the click goes on as after any failed copy
+    QCOMPARE(p.catalogue->entryCount(), 0); // no record of files that did not arrive
+    QCOMPARE(p.FileDir->text(), program + "/p.exe");
+    QVERIFY(!QFileInfo::exists(program + "/Disc/Games"));
+}
+
+void TestWindowAdd::destinationOutsideTheTargetRefused_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("fileDir"); // below the scratch folder
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("inWarning");
+    const QString exe = "src/Editor/editor.exe";
+    const QString category = "«Категория»";
+    QTest::newRow("category ../../Escaped") << false << exe << "Editor" << "../../Escaped" << category;
+    QTest::newRow("category ..") << false << exe << "Editor" << ".." << category;
+    QTest::newRow("category .") << false << exe << "Editor" << "." << category;
+    QTest::newRow("category with a backslash") << false << exe << "Editor" << R"(Games\Strategy)" << category;
+    QTest::newRow("category with a slash") << false << exe << "Editor" << "Games/Strategy" << category;
+    QTest::newRow("category too long") << false << exe << "Editor" << QString(256, u'g') << category;
+    QTest::newRow("name .. in single-file mode") << true << exe << ".." << "Games" << "«Название программы»";
+    QTest::newRow("name with a slash in single-file mode") << true << exe << "../../Escaped" << "Games"
+                                                           << "«Название программы»";
+    QTest::newRow("program folder ..") << false << "src/Editor/../editor.exe" << "Editor" << "Games"
+                                       << "«Директория программы»";
+    QTest::newRow("file name .. in single-file mode") << true << "src/Editor/.." << "Editor" << "Games"
+                                                      << "«Директория программы»";
+    QTest::newRow("category folder a link leading out") << false << exe << "Editor" << "Out" << "ссылка";
+    QTest::newRow("program folder a link leading out") << false << exe << "Editor" << "Games" << "ссылка";
+    QTest::newRow("category folder a file") << false << exe << "Editor" << "top.bin" << "ссылка или файл";
+    QTest::newRow("source name not UTF-8") << false << QString("src/X") + QChar::ReplacementCharacter + "/Editor/editor.exe"
+                                           << "Editor" << "Games" << "UTF-8";
+}
+
+void TestWindowAdd::destinationOutsideTheTargetRefused()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, fileDir);
+    QFETCH(QString, name);
+    QFETCH(QString, category);
+    QFETCH(QString, inWarning);
+    AddFixture f;
+    makeFile(f.target + "/top.bin", QByteArray("top"));
+    makeFile(f.scratch("Escaped/keep.txt"), QByteArray("outside"));
+    QVERIFY(QDir().mkpath(f.target + "/Games"));
+    QVERIFY(QFile::link(f.scratch("Escaped"), f.target + "/Out"));
+    QVERIFY(QFile::link(f.scratch("Escaped"), f.target + "/Games/Editor"));
+    if (single)
+        f.p->One->click();
+    const QByteArray root = QFile::encodeName(f.scratch(""));
+    const auto before = treeOf(root);
+    f.fill(f.scratch(fileDir), name, category);
+    f.add();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
+    QVERIFY2(shown[0].text.contains(inWarning), qPrintable(shown[0].text));
+    QCOMPARE(treeOf(root), before); // nothing copied or made, in the target folder or outside
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
+    QCOMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+    QCOMPARE(f.p->Name->text(), name);
+}
+
+void TestWindowAdd::failedCopyRemovesOnlyWhatItMade_data()
+{
+    QTest::addColumn<QStringList>("before"); // below the target folder
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("new category and program folder") << QStringList{} << QStringList{};
+    QTest::newRow("the category was there") << QStringList{"Games/Chess/c.exe=c"}
+                                            << QStringList{"Games", "Games/Chess", "Games/Chess/c.exe"};
+    QTest::newRow("the program folder was there") << QStringList{"Games/Editor/old.txt=old"}
+                                                  << QStringList{"Games", "Games/Editor", "Games/Editor/old.txt",
+                                                                 "Games/Editor/part.bin"};
+}
+
+void TestWindowAdd::failedCopyRemovesOnlyWhatItMade()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    AddFixture f;
+    makeTree(f.target, before);
+    // A copy that fails half-way: it has made the program folder and a file in it.
+    struct HalfCopy : shell::Shell {
+        int fileOperation(shell::FileOperation &op) override
+        {
+            makeFile(shell::fromShellList(*op.pTo).value(0) + "/part.bin", QByteArray("part"));
+            return 1223; // cancelled
+        }
+        qintptr execute(const shell::ExecuteRequest &) override { return 0; }
+    } shell;
+    shell::setShell(&shell);
+    f.fill(f.source + "/editor.exe", "Editor", "Games");
+    f.add();
+    shell::setShell(nullptr);
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QStringList left;
+    for (const QByteArray &path : treeOf(QFile::encodeName(f.target)).keys())
+        left << QString::fromUtf8(path);
+    QCOMPARE(left, after);
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+    QCOMPARE(f.p->FileDir->text(), f.source + "/editor.exe"); // kept for another try
+}
+
+void TestWindowAdd::readOnlySourceCopiedWritable()
+{
+    AddFixture f;
+    // As copied from a CD: nothing writable.
+    QVERIFY(QFile::setPermissions(f.source + "/data/level1.dat", QFile::ReadOwner | QFile::ReadGroup));
+    QVERIFY(QFile::setPermissions(f.source + "/data", QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(f.source, QFile::ReadOwner | QFile::ExeOwner));
+    f.fill(f.source + "/editor.exe", "Editor", "Games");
+    f.add();
+    QFile::setPermissions(f.source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(f.source + "/data", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto tree = treeOf(QFile::encodeName(f.target));
+    QCOMPARE(tree.value("Games/Editor"), QByteArray("dir 700"));
+    QCOMPARE(tree.value("Games/Editor/data"), QByteArray("dir 700"));
+    QVERIFY(tree.value("Games/Editor/data/level1.dat").startsWith("file 640 "));
+    f.p->DelCh->setChecked(true);
+    f.p->TreeView1->setCurrentIndex(f.p->catalogue->entryAt(0));
+    f.clickButton("Del");
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QVERIFY(!QFileInfo::exists(f.target + "/Games"));
 }
 
 void TestWindowAdd::labelColoursAfterAdd_data()

@@ -6,10 +6,16 @@
 #include "wizardfixture.h"
 
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QDir>
 
 using namespace quenlo;
 using namespace quenlo::testing;
@@ -53,6 +59,10 @@ class TestWindowDialogs : public QObject {
 private slots:
     void programDialogFiltersIgnoreCaseAndRemember();
     void iconDialogPreviewsAndKeepsChoice();
+    void rememberedNameIsSelected_data();
+    void rememberedNameIsSelected();
+    void completerGoesWithTheDialog();
+    void dateColumnNotCut();
 };
 
 void TestWindowDialogs::programDialogFiltersIgnoreCaseAndRemember()
@@ -135,6 +145,100 @@ void TestWindowDialogs::iconDialogPreviewsAndKeepsChoice()
     QCOMPARE(dialog->execute(), std::nullopt);
     QCOMPARE(dialog->fileName(), f.scratch("disc.ico"));
     QCOMPARE(startedAt, QFileInfo(f.scratch("x")).absolutePath());
+}
+
+void TestWindowDialogs::rememberedNameIsSelected_data()
+{
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("OpenDialog1") << false;
+    QTest::newRow("OpenIco") << true;
+}
+
+// Typing a new path at once replaces the name the dialog remembered.
+void TestWindowDialogs::rememberedNameIsSelected()
+{
+    QFETCH(bool, icon);
+    WizardFixture f;
+    f.open();
+    writeBytes(f.scratch("editor.exe"), "x");
+    writeBytes(f.scratch("disc.ico"), "x");
+    QVERIFY(QDir().mkpath(f.scratch("Games")));
+    writeBytes(f.scratch("Games/igra.exe"), "x");
+    FileOpenDialog *dialog = icon ? static_cast<FileOpenDialog *>(f.form().page4->OpenIco)
+                                  : f.form().page3->OpenDialog1;
+    const QString first = f.scratch(icon ? "disc.ico" : "editor.exe");
+    FileOpenDialog::setNextAnswer(first);
+    QCOMPARE(dialog->execute(), std::optional<QString>(first));
+
+    QString preset, selected;
+    whenModalShown<QFileDialog>([&](QFileDialog *d) {
+        listedFiles(d); // selecting the remembered file in the list rewrites the field
+        auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
+        QTest::qWaitFor([&] { return edit->hasSelectedText(); }, 2000);
+        preset = edit->text();
+        selected = edit->selectedText();
+        QTest::keyClicks(edit, f.scratch("Games/igra.exe"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QCOMPARE(dialog->execute(), std::optional<QString>(f.scratch("Games/igra.exe")));
+    QVERIFY(!preset.isEmpty());
+    QCOMPARE(selected, preset);
+}
+
+// The completer's pop-up is a window of its own: it must not stay on screen once the dialog has
+// closed, nor come back when the folder it was completing in has been read.
+void TestWindowDialogs::completerGoesWithTheDialog()
+{
+    WizardFixture f;
+    f.open();
+    writeBytes(f.scratch("first.exe"), "x");
+    for (int i = 0; i < 20; ++i)
+        makeFile(f.scratch(QStringLiteral("Games/editor%1.exe").arg(i)), "x");
+    ProgramDialog *dialog = f.form().page3->OpenDialog1;
+    FileOpenDialog::setNextAnswer(f.scratch("first.exe"));
+    dialog->execute();
+
+    QPointer<QAbstractItemView> popup;
+    bool popupShown = false;
+    whenModalShown<QFileDialog>([&](QFileDialog *d) {
+        listedFiles(d); // as the user sees it, before typing
+        auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
+        popup = edit->completer() ? edit->completer()->popup() : nullptr;
+        edit->clear();
+        QTest::keyClicks(edit, f.scratch("Games/editor1"));
+        popupShown = QTest::qWaitFor([&] { return popup && popup->isVisible(); }, 3000);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    QCOMPARE(dialog->execute().value_or("cancelled"), f.scratch("Games/editor1"));
+    QVERIFY(popupShown);
+    QVERIFY(!popup->isVisible());
+    QTest::qWait(300);
+    QVERIFY(!popup->isVisible());
+}
+
+void TestWindowDialogs::dateColumnNotCut()
+{
+    WizardFixture f;
+    f.open();
+    writeBytes(f.scratch("editor.exe"), "x");
+    FileOpenDialog::setNextAnswer(f.scratch("editor.exe"));
+    ProgramDialog *dialog = f.form().page3->OpenDialog1;
+    dialog->execute();
+    int width = 0, wanted = 0;
+    whenModalShown<QFileDialog>([&](QFileDialog *d) {
+        d->setViewMode(QFileDialog::Detail);
+        listedFiles(d);
+        auto *view = d->findChild<QTreeView *>("treeView");
+        const QModelIndex entry = view->model()->index(0, 3, view->rootIndex());
+        const QString date = entry.data().toString();
+        const QString title = view->model()->headerData(3, Qt::Horizontal).toString();
+        wanted = std::max(view->fontMetrics().horizontalAdvance(date), view->fontMetrics().horizontalAdvance(title));
+        width = view->header()->sectionSize(3);
+        d->reject();
+    });
+    dialog->execute();
+    QVERIFY(wanted > 0);
+    QVERIFY2(width > wanted, qPrintable(QStringLiteral("%1 <= %2").arg(width).arg(wanted)));
 }
 
 QTEST_MAIN(TestWindowDialogs)

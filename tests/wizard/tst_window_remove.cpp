@@ -2,6 +2,7 @@
 // is ever deleted.
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
+#include "shelltree.h"
 #include "testsupport.h"
 #include "wizard/page2target.h"
 #include "wizard/page3programs.h"
@@ -64,8 +65,9 @@ private slots:
     void lastEntryGivesInvalidIndex();
     void notAProgramRecordTouchesNoFile_data();
     void notAProgramRecordTouchesNoFile();
-    void unsafePathEntriesDeleteNothing_data();
-    void unsafePathEntriesDeleteNothing();
+    void onlyTheProgramsOwnFolderGoes_data();
+    void onlyTheProgramsOwnFolderGoes();
+    void failedDeleteKeepsTheEntry();
     void labelColourAfterDelete_data();
     void labelColourAfterDelete();
     void invalidCapacityKeepsEntryAfterFilesGo();
@@ -177,38 +179,101 @@ void TestWindowRemove::notAProgramRecordTouchesNoFile()
     QCOMPARE(f.p->catalogue->entryCount(), entriesLeft);
 }
 
-void TestWindowRemove::unsafePathEntriesDeleteNothing_data()
+void TestWindowRemove::onlyTheProgramsOwnFolderGoes_data()
 {
     QTest::addColumn<QString>("entry");
-    QTest::newRow("out of the target with ..") << R"(..\Outside\x.exe)";
-    QTest::newRow("deep out with ..") << R"(Games\..\..\Outside\x.exe)";
-    QTest::newRow("the target itself") << "editor.exe";
-    QTest::newRow("the target through ..") << R"(Games\..\x.exe)";
-    QTest::newRow("a category shared with another") << R"(Games\editor.exe)";
-    QTest::newRow("a link leading out") << R"(Link\Outside\x.exe)";
-    QTest::newRow("a semicolon list") << R"(Games\Chess;..\Outside\x.exe)";
+    QTest::addColumn<QString>("shown");   // "warning", "error" or "" (no message)
+    QTest::addColumn<QString>("deleted"); // below the scratch folder, or ""
+    const QString refused = "warning";
+    QTest::newRow("a link on the way, cleaned by ..") << R"(Cat\L\..\Prog\x.exe)" << refused << "";
+    QTest::newRow("a link, then .. twice") << R"(Cat\L\..\..\Prog\x.exe)" << refused << "";
+    QTest::newRow("a link, then .. and a missing folder") << R"(Cat\L\..\Nope\Prog\x.exe)" << refused << "";
+    QTest::newRow("a link to another program's category") << R"(Cat\G\Chess\x.exe)" << refused << "";
+    QTest::newRow("a link to the target folder") << R"(Cat\D\Games\x.exe)" << refused << "";
+    QTest::newRow("a link leading out") << R"(Link\Victim\Prog\x.exe)" << refused << "";
+    QTest::newRow("a program folder that is a link") << R"(Cat\L\x.exe)" << refused << "";
+    QTest::newRow("inside another program") << R"(Games\Chess\sub\x.exe)" << refused << "";
+    QTest::newRow("another program's folder") << R"(Games\Chess\other.exe)" << refused << "";
+    QTest::newRow("a category shared with others") << R"(Games\x.exe)" << refused << "";
+    QTest::newRow("out of the target with ..") << R"(..\Victim\Prog\x.exe)" << refused << "";
+    QTest::newRow("deep out with ..") << R"(Games\..\..\Victim\Prog\x.exe)" << refused << "";
+    QTest::newRow("the target itself") << "x.exe" << refused << "";
+    QTest::newRow("the target through ..") << R"(Games\..\x.exe)" << refused << "";
+    QTest::newRow("a name of .") << R"(Cat\.\Prog\x.exe)" << refused << "";
+    QTest::newRow("an empty name") << R"(\Cat\x.exe)" << refused << "";
+    QTest::newRow("a file where a folder should be") << R"(top.bin\x.exe)" << refused << "";
+    QTest::newRow("a semicolon is only a name") << R"(Games\Chess;..\Victim\x.exe)" << "error" << "";
+    QTest::newRow("its own folder") << R"(Cat\Prog\x.exe)" << "" << "Disc/Cat/Prog";
 }
 
-void TestWindowRemove::unsafePathEntriesDeleteNothing()
+void TestWindowRemove::onlyTheProgramsOwnFolderGoes()
 {
     QFETCH(QString, entry);
+    QFETCH(QString, shown);
+    QFETCH(QString, deleted);
     const QByteArray filesTxt = "Bad\r\n\t" + entry.toLatin1() + "\r\n\tNo Serial\r\n"
-                                "Chess\r\n\tGames\\Chess\\chess.exe\r\n\tNo Serial\r\n";
+                                "Chess\r\n\tGames\\Chess\\chess.exe\r\n\tNo Serial\r\n"
+                                "Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n";
     RemoveFixture f(filesTxt);
-    makeFile(f.target + "/Games/Chess/chess.exe", 10);
-    makeFile(f.target + "/top.bin", 10);
-    makeFile(f.scratch("Outside/x.exe"), 10);
+    makeFile(f.scratch("Victim/Prog/important.txt"), QByteArray("precious"));
+    makeFile(f.scratch("Victim/deep/f.txt"), QByteArray("deep"));
+    makeFile(f.target + "/Cat/Prog/x.exe", QByteArray("x"));
+    makeFile(f.target + "/Games/Chess/chess.exe", QByteArray("chess"));
+    makeFile(f.target + "/Games/Chess/sub/s.txt", QByteArray("sub"));
+    makeFile(f.target + "/Games/Editor/editor.exe", QByteArray("editor"));
+    makeFile(f.target + "/top.bin", QByteArray("top"));
+    QVERIFY(QFile::link(f.scratch("Victim/deep"), f.target + "/Cat/L"));
+    QVERIFY(QFile::link(f.target + "/Games", f.target + "/Cat/G"));
+    QVERIFY(QFile::link(f.target, f.target + "/Cat/D"));
     QVERIFY(QFile::link(f.scratch(""), f.target + "/Link"));
+    const QByteArray root = QFile::encodeName(f.scratch(""));
+    auto expected = treeOf(root);
+    for (const QByteArray &path : expected.keys())
+        if (!deleted.isEmpty() && (path == deleted.toUtf8() || path.startsWith(deleted.toUtf8() + '/')))
+            expected.remove(path);
+
     f.select(0);
     f.del();
-    const auto shown = MessageBoxes::takeShown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
-    QVERIFY(shown[0].text.startsWith(QStringLiteral("Файлы программы не были удалены")));
-    QVERIFY(QFileInfo::exists(f.scratch("Outside/x.exe")));
-    QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/chess.exe"));
-    QVERIFY(QFileInfo::exists(f.target + "/top.bin"));
-    QCOMPARE(f.p->catalogue->entryCount(), 3); // the entry still leaves the tree
+
+    const auto boxes = MessageBoxes::takeShown();
+    if (shown.isEmpty()) {
+        QVERIFY(boxes.isEmpty());
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].caption, shown == "warning" ? QStringLiteral("Warning") : QStringLiteral("Error"));
+        if (shown == "warning")
+            QVERIFY(boxes[0].text.startsWith(QStringLiteral("Файлы программы не были удалены")));
+    }
+    QCOMPARE(treeOf(root), expected); // the folder outside and the other programs included
+    QCOMPARE(f.p->catalogue->entryCount(), 6); // the entry leaves the tree
+    QCOMPARE(f.p->catalogue->text(f.p->catalogue->entryAt(0)), QStringLiteral("Chess"));
+}
+
+void TestWindowRemove::failedDeleteKeepsTheEntry()
+{
+    RemoveFixture f(kTwoGames);
+    makeFile(f.target + "/Games/Chess/chess.exe", 2'000'000);
+    makeFile(f.target + "/Games/Chess/locked/in.txt", 10);
+    if (!makeReadOnly(f.target + "/Games/Chess/locked"))
+        QSKIP("this machine cannot make a folder refuse writes");
+    f.select(0);
+    f.del();
+    makeWritable(f.target + "/Games/Chess/locked");
+    const auto boxes = MessageBoxes::takeShown();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
+    QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Cannot delete")), qPrintable(boxes[0].text));
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/locked/in.txt"));
+    QCOMPARE(f.p->catalogue->entryCount(), 9); // kept, to try again
+    // Counted again: whatever went before the failure is no longer there.
+    const bool bigLeft = QFileInfo::exists(f.target + "/Games/Chess/chess.exe");
+    QCOMPARE(f.p->Label4->text(), bigLeft ? QStringLiteral("2/700 Mb") : QStringLiteral("0/700 Mb"));
+
+    f.select(0);
+    f.del();
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QVERIFY(!QFileInfo::exists(f.target + "/Games/Chess"));
+    QCOMPARE(f.p->catalogue->entryCount(), 6);
 }
 
 void TestWindowRemove::labelColourAfterDelete_data()

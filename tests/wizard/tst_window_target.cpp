@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <sys/stat.h>
+
 using namespace quenlo;
 using namespace quenlo::testing;
 
@@ -31,12 +33,14 @@ private slots:
     void folderCreatedBeforeNegativeCapacity();
     void missingParentIsNoError();
     void browseModeChecks();
+    void targetNameNotUtf8Refused();
     void capacityForms_data();
     void capacityForms();
     void existingFolderCountsAndRepeatedStepsAgree();
     void secondStepReplacesTarget();
     void typingLimitedToFourCharacters();
     void openShowsThePicker();
+    void browseHasItsOwnBackground();
 };
 
 void TestWindowTarget::pageStartsInCreateMode()
@@ -165,6 +169,26 @@ void TestWindowTarget::browseModeChecks()
     QCOMPARE(form.page3->Label4->text(), QStringLiteral("0/700 Mb"));
 }
 
+void TestWindowTarget::targetNameNotUtf8Refused()
+{
+    WizardFixture f;
+    // A folder from an old archive, its name in Windows-1251 ("Диск"), as the picker shows it.
+    const QByteArray raw = QFile::encodeName(f.scratch("")) + "/\xc4\xe8\xf1\xea";
+    QVERIFY(::mkdir(raw.constData(), 0777) == 0);
+    TForm1 &form = f.open();
+    f.next();
+    form.page2->Browse->click();
+    form.page2->Size->setText("700");
+    form.page2->BrDir->setText(QFile::decodeName(raw));
+    QVERIFY(form.page2->BrDir->text().contains(QChar::ReplacementCharacter));
+    f.next();
+    QCOMPARE(f.page(), 2);
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.contains("UTF-8"), qPrintable(shown[0].text));
+    QVERIFY(form.targetDir().isEmpty());
+}
+
 void TestWindowTarget::capacityForms_data()
 {
     QTest::addColumn<QString>("capacity");
@@ -272,6 +296,20 @@ void TestWindowTarget::openShowsThePicker()
     f.clickButton("Open");
     QVERIFY(picker.isVisible());
     QCOMPARE(f.page(), 2);
+}
+
+void TestWindowTarget::browseHasItsOwnBackground()
+{
+    WizardFixture f;
+    TForm1 &form = f.open();
+    f.next();
+    const QImage browse = form.page2->Browse->grab().toImage();
+    const QImage create = form.page2->Create->grab().toImage();
+    // The top row, above the caption and the circle: only the background shows there.
+    const QPoint blank(browse.width() / 2, 0);
+    const QColor activeBorder(0xD4, 0xD0, 0xC8);
+    QCOMPARE(browse.pixelColor(blank), activeBorder);
+    QVERIFY(create.pixelColor(blank) != activeBorder);
 }
 
 QTEST_MAIN(TestWindowTarget)

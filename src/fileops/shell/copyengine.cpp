@@ -57,7 +57,7 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
         const PlannedFolder &folder = **it;
         const timespec times[2] = {folder.accessed, folder.modified};
-        const bool kept = ::chmod(folder.destination.c_str(), folder.mode & 0777) == 0
+        const bool kept = ::chmod(folder.destination.c_str(), fs::copiedMode(folder.mode)) == 0
                           && ::utimensat(AT_FDCWD, folder.destination.c_str(), times, 0) == 0;
         if (!kept && !outcome.failed())
             outcome = writeFailure(folder.destination, errno);

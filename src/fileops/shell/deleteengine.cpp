@@ -121,13 +121,26 @@ Outcome DeleteEngine::removeFolder(int parentFd, const std::string &name, const 
             return unlinkFile(parentFd, name, path);
         return errno == ENOENT ? Outcome{} : deleteFailure(path, errno);
     }
+    m_progress.startItem(path);
+    Outcome outcome = emptyFolder(fd, path);
+    if (outcome.failed())
+        return outcome;
+
+    if (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+        return deleteFailure(path, errno);
+    m_progress.finishItem();
+    return {};
+}
+
+// Takes over `fd`.
+Outcome DeleteEngine::emptyFolder(int fd, const std::string &path)
+{
     DIR *dir = ::fdopendir(fd);
     if (!dir) {
         const int err = errno;
         ::close(fd);
         return deleteFailure(path, err);
     }
-    m_progress.startItem(path);
 
     // Read the whole folder before changing it.
     std::vector<std::pair<std::string, unsigned char>> entries;
@@ -145,10 +158,28 @@ Outcome DeleteEngine::removeFolder(int parentFd, const std::string &name, const 
         outcome = removeEntry(::dirfd(dir), entryName, entryType, nativepath::join(path, entryName));
     }
     ::closedir(dir);
+    return outcome;
+}
+
+Outcome DeleteEngine::removeOpenedFolder(int parentFd, int folderFd, const std::string &name,
+                                         const std::string &path)
+{
+    struct stat opened {};
+    if (::fstat(folderFd, &opened) != 0)
+        return deleteFailure(path, errno);
+    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return deleteFailure(path, errno);
+    m_progress.startItem(path);
+    Outcome outcome = emptyFolder(fd, path);
     if (outcome.failed())
         return outcome;
 
-    if (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+    // The name is removed only while it still is the folder just emptied.
+    struct stat named {};
+    if (::fstatat(parentFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev
+        && named.st_ino == opened.st_ino && ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0
+        && errno != ENOENT)
         return deleteFailure(path, errno);
     m_progress.finishItem();
     return {};

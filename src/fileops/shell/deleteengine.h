@@ -32,12 +32,17 @@ public:
     }
 
     Outcome run(const DeleteRequest &request);
+    // Deletes the folder open at `folderFd`, which is `name` in the folder open at `parentFd`.
+    // Its contents go through that descriptor, so what the caller opened is what is deleted,
+    // whatever has been renamed or linked in its place since.
+    Outcome removeOpenedFolder(int parentFd, int folderFd, const std::string &name, const std::string &path);
 
 private:
     Outcome checkPath(const std::string &path) const;
     Outcome removePath(const std::string &path);
     Outcome removeEntry(int folderFd, const std::string &name, unsigned char type, const std::string &path);
     Outcome removeFolder(int parentFd, const std::string &name, const std::string &path);
+    Outcome emptyFolder(int fd, const std::string &path);
     Outcome unlinkFile(int folderFd, const std::string &name, const std::string &path);
 
     Prompts &m_prompts;

@@ -92,6 +92,23 @@ int DesktopShell::remove(FileOperation &operation)
     return outcome.code;
 }
 
+int DesktopShell::deleteOpenedFolder(const OpenedFolderDelete &request)
+{
+    Outcome outcome;
+    if (request.error != 0) {
+        outcome = deleteFailure(request.path, request.error);
+    } else {
+        Progress progress;
+        DeleteEngine engine(m_prompts, progress, m_trash);
+        runWithProgress(OperationKind::Delete, progress, ownerWindow(request.hwnd), [&] {
+            outcome = engine.removeOpenedFolder(request.parentFd, request.folderFd, request.name, request.path);
+        });
+    }
+    if (!outcome.message.isEmpty())
+        m_prompts.showError(outcome.message);
+    return outcome.code;
+}
+
 qintptr DesktopShell::execute(const ExecuteRequest &request)
 {
     const QFileInfo target(request.file);

@@ -22,6 +22,7 @@ public:
 
     int fileOperation(FileOperation &operation) override;
     qintptr execute(const ExecuteRequest &request) override;
+    int deleteOpenedFolder(const OpenedFolderDelete &request) override;
 
     // What execute returns: success, no such path, and the opener refused.
     static constexpr qintptr kOpened = 42;

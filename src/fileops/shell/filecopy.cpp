@@ -51,7 +51,7 @@ Outcome FileCopier::copy(const FileToCopy &file)
     if (!S_ISREG(st.st_mode))
         return notFileOrFolder(file.source);
 
-    const mode_t permissions = st.st_mode & 0777;
+    const mode_t permissions = fs::copiedMode(st.st_mode);
     std::string target = file.destination;
     fs::Fd out;
     for (int attempt = 0; attempt < 100; ++attempt) {

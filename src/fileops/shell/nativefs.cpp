@@ -102,6 +102,8 @@ bool holds(const std::string &folder, const std::string &path)
     return nativepath::isAtOrInside(target.native(), root.native());
 }
 
+mode_t copiedMode(mode_t sourceMode) { return (sourceMode & 0777) | S_IWUSR; }
+
 mode_t currentUmask()
 {
     std::ifstream status("/proc/self/status");

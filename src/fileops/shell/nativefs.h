@@ -40,6 +40,10 @@ std::string freeName(const std::string &path, bool isFolder);
 // True when `path` is `folder` itself or lies below it, links resolved.
 bool holds(const std::string &folder, const std::string &path);
 
+// The permission bits a copy gets: the source's, plus the owner's write, so that what was
+// copied from a read-only medium can be deleted again.
+mode_t copiedMode(mode_t sourceMode);
+
 // The process's umask, read without changing it.
 mode_t currentUmask();
 

@@ -13,19 +13,32 @@ void Progress::setTotals(qint64 bytes, qint64 items)
 void Progress::startItem(const std::string &path)
 {
     std::lock_guard lock(m_currentLock);
-    m_current = path;
+    m_inFlight[std::this_thread::get_id()] = Started{path, ++m_started};
 }
 
 void Progress::addBytes(qint64 bytes) { m_bytesDone.fetch_add(bytes, std::memory_order_relaxed); }
 
-void Progress::finishItem() { m_itemsDone.fetch_add(1, std::memory_order_relaxed); }
+void Progress::finishItem()
+{
+    m_itemsDone.fetch_add(1, std::memory_order_relaxed);
+    std::lock_guard lock(m_currentLock);
+    if (auto item = m_inFlight.find(std::this_thread::get_id()); item != m_inFlight.end()) {
+        m_lastEnded = std::move(item->second.path);
+        m_inFlight.erase(item);
+    }
+}
 
 Progress::Snapshot Progress::snapshot() const
 {
     Snapshot snap;
     {
         std::lock_guard lock(m_currentLock);
-        snap.current = displayPath(m_current);
+        const Started *newest = nullptr;
+        for (const auto &[thread, started] : m_inFlight)
+            if (!newest || started.order > newest->order)
+                newest = &started;
+        // Between two items the one just done stays named rather than the line going blank.
+        snap.current = displayPath(newest ? newest->path : m_lastEnded);
     }
     snap.bytesDone = m_bytesDone.load(std::memory_order_relaxed);
     snap.bytesTotal = m_bytesTotal.load(std::memory_order_relaxed);

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace quenlo::shell {
 
@@ -24,6 +26,8 @@ public:
     virtual ~Progress() = default;
 
     void setTotals(qint64 bytes, qint64 items);
+    // Items are started and finished by the thread that works on them; a thread's next item
+    // ends its previous one.
     void startItem(const std::string &path);
     virtual void addBytes(qint64 bytes);
     void finishItem();
@@ -34,8 +38,16 @@ public:
     Snapshot snapshot() const;
 
 private:
+    struct Started {
+        std::string path;
+        quint64 order = 0;
+    };
     mutable std::mutex m_currentLock;
-    std::string m_current;
+    // Several threads copy at once: "current" is the newest item still being worked on, so a
+    // small file done in passing does not hide the large one still in progress.
+    std::map<std::thread::id, Started> m_inFlight;
+    std::string m_lastEnded;
+    quint64 m_started = 0;
     std::atomic<qint64> m_bytesDone{0};
     std::atomic<qint64> m_bytesTotal{0};
     std::atomic<qint64> m_itemsDone{0};

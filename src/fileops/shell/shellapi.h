@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <string>
 
 // Our stand-in for the two Windows shell calls the program makes: the file-operation record
 // with the shell's own function and flag values, and the request to open a path.
@@ -44,6 +45,18 @@ struct ExecuteRequest {
     int showCommand = SW_SHOWNORMAL;
 };
 
+// A folder the caller holds open, deleted permanently and without a question through its
+// descriptors, so that nothing can be put in its place between the caller's check and the
+// deletion. With `error` set the folder could not be reached, and only the error window shows.
+struct OpenedFolderDelete {
+    WindowHandle hwnd = 0;
+    int parentFd = -1;
+    int folderFd = -1;
+    std::string name; // in the parent
+    std::string path; // for the windows
+    int error = 0;
+};
+
 // What carries the calls out. The desktop shell is the real one; tests put their own in place.
 class Shell {
 public:
@@ -52,10 +65,13 @@ public:
     virtual int fileOperation(FileOperation &operation) = 0;
     // Above 32 on success, as ShellExecuteA.
     virtual qintptr execute(const ExecuteRequest &request) = 0;
+    // 0 on success. By default the desktop shell's.
+    virtual int deleteOpenedFolder(const OpenedFolderDelete &request);
 };
 
 int SHFileOperation(FileOperation &operation);
 qintptr ShellExecute(const ExecuteRequest &request);
+int DeleteOpenedFolder(const OpenedFolderDelete &request);
 
 // Test seam: calls go to `shell` until it is reset with nullptr (the desktop shell again).
 void setShell(Shell *shell);

@@ -1,5 +1,6 @@
 #include "foldersize.h"
 
+#include "base/atomicfile.h"
 #include "base/cpus.h"
 
 #include <QFile>
@@ -280,6 +281,8 @@ private:
                 pos += entry->d_reclen;
                 const char *name = entry->d_name;
                 if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                    continue;
+                if (isStaleSaveTemp(name))
                     continue;
                 switch (entry->d_type) {
                 case DT_DIR:

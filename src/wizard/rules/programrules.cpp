@@ -1,5 +1,6 @@
 #include "programrules.h"
 
+#include "base/foldername.h"
 #include "base/paths.h"
 
 #include <QFileInfo>
@@ -32,9 +33,32 @@ ProgramCopy programCopy(const ProgramInput &in)
 
 QString categoryFolder(const ProgramInput &in) { return nativepath::join(in.targetDir, in.category); }
 
+QString programFolder(const ProgramInput &in)
+{
+    return in.singleFile ? in.name : ProgramFolderName(in.fileDir);
+}
+
+QString fieldLeavingTheTarget(const ProgramInput &in)
+{
+    if (!isSingleFolderName(in.category))
+        return QStringLiteral("Категория");
+    // An empty program folder name copies into the category folder itself, which stays inside.
+    if (const QString folder = programFolder(in); !folder.isEmpty() && !isSingleFolderName(folder))
+        return in.singleFile ? QStringLiteral("Название программы") : QStringLiteral("Директория программы");
+    const QString file = nativepath::fileName(in.fileDir);
+    if (in.singleFile && (file == u"." || file == u".."))
+        return QStringLiteral("Директория программы");
+    return QString();
+}
+
+bool nameLostInDecoding(const QString &path)
+{
+    return path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path);
+}
+
 QString pathEntry(const ProgramInput &in)
 {
-    const QString folder = in.singleFile ? in.name : ProgramFolderName(in.fileDir);
+    const QString folder = programFolder(in);
     return in.category + u'\\' + folder + u'\\' + nativepath::fileName(in.fileDir);
 }
 

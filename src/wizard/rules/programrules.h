@@ -28,6 +28,18 @@ struct ProgramCopy {
 
 ProgramCopy programCopy(const ProgramInput &input);
 QString categoryFolder(const ProgramInput &input);
+// The folder Add copies into below the category: Name in single-file mode, else the folder
+// named after the program's folder. Empty when that name is empty (the category itself).
+QString programFolder(const ProgramInput &input);
+
+// The field whose text would make Add copy anywhere but into one category folder and one
+// program folder inside the target folder, or none.
+QString fieldLeavingTheTarget(const ProgramInput &input);
+
+// A path whose names did not read as UTF-8 (they show U+FFFD) names another path than the one
+// on disk, unless it is really there.
+bool nameLostInDecoding(const QString &path);
+
 // The path entry: a disc path relative to the target folder, always joined with "\".
 QString pathEntry(const ProgramInput &input);
 

@@ -4,6 +4,7 @@
 #include "fileops/shell/messageprompts.h"
 #include "fileops/shell/operationrunner.h"
 #include "fileops/shell/progress.h"
+#include "fileops/shell/progresswindow.h"
 #include "shelltree.h"
 #include "testsupport.h"
 
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <thread>
 
 using namespace quenlo;
 using namespace quenlo::shell;
@@ -90,6 +93,7 @@ private slots:
     void cancelledFolderKeepsOnlyWholeFiles();
     void windowShowsAndCancels();
     void shortWorkShowsNoWindow();
+    void currentIsTheItemInWork();
 
 private:
     QString path(const QString &relative) const { return m_dir->path() + u'/' + relative; }
@@ -199,6 +203,33 @@ void TestShellProgress::shortWorkShowsNoWindow()
     });
     QVERIFY(ran); // on a worker thread
     QVERIFY(!windowSeen);
+}
+
+void TestShellProgress::currentIsTheItemInWork()
+{
+    Progress progress;
+    ProgressWindow window(OperationKind::Copy, progress, nullptr);
+    auto shown = [&] {
+        window.refresh();
+        return window.findChild<QLabel *>("current")->text();
+    };
+    progress.startItem("/src/big.iso");
+    QCOMPARE(shown(), QStringLiteral("/src/big.iso"));
+    // Another thread copies a small file from start to end while the large one goes on.
+    std::thread helper([&] {
+        progress.startItem("/src/small.txt");
+        QCOMPARE(progress.snapshot().current, QStringLiteral("/src/small.txt"));
+        progress.finishItem();
+    });
+    helper.join();
+    QCOMPARE(shown(), QStringLiteral("/src/big.iso"));
+    QCOMPARE(progress.snapshot().itemsDone, 1);
+
+    // One thread: its next item ends its last one.
+    progress.finishItem();
+    QCOMPARE(shown(), QStringLiteral("/src/big.iso")); // between two items
+    progress.startItem("/src/next.bin");
+    QCOMPARE(shown(), QStringLiteral("/src/next.bin"));
 }
 
 QTEST_MAIN(TestShellProgress)

@@ -131,6 +131,13 @@ void TestFolderSize::counts_data()
     QTest::newRow("link to an outside folder") << QStringList{"f=1", "out@%OUT%"} << quint64(1 + 42) << 0;
     QTest::newRow("link to a file counts the file") << QStringList{"f=7", "l@f", "d/l@%OUT%/o"} << quint64(7 + 7 + 42) << 0;
     QTest::newRow("dangling link") << QStringList{"f=7", "gone@nowhere"} << quint64(7) << 0;
+    QTest::newRow("temporaries of an interrupted save left out")
+        << QStringList{"Files.txt=3", ".Files.txt.1x2y3z=1000", ".AutoRun.inf.a=100", "d/.Files.txt.9=10"}
+        << quint64(3) << 0;
+    QTest::newRow("names only like them counted")
+        << QStringList{".Files.txt.bak.1=1", ".Files.txt.ABC=2", ".Files.txt.12345678=4", "Files.txt.abc=8",
+                       ".Other.txt.abc=16", ".Files.txt.=32"}
+        << quint64(63) << 0;
 }
 
 void TestFolderSize::counts()

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Walking down from a root folder one name at a time without following links. A folder found
+// this way is held by its descriptor, so whatever is renamed or linked in its place afterwards,
+// what is acted on is what was checked.
+namespace quenlo::confined {
+
+// What a folder is, whatever its path: compared instead of texts.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity &) const = default;
+};
+
+// An owned descriptor.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : m_fd(fd) {}
+    Fd(Fd &&other) noexcept : m_fd(other.release()) {}
+    Fd &operator=(Fd &&other) noexcept;
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    ~Fd();
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    int release();
+
+private:
+    int m_fd = -1;
+};
+
+// The open folders from the root (level 0) down to the last name walked.
+class Walk {
+public:
+    enum class Stop {
+        Reached,   // every name was walked
+        Missing,   // a name is not there
+        Link,      // a name is a link
+        NotFolder, // a name is a file or something else
+        Failed,    // the system refused (see error)
+    };
+
+    // `root` is opened by its path (links in it followed: it is the user's choice); every name
+    // below it is opened with O_NOFOLLOW relative to the folder above.
+    static Walk down(const std::string &root, const std::vector<std::string> &names);
+
+    Stop stop() const { return m_stop; }
+    bool reached() const { return m_stop == Stop::Reached; }
+    int error() const { return m_error; } // errno when not reached
+    // The levels open: 1 + the names walked.
+    size_t levels() const { return m_fds.size(); }
+    int fd(size_t level) const { return m_fds[level].get(); }
+    const std::string &name(size_t level) const { return m_names[level]; } // empty for the root
+    std::string path(size_t level) const;
+    // The path of the first name that stopped the walk (the deepest level when reached).
+    std::string stopPath() const;
+    Identity identity(size_t level) const;
+
+private:
+    Stop m_stop = Stop::Failed;
+    int m_error = 0;
+    std::string m_root;
+    std::vector<Fd> m_fds;
+    std::vector<std::string> m_names;
+    std::vector<Identity> m_ids;
+    std::string m_stopName;
+};
+
+Identity identityOf(int fd);
+
+} // namespace quenlo::confined

@@ -1,0 +1,144 @@
+#include "programremoval.h"
+
+#include "base/foldername.h"
+#include "base/paths.h"
+
+#include <QFile>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <unistd.h>
+
+namespace quenlo::confined {
+namespace {
+
+std::string encoded(const QString &text) { return QFile::encodeName(text).toStdString(); }
+
+// What a path reaches, links and ".." resolved by the system; only folders.
+std::optional<Identity> folderAt(const std::string &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return Identity{st.st_dev, st.st_ino};
+}
+
+struct IdentityHash {
+    size_t operator()(const Identity &id) const { return std::hash<ino_t>()(id.inode) ^ std::hash<dev_t>()(id.device); }
+};
+
+// The program folder equals, holds or lies inside the folder of another record. Each other
+// folder is the one the system reaches from its entry, so a record that reaches a folder
+// through a link or ".." protects that folder too; its physical parents (".." after the
+// links) tell whether the program folder holds it. Parents already seen answer for the rest
+// of their chain, which keeps a large catalogue to about two status queries a record.
+bool overlapsAnother(const Walk &walk, const QString &targetDir, const QStringList &otherEntries)
+{
+    const Identity target = walk.identity(0);
+    const Identity program = walk.identity(walk.levels() - 1);
+    std::vector<Identity> aboveProgram; // below the target folder
+    for (size_t level = 1; level + 1 < walk.levels(); ++level)
+        aboveProgram.push_back(walk.identity(level));
+    std::unordered_map<Identity, bool, IdentityHash> belowProgram;
+
+    for (const QString &entry : otherEntries) {
+        std::string path = encoded(nativepath::folderPart(nativepath::join(targetDir, winpath::toNative(entry))));
+        const std::optional<Identity> other = folderAt(path);
+        if (!other)
+            continue; // names no folder that could be hit
+        if (*other == program || std::find(aboveProgram.begin(), aboveProgram.end(), *other) != aboveProgram.end())
+            return true;
+        std::vector<Identity> chain;
+        bool below = false;
+        Identity current = *other;
+        for (int depth = 0; depth < 256; ++depth) {
+            path += "/..";
+            const std::optional<Identity> parent = folderAt(path);
+            if (!parent || *parent == target || *parent == current)
+                break; // not below the program folder, or outside the target folder
+            if (*parent == program) {
+                below = true;
+                break;
+            }
+            if (const auto known = belowProgram.find(*parent); known != belowProgram.end()) {
+                below = known->second;
+                break;
+            }
+            chain.push_back(*parent);
+            current = *parent;
+        }
+        for (const Identity &id : chain)
+            belowProgram.emplace(id, below);
+        if (below)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> programFolderNames(const QString &pathEntry)
+{
+    const QStringList parts = winpath::toNative(pathEntry).split(u'/');
+    if (parts.size() < 2)
+        return std::nullopt;
+    // The file name is not part of what is deleted, but a "." or ".." there is no program's.
+    if (parts.back() == u"." || parts.back() == u"..")
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        if (!isSingleFolderName(parts[i]))
+            return std::nullopt;
+        names.push_back(encoded(parts[i]));
+    }
+    return names;
+}
+
+RemovalPlan planRemoval(const QString &targetDir, const QString &pathEntry, const QStringList &otherEntries)
+{
+    RemovalPlan plan;
+    const std::optional<std::vector<std::string>> names = programFolderNames(pathEntry);
+    if (!names)
+        return plan;
+    plan.walk = Walk::down(encoded(targetDir), *names);
+    plan.programPath = encoded(targetDir);
+    for (const std::string &name : *names)
+        plan.programPath = nativepath::join(plan.programPath, name);
+    switch (plan.walk.stop()) {
+    case Walk::Stop::Reached:
+        break;
+    case Walk::Stop::Missing:
+        plan.verdict = RemovalPlan::Verdict::Missing;
+        return plan;
+    case Walk::Stop::Failed:
+        plan.verdict = RemovalPlan::Verdict::Failed;
+        return plan;
+    case Walk::Stop::Link:
+    case Walk::Stop::NotFolder:
+        return plan;
+    }
+    if (!overlapsAnother(plan.walk, targetDir, otherEntries))
+        plan.verdict = RemovalPlan::Verdict::Allowed;
+    return plan;
+}
+
+} // namespace quenlo::confined
+
+namespace quenlo::confined {
+
+bool removeProgramFolder(const RemovalPlan &plan, const FolderDeleter &deleteFolder)
+{
+    if (!plan.allowed())
+        return false;
+    const Walk &walk = plan.walk;
+    const size_t level = plan.programLevel();
+    if (!deleteFolder(walk.fd(level - 1), walk.fd(level), walk.name(level), walk.path(level)))
+        return false;
+    // Removes only an empty folder, and never follows a link put in its place.
+    if (plan.hasCategoryFolder())
+        ::unlinkat(walk.fd(level - 2), walk.name(level - 1).c_str(), AT_REMOVEDIR);
+    return true;
+}
+
+} // namespace quenlo::confined

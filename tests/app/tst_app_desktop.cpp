@@ -1,0 +1,329 @@
+// What every window of the running program has in common: the keyboard as on Windows, one font,
+// the category box's empty start, and names and roles for assistive tools.
+#include "app/startup.h"
+#include "base/appdir.h"
+#include "base/messagebox.h"
+#include "catalogue/view/catalogueview.h"
+#include "fileops/shell/shellapi.h"
+#include "picker/topendir.h"
+#include "testsupport.h"
+#include "wizard/filedialogs.h"
+#include "wizard/page2target.h"
+#include "wizard/page3programs.h"
+#include "wizard/page4options.h"
+#include "wizard/page5finish.h"
+#include "wizard/pagecontainer.h"
+#include "wizard/tform1.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+
+using namespace quenlo;
+using namespace quenlo::testing;
+
+namespace {
+
+int page(const TForm1 &form) { return form.Tab->currentIndex() + 1; }
+
+void click(QWidget *root, const QString &name)
+{
+    auto *button = root->findChild<QPushButton *>(name);
+    QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(name));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Stands in for the desktop, so "Папка" opens nothing.
+struct QuietShell : shell::Shell {
+    int fileOperation(shell::FileOperation &) override { return 0; }
+    qintptr execute(const shell::ExecuteRequest &) override { return 42; }
+};
+
+} // namespace
+
+class TestAppDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void categoryBoxStartsEmpty();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void enterOnPage2GoesOnByKeyboardOnly();
+    void tabEntersRadioPairAtTheSelectedOne();
+    void shiftF10OpensTheTreeMenu();
+    void oneFontForEveryWindow();
+    void controlsAndWindowsHaveNames();
+
+private:
+    // Started, shown, on `page` with a target folder fixed when it is past page 2.
+    TForm1 &startOn(int page);
+    QString scratch(const QString &name) const { return m_scratch->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_appDir;
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    std::unique_ptr<Windows> m_windows;
+};
+
+void TestAppDesktop::init()
+{
+    m_appDir = std::make_unique<QTemporaryDir>();
+    m_scratch = std::make_unique<QTemporaryDir>();
+    setAppDirForTesting(m_appDir->path());
+    writeBytes(m_appDir->filePath("list"), "Games\r\nTools\r\n");
+    MessageBoxes::reset();
+    MessageBoxes::setHeadless(true);
+}
+
+void TestAppDesktop::cleanup()
+{
+    m_windows.reset();
+    setAppDirForTesting(QString());
+}
+
+TForm1 &TestAppDesktop::startOn(int wanted)
+{
+    m_windows = startQuenlo();
+    TForm1 &form = *m_windows->form;
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        qWarning("the main window did not become active");
+    if (wanted >= 2)
+        click(&form, "Next");
+    if (wanted >= 3) {
+        form.page2->CrDir->setText(scratch("Disc"));
+        form.page2->Size->setText("700");
+        click(&form, "Next");
+    }
+    for (int p = 3; p < wanted; ++p)
+        click(&form, "Next");
+    if (page(form) != wanted)
+        qWarning("page %d not reached", wanted);
+    MessageBoxes::takeShown();
+    return form;
+}
+
+void TestAppDesktop::categoryBoxStartsEmpty()
+{
+    const QString disc = scratch("Prepared");
+    makeFile(disc + "/Files.txt", "Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n");
+    writeBytes(m_appDir->filePath("Size"), "650\r\n");
+    TForm1 &form = startOn(2);
+    QComboBox *cat = form.page3->Cat;
+    QCOMPARE(cat->count(), 2);
+    QCOMPARE(cat->itemText(0), QStringLiteral("Games"));
+    QCOMPARE(cat->currentText(), QString());
+    QCOMPARE(cat->lineEdit()->text(), QString());
+
+    form.page2->Browse->click();
+    m_windows->openDir->setCurrentFolder(disc);
+    m_windows->openDir->OpenClick();
+    QCOMPARE(form.page2->Size->text(), QStringLiteral("650"));
+    QCOMPARE(cat->currentText(), QString());
+    QCOMPARE(cat->count(), 2);
+
+    // With nothing typed, Add does not take the first category of the list.
+    click(&form, "Next");
+    QCOMPARE(page(form), 3);
+    makeFile(scratch("Chess/chess.exe"), "chess");
+    FileOpenDialog::setNextAnswer(scratch("Chess/chess.exe"));
+    click(&form, "OpenFile");
+    click(&form, "Add");
+    QVERIFY(!QFileInfo::exists(disc + "/Games/Chess"));
+}
+
+void TestAppDesktop::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<int>("onPage");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("inPicker");
+    QTest::addColumn<int>("key");
+    const int enter = Qt::Key_Return;
+    const int keypadEnter = Qt::Key_Enter;
+    QTest::newRow("Next") << 1 << "Next" << false << enter;
+    QTest::newRow("Next, keypad Enter") << 1 << "Next" << false << keypadEnter;
+    QTest::newRow("Back") << 2 << "Prev" << false << enter;
+    QTest::newRow("Open on page 2") << 2 << "Open" << false << enter;
+    QTest::newRow("OpenFile") << 3 << "OpenFile" << false << enter;
+    QTest::newRow("Add") << 3 << "Add" << false << keypadEnter;
+    QTest::newRow("Delete") << 3 << "Del" << false << enter;
+    QTest::newRow("icon button") << 4 << "Button1" << false << enter;
+    QTest::newRow("Папка") << 5 << "Folder" << false << enter;
+    QTest::newRow("Finish") << 5 << "Finish" << false << enter;
+    QTest::newRow("picker's Open") << 2 << "Open" << true << enter;
+    QTest::newRow("picker's Закрыть") << 2 << "Cancel" << true << keypadEnter;
+}
+
+void TestAppDesktop::enterPressesTheFocusedButton()
+{
+    QFETCH(int, onPage);
+    QFETCH(QString, button);
+    QFETCH(bool, inPicker);
+    QFETCH(int, key);
+    TForm1 &form = startOn(onPage);
+    form.page2->Browse->click();
+    form.page4->Ico->setChecked(true);
+    QWidget *window = &form;
+    if (inPicker) {
+        click(&form, "Open");
+        window = m_windows->openDir.get();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    auto *target = window->findChild<QPushButton *>(button);
+    QVERIFY(target && target->isVisible() && target->isEnabled());
+    QVERIFY(!target->autoDefault() && !target->isDefault());
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+
+    QuietShell quiet;
+    shell::setShell(&quiet);
+    if (button == "OpenFile" || button == "Button1")
+        FileOpenDialog::setNextAnswer(std::nullopt); // cancelled at once
+    QSignalSpy pressed(target, &QPushButton::clicked);
+    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    shell::setShell(nullptr);
+    QCOMPARE(pressed.count(), 1);
+}
+
+void TestAppDesktop::enterOnPage2GoesOnByKeyboardOnly()
+{
+    TForm1 &form = startOn(2);
+    QVERIFY(!form.testAttribute(Qt::WA_KeyboardFocusChange));
+    form.page2->CrDir->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(form.page2->CrDir, scratch("Disc"));
+    QTest::keyClick(form.page2->CrDir, Qt::Key_Return);
+    QVERIFY(form.page2->Size->hasFocus());
+    QTest::keyClick(form.page2->Size, Qt::Key_Backspace);
+    QTest::keyClicks(form.page2->Size, "700");
+    QTest::keyClick(form.page2->Size, Qt::Key_Return);
+    QVERIFY(form.Next->hasFocus());
+    QCOMPARE(page(form), 2);
+    // The focus came by the keyboard, so the button shows its focus ring.
+    QVERIFY(form.testAttribute(Qt::WA_KeyboardFocusChange));
+    QTest::keyClick(form.Next, Qt::Key_Return);
+    QCOMPARE(page(form), 3);
+    QCOMPARE(form.targetDir(), scratch("Disc"));
+}
+
+void TestAppDesktop::tabEntersRadioPairAtTheSelectedOne()
+{
+    TForm1 &form = startOn(3);
+    Page3Programs *p3 = form.page3;
+    for (QRadioButton *selected : {p3->Many, p3->One}) {
+        selected->click();
+        p3->Add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(p3->Add, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), selected);
+        QTest::keyClick(selected, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p3->Del);
+        QTest::keyClick(p3->Del, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), selected);
+        QTest::keyClick(selected, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), p3->Add);
+    }
+}
+
+void TestAppDesktop::shiftF10OpensTheTreeMenu()
+{
+    TForm1 &form = startOn(3);
+    CatalogueView *tree = form.page3->TreeView1;
+    tree->setFocus(Qt::TabFocusReason);
+    QVERIFY(!form.page3->PopupMenu1->isVisible());
+    QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(QTest::qWaitFor([&] { return form.page3->PopupMenu1->isVisible(); }, 2000));
+    form.page3->PopupMenu1->hide();
+    // F10 alone is not the menu key.
+    QTest::keyClick(tree, Qt::Key_F10);
+    QTest::qWait(50);
+    QVERIFY(!form.page3->PopupMenu1->isVisible());
+}
+
+void TestAppDesktop::oneFontForEveryWindow()
+{
+    TForm1 &form = startOn(3);
+    const QFont font = QApplication::font();
+    QCOMPARE(font.pixelSize(), 11);
+    QCOMPARE(font.family(), form.font().family());
+    QCOMPARE(form.page3->PopupMenu1->font().pixelSize(), 11);
+    QCOMPARE(QApplication::font("QMenu").pixelSize(), 11);
+    QCOMPARE(QToolTip::font().pixelSize(), 11);
+
+    MessageBoxes::setHeadless(false);
+    // A default QFont is the application's: read the fonts only from windows really shown.
+    bool boxSeen = false, dialogSeen = false;
+    QFont boxFont, boxTextFont;
+    whenModalShown<QDialog>([&](QDialog *box) {
+        boxSeen = true;
+        boxFont = box->font();
+        boxTextFont = box->findChild<QWidget *>("text")->font();
+        box->close();
+    });
+    MessageDlg(QStringLiteral("Проверка"), MsgKind::Information, MsgButtons::Ok);
+    MessageBoxes::setHeadless(true);
+    QVERIFY(boxSeen);
+    QCOMPARE(boxFont.pixelSize(), 11);
+    QCOMPARE(boxFont.family(), font.family());
+    QCOMPARE(boxTextFont.pixelSize(), 11);
+
+    QFont dialogFont, nameFont;
+    whenModalShown<QFileDialog>([&](QFileDialog *dialog) {
+        dialogSeen = true;
+        dialogFont = dialog->font();
+        nameFont = dialog->findChild<QLineEdit *>("fileNameEdit")->font();
+        dialog->reject();
+    });
+    form.page3->OpenDialog1->execute();
+    QVERIFY(dialogSeen);
+    QCOMPARE(dialogFont.pixelSize(), 11);
+    QCOMPARE(dialogFont.family(), font.family());
+    QCOMPARE(nameFont.pixelSize(), 11);
+}
+
+void TestAppDesktop::controlsAndWindowsHaveNames()
+{
+    TForm1 &form = startOn(1);
+    TOpenDir &picker = *m_windows->openDir;
+    const QList<std::pair<QWidget *, QString>> named{
+        {form.page2->CrDir, "Создать директорию"},
+        {form.page2->BrDir, "Выбрать директорию"},
+        {form.page2->Size, "Введите размер CD-R или CD-RW диса (Мб)"},
+        {form.page3->FileDir, "Директория копируемой программы"},
+        {form.page3->Name, "Название программы"},
+        {form.page3->Cat, "Категория"},
+        {form.page3->Ser, "Серийный номер"},
+        {form.page3->TreeView1, "Каталог"},
+        {form.Memo1, "Добро пожаловать"},
+        {form.page5->Memo2, "Завершение"},
+        {picker.findChild<QListWidget *>("DirectoryListBox1"), "Папки"},
+        {form.Next, "Далее"},
+    };
+    form.page3->Cat->setEditText("Games");
+    for (const auto &[widget, name] : named) {
+        QVERIFY(widget);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(accessible, qPrintable(widget->objectName()));
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+    QAccessibleInterface *main = QAccessible::queryAccessibleInterface(&form);
+    QCOMPARE(main->role(), QAccessible::Window);
+    QCOMPARE(main->text(QAccessible::Name), QStringLiteral("Quenlo v1.1"));
+    QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(&picker);
+    QCOMPARE(dialog->role(), QAccessible::Dialog);
+    QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Открыть"));
+}
+
+QTEST_MAIN(TestAppDesktop)
+#include "tst_app_desktop.moc"
