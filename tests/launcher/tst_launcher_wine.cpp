@@ -35,6 +35,7 @@ private slots:
     void downEnterStartsProgramInItsFolder();
     void copySerialByKeyboard();
     void captionFromVolumeLabelAtDriveRoot();
+    void openFolderOfProgram();
     void refusedPathStartsNothing_data();
     void refusedPathStartsNothing();
 };
@@ -150,6 +151,19 @@ void TestLauncherWine::captionFromVolumeLabelAtDriveRoot()
     QVERIFY(wine::waitForFile(disc.filePath("Games/Marker/started.txt"), 30));
 }
 
+// Tab from the tree: Start, then Open folder; wine's explorer names its window after the folder.
+void TestLauncherWine::openFolderOfProgram()
+{
+    QTemporaryDir disc;
+    wine::makeDisc(disc.path(), kMarkerRecord);
+    copyMarker(disc.filePath("Games/Marker"));
+    wine::Window window(disc.path());
+    QVERIFY(window.shown());
+    window.keys({"Down", "Tab", "Tab", "space"});
+    QVERIFY(wine::waitForWindow("explorer.exe", "Marker", 30));
+    QVERIFY(!QFileInfo::exists(disc.filePath("Games/Marker/started.txt")));
+}
+
 void TestLauncherWine::refusedPathStartsNothing_data()
 {
     QTest::addColumn<QString>("entry"); // %1: the native path of the folder beside the disc
@@ -175,11 +189,18 @@ void TestLauncherWine::refusedPathStartsNothing()
     wine::Window window(disc);
     QVERIFY(window.shown());
     window.keys({"Down", "Return"});
-    QVERIFY(window.secondWindow()); // the refusal's message, or "Файл не найден: "
+    QVERIFY(window.windows(2)); // the refusal's message, or "Файл не найден: "
     window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-refused-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
     QTest::qWait(2000); // a program started would have written its file by now
     QVERIFY(!QFileInfo::exists(outside + "/started.txt"));
     QVERIFY(!QFileInfo::exists(disc + "/Games/Link/started.txt"));
+
+    // Open folder refuses the same path: its message again, and no explorer.
+    window.keys({"Return"});
+    QVERIFY(window.windows(1));
+    window.keys({"Tab", "Tab", "space"});
+    QVERIFY(window.windows(2));
+    QVERIFY(!wine::waitForWindow("explorer.exe", QString(), 3));
 }
 
 QTEST_GUILESS_MAIN(TestLauncherWine)

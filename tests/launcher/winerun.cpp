@@ -113,11 +113,12 @@ bool Window::exited(int seconds)
     return m_process.waitForFinished(seconds * 1000) && m_process.exitCode() == 0;
 }
 
-bool Window::secondWindow(int seconds) const
+bool Window::windows(int count, int seconds) const
 {
     const QDeadlineTimer deadline(seconds * 1000);
     while (!deadline.hasExpired()) {
-        if (xdotool({"search", "--onlyvisible", "--class", "autorun.exe"}).split('\n').size() >= 2)
+        const QByteArray ids = xdotool({"search", "--onlyvisible", "--class", "autorun.exe"});
+        if (!ids.isEmpty() && ids.split('\n').size() == count)
             return true;
         QThread::msleep(200);
     }
@@ -128,6 +129,20 @@ void Window::screenshot(const QString &png) const
 {
     // For a look by eye only; ImageMagick may be missing where the tests run.
     QProcess::execute("sh", {"-c", "command -v import >/dev/null && import -window root \"$0\" || true", png});
+}
+
+bool waitForWindow(const QString &cls, const QString &title, int seconds)
+{
+    const QDeadlineTimer deadline(seconds * 1000);
+    while (!deadline.hasExpired()) {
+        const QByteArray ids = xdotool({"search", "--onlyvisible", "--class", cls});
+        for (const QByteArray &id : ids.split('\n'))
+            if (!id.isEmpty()
+                && (title.isEmpty() || QString::fromUtf8(xdotool({"getwindowname", QString::fromLatin1(id)})) == title))
+                return true;
+        QThread::msleep(200);
+    }
+    return false;
 }
 
 bool waitForFile(const QString &path, int seconds)

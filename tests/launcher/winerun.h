@@ -37,8 +37,8 @@ public:
     bool shown(int seconds = 30);     // its X window is mapped
     void keys(const QStringList &keys); // typed on the keyboard, the window focused
     bool exited(int seconds = 10);
-    // A second window of the program, such as a message box, within the time.
-    bool secondWindow(int seconds = 15) const;
+    // Waits until the program shows this many windows: 2 with a message box, 1 without.
+    bool windows(int count, int seconds = 15) const;
     void screenshot(const QString &png) const;
     QString title() const;
 
@@ -48,6 +48,10 @@ private:
     QProcess m_process;
     QString m_window;
 };
+
+// A visible window of another program of the prefix, by its class (wine: the executable's
+// name) and its title (empty: any).
+bool waitForWindow(const QString &cls, const QString &title, int seconds);
 
 // Polls, since ShellExecute returns before the program it starts has done anything.
 bool waitForFile(const QString &path, int seconds);

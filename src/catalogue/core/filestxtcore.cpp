@@ -60,20 +60,6 @@ Parsed parse(std::string_view bytes)
     return result;
 }
 
-char *writeIndent(char *out, int depth)
-{
-    for (int i = 0; i < depth; ++i)
-        *out++ = '\t';
-    return out;
-}
-
-char *writeLineEnd(char *out)
-{
-    *out++ = '\r';
-    *out++ = '\n';
-    return out;
-}
-
 std::string format(const std::vector<Entry> &entries)
 {
     std::size_t size = 0;

@@ -83,9 +83,19 @@ Parsed parse(std::string_view bytes);
 
 // One TAB per level of depth, the text's bytes as they are, CR LF: the size of a written line.
 constexpr std::size_t lineSize(int depth, std::size_t textSize) { return std::size_t(depth) + textSize + 2; }
-// Writes one line at out and returns the end of what it wrote (lineSize bytes).
-char *writeIndent(char *out, int depth);
-char *writeLineEnd(char *out);
+// A line is written as its indent, its text, its end; each returns the end of what it wrote.
+inline char *writeIndent(char *out, int depth)
+{
+    for (int i = 0; i < depth; ++i)
+        *out++ = '\t';
+    return out;
+}
+inline char *writeLineEnd(char *out)
+{
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
 
 // The whole file's bytes for a catalogue of entries.
 std::string format(const std::vector<Entry> &entries);
