@@ -1,5 +1,7 @@
-// A catalogue of 100,000 program records (300,000 lines) in a real tree control shown
-// offscreen: load, save, expand all, collapse all, and the peak memory of the process.
+// A catalogue of N program records (3N lines; N = 100,000 unless given) in a real tree control
+// shown offscreen: the first load of this process, repeated loads, save, expand all, collapse
+// all, the memory per record and the peak memory of the process. Lines starting "SUMMARY"
+// are rows for the table of scripts/bench.sh.
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -17,7 +20,7 @@ using namespace quenlo;
 
 namespace {
 
-constexpr int kPrograms = 100000;
+int kPrograms = 100000;
 constexpr int kRuns = 5;
 
 QByteArray generatedFile()
@@ -62,6 +65,9 @@ void report(const char *what, std::vector<double> ms, double goalMs)
     if (goalMs > 0)
         std::printf("  (goal %4.0f ms)", goalMs);
     std::printf("\n");
+    if (goalMs >= 300) // the figures the goals are about go into the summary
+        std::printf("SUMMARY\tcatalogue %s, %d records\t%.1f ms (%.1f-%.1f)\t\t\t\t<= %.0f ms at 1M\n", what,
+                    kPrograms, ms[ms.size() / 2], ms.front(), ms.back(), goalMs);
 }
 
 std::vector<double> measure(const std::function<void()> &prepare, const std::function<void()> &step)
@@ -84,6 +90,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        kPrograms = std::max(1, std::atoi(argv[1]));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Files.txt"));
@@ -105,17 +113,27 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     const double baseline = memoryMb("VmRSS:");
 
-    // Where the memory goes, before repeated runs fragment the heap.
+    // The first load of a fresh process, and where the memory goes, before repeated runs
+    // fragment the heap.
+    QElapsedTimer first;
+    first.start();
     catalogue.load(path);
     settle(view);
+    const double firstMs = double(first.nsecsElapsed()) / 1e6;
     const double loaded = memoryMb("VmRSS:");
     view.expandAll();
     settle(view);
     std::printf("memory: shown empty tree %.1f MB, loaded +%.1f MB, expanded +%.1f MB, peak so far %.1f MB\n",
                 baseline, loaded - baseline, memoryMb("VmRSS:") - loaded, memoryMb("VmHWM:"));
+    // A record is one program: its entry with the path and serial entries below it.
+    const double perRecord = (memoryMb("VmRSS:") - baseline) * 1024 * 1024 / kPrograms;
+    std::printf("first load into the shown tree in this process: %.1f ms (goal 300 ms at 1M records)\n", firstMs);
+    std::printf("memory per program record (loaded and expanded): %.0f bytes (goal 250)\n", perRecord);
+    std::printf("SUMMARY\tcatalogue first load in a fresh process, %d records\t%.1f ms\t\t\t\t<= 300 ms at 1M\n", kPrograms, firstMs);
+    std::printf("SUMMARY\tcatalogue bytes per record, %d records\t%.0f B\t\t\t\t<= 250 B\n", kPrograms, perRecord);
 
     auto empty = [&] { catalogue.clear(); settle(view); };
-    report("load (model only)", measure(empty, [&] { catalogue.load(path); }), 300);
+    report("load (model only)", measure(empty, [&] { catalogue.load(path); }), 0);
     report("load into the shown tree", measure(empty, [&] { catalogue.load(path); settle(view); }), 300);
     if (catalogue.entryCount() != 3 * kPrograms)
         return 2;
@@ -126,7 +144,7 @@ int main(int argc, char **argv)
         catalogue.entryAt(catalogue.absoluteIndex(lastProgram) + 1);
     }), 0);
 
-    report("save", measure([] {}, [&] { catalogue.save(copy); }), 100);
+    report("save", measure([] {}, [&] { catalogue.save(copy); }), 0);
     QFile saved(copy);
     if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != bytes) {
         std::printf("saved file differs from the loaded one\n");
@@ -140,13 +158,13 @@ int main(int argc, char **argv)
     view.expandAll();
     settle(view);
     report("load over an expanded tree", measure([&] { view.expandAll(); settle(view); },
-                                               [&] { catalogue.load(path); settle(view); }), 300);
+                                               [&] { catalogue.load(path); settle(view); }), 0);
 
     // What the tree's uniform row heights save: without them every row is measured on its own.
     view.setUniformRowHeights(false);
-    report("expand all, rows of any height", measure(collapsed, [&] { view.expandAll(); settle(view); }), 1000);
+    report("expand all, rows of any height", measure(collapsed, [&] { view.expandAll(); settle(view); }), 0);
     view.setUniformRowHeights(true);
 
-    std::printf("%-38s %12.1f MB  (goal 150 MB)\n", "peak memory (VmHWM)", memoryMb("VmHWM:"));
+    std::printf("%-38s %12.1f MB\n", "peak memory (VmHWM)", memoryMb("VmHWM:"));
     return 0;
 }

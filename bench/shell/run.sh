@@ -1,64 +1,87 @@
 #!/usr/bin/env bash
-# CopyFiles against `cp -r` on the same data, warm cache, median of several runs:
-#   (a) 10,000 files of 1-8 KB in 500 folders, (b) three files of 300 MB.
-# Usage: bench/shell/run.sh <build folder> [repetitions, default 5]
+# CopyFiles against `cp -r` on the same data, paired runs, each side a whole process, warm cache:
+#   small files of 1-8 KB (1k, 10k, 100k), one 2 GB file on the same disk and into tmpfs,
+#   the peak memory of both on 1M empty files, and a sparse file's holes.
+# Every copy is checked against its source (diff -r, cmp).
+# Usage: bench/shell/run.sh <build folder> [small sizes...]
 # The build needs -DQUENLO_BENCH=ON. The data goes into a temporary folder inside the build
 # folder (on disk, not tmpfs) and is removed afterwards.
 set -euo pipefail
 
-build=$(cd "${1:?usage: run.sh <build folder> [repetitions]}" && pwd)
-reps=${2:-5}
+build=$(cd "${1:?usage: run.sh <build folder> [sizes]}" && pwd)
+shift
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000)
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../pairs.sh"
 tool="$build/bench/shell/bench_shell_copy"
 [[ -x $tool ]] || { echo "missing $tool: configure with -DQUENLO_BENCH=ON and build bench_shell_copy" >&2; exit 1; }
 
 work=$(mktemp -d "$build/shellbench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+shm=$(mktemp -d /dev/shm/quenlo-shellbench.XXXXXX)
+trap 'rm -rf "$work" "$shm"' EXIT
 if [[ $(stat -f -c %T "$work") == tmpfs ]]; then
     echo "$work is on tmpfs; put the build folder on a disk" >&2
     exit 1
 fi
+echo "CPUs allowed: $(cpus_allowed); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-now() { date +%s%N; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+same() { diff -r "$1" "$2" > /dev/null || { echo "the copy $2 differs from $1" >&2; exit 1; }; }
+fresh() { rm -rf "$1"; sync; }
 
-ours_once() { # prints the seconds of the CopyFiles call
-    rm -rf "$work/out"; sync
-    "$tool" copy "$1" "$work/out" 2> >(grep -v XDG_RUNTIME_DIR >&2)
+for files in "${sizes[@]}"; do
+    label=$(printf "%'d small files" "$files")
+    rm -rf "$work/small"
+    "$tool" small "$work/small" "$files"
+    "$tool" copy "$work/small" "$work/out"; same "$work/small" "$work/out"
+    fresh "$work/out"; cp -r "$work/small" "$work/out"; same "$work/small" "$work/out"
+    runs=9; ((files >= 100000)) && runs=5
+    pair_case "CopyFiles/cp -r, $label" "<= 0.35" $runs "fresh '$work/out'" \
+        "'$tool' copy '$work/small' '$work/out'" "cp -r '$work/small' '$work/out'"
+    rm -rf "$work/small" "$work/out"
+done
+
+echo "making one file of 2 GB ..."
+"$tool" big "$work/big" 2000
+"$tool" copy "$work/big" "$work/out"; same "$work/big" "$work/out"
+pair_case "CopyFiles/cp -r, one 2 GB file, same disk" "<= 1.0" 3 "fresh '$work/out'" \
+    "'$tool' copy '$work/big' '$work/out'" "cp -r '$work/big' '$work/out'"
+fresh "$work/out"
+"$tool" copy "$work/big" "$shm/out"; same "$work/big" "$shm/out"
+pair_case "CopyFiles/cp -r, one 2 GB file, into tmpfs" "<= 1.0" 3 "rm -rf '$shm/out'" \
+    "'$tool' copy '$work/big' '$shm/out'" "cp -r '$work/big' '$shm/out'"
+rm -rf "$work/big" "$shm/out"
+
+echo "making 1,000,000 empty files ..."
+python3 - "$work/many" <<'PY'
+import os, sys
+root = sys.argv[1]
+for d in range(50000):
+    folder = os.path.join(root, f"g{d // 100:03d}", f"s{d:05d}")
+    os.makedirs(folder)
+    for f in range(20):
+        os.close(os.open(os.path.join(folder, f"f{f:02d}"), os.O_WRONLY | os.O_CREAT, 0o644))
+PY
+peak() { # peak resident kB of one command
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
 }
-cp_once() { # prints the seconds of the whole cp process
-    rm -rf "$work/out"; sync
-    local start; start=$(now)
-    cp -r "$1" "$work/out"
-    awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.4f\n", (b - a) / 1e9 }'
-}
+ours_kb=$(peak "$tool" copy "$work/many" "$work/out")
+same "$work/many" "$work/out"; fresh "$work/out"
+cp_kb=$(peak cp -r "$work/many" "$work/out")
+fresh "$work/out"; rm -rf "$work/many"
+echo "peak memory on 1,000,000 files: CopyFiles $((ours_kb / 1024)) MB, cp -r $((cp_kb / 1024)) MB"
+summary_row "CopyFiles peak memory, 1,000,000 files" "$((ours_kb / 1024)) MB (cp -r $((cp_kb / 1024)) MB)" "<= 64 MB"
 
-run_case() {
-    local name=$1 source=$2 ours=() theirs=()
-    # Warm the cache and check that both produce the same tree.
-    ours_once "$source" > /dev/null
-    diff -r "$source" "$work/out" > /dev/null || { echo "$name: the copy differs from its source" >&2; exit 1; }
-    cp_once "$source" > /dev/null
-    for ((i = 0; i < reps; i++)); do
-        if ((i % 2)); then
-            theirs+=("$(cp_once "$source")"); ours+=("$(ours_once "$source")")
-        else
-            ours+=("$(ours_once "$source")"); theirs+=("$(cp_once "$source")")
-        fi
-    done
-    rm -rf "$work/out"
-    local a b
-    a=$(printf '%s\n' "${ours[@]}" | median)
-    b=$(printf '%s\n' "${theirs[@]}" | median)
-    printf '%-28s CopyFiles %8.3f s   cp -r %8.3f s   ratio %.2f\n' "$name" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')"
-    echo "    CopyFiles runs: ${ours[*]}"
-    echo "    cp -r runs:     ${theirs[*]}"
-}
-
-echo "making the data in $work ..."
-"$tool" small "$work/small" 2> /dev/null
-"$tool" big "$work/big" 2> /dev/null
-sync
-
-echo "median of $reps runs, warm cache; ratio = CopyFiles / cp -r (goal: at most 1.0)"
-run_case "10,000 small files" "$work/small"
-run_case "3 files of 300 MB" "$work/big"
+# 200 MB hole between two written blocks.
+mkdir -p "$work/sparse"
+printf 'head' > "$work/sparse/holes.img"
+truncate -s 200M "$work/sparse/holes.img"
+printf 'tail' >> "$work/sparse/holes.img"
+"$tool" copy "$work/sparse" "$work/out"
+cmp "$work/sparse/holes.img" "$work/out/holes.img"
+ours_alloc=$(du -k "$work/out/holes.img" | cut -f1)
+fresh "$work/out"
+cp -r "$work/sparse" "$work/out"
+cp_alloc=$(du -k "$work/out/holes.img" | cut -f1)
+echo "a 200 MB file with a hole takes: CopyFiles ${ours_alloc} kB, cp -r ${cp_alloc} kB"
+summary_row "sparse 200 MB file, space taken by the copy" "${ours_alloc} kB (cp -r ${cp_alloc} kB)" "holes kept"

@@ -1,54 +1,72 @@
 #!/usr/bin/env bash
-# FolderSize against `du -sb --apparent-size` on one generated tree (100,000 files in 5,550
-# folders, on this disk), warm cache, median of several runs each.
-# Usage: bench/space/run.sh <build folder configured with -DQUENLO_BENCH=ON> [runs]
+# FolderSize against `du -sb` on generated trees of 1k, 10k, 100k and 1M files (on this disk,
+# sparse files so they cost little space): warm with every allowed CPU, warm on two CPUs
+# (taskset), and cold (page cache dropped before every side, where the kernel allows it).
+# Paired runs, each side a whole process; the total is checked against find's sum.
+# Usage: bench/space/run.sh <build folder configured with -DQUENLO_BENCH=ON> [sizes...]
 set -euo pipefail
-build=${1:?usage: $0 <build folder> [runs]}
-runs=${2:-9}
+build=${1:?usage: $0 <build folder> [sizes]}
+shift
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000 1000000)
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../pairs.sh"
 cmake --build "$build" --target bench_space_foldersize >/dev/null
-program=$(find "$build" -name bench_space_foldersize -type f -executable | head -n 1)
-[ -n "$program" ] || { echo "bench_space_foldersize not built in $build" >&2; exit 2; }
+program="$build/bench/space/bench_space_foldersize"
 
-# Beside the repository, on the same disk.
+# Beside the repository, on the same disk (not tmpfs).
 tree=$(mktemp -d "$(cd "$here/../../.." && pwd)/bench-space-tree.XXXXXX")
 trap 'rm -rf "$tree"' EXIT
+two=$(two_cpus)
+echo "CPUs allowed: $(cpus_allowed); two-CPU runs on $two; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# 50 x 10 x 10 folders; 20 files in every leaf, 2 hidden ones in every other folder; sizes up
-# to 300,000 bytes, sparse, so the tree costs little disk.
-python3 - "$tree" <<'PY'
+for files in "${sizes[@]}"; do
+    rm -rf "$tree/t"
+    # 20 files in every leaf folder, 10 sub-folders a level, two hidden files in every inner
+    # folder; sizes up to 300,000 bytes.
+    python3 - "$tree/t" "$files" <<'PY'
 import os, random, sys
-root = sys.argv[1]
+root, wanted = sys.argv[1], int(sys.argv[2])
 rng = random.Random(20240601)
+made = 0
 def make(path, name):
-    with open(os.path.join(path, name), "wb") as f:
-        f.truncate(rng.randrange(0, 300_000))
-for a in range(50):
-    pa = os.path.join(root, f"top{a:02d}")
-    os.mkdir(pa)
-    make(pa, ".hidden-a"); make(pa, ".hidden-b")
+    global made
+    fd = os.open(os.path.join(path, name), os.O_WRONLY | os.O_CREAT, 0o644)
+    os.ftruncate(fd, rng.randrange(0, 300_000))
+    os.close(fd)
+    made += 1
+os.mkdir(root)
+a = 0
+while made < wanted:
+    pa = os.path.join(root, f"top{a:04d}"); a += 1
+    os.mkdir(pa); make(pa, ".hidden-a"); make(pa, ".hidden-b")
     for b in range(10):
         pb = os.path.join(pa, f"mid{b}")
-        os.mkdir(pb)
-        make(pb, ".hidden-a"); make(pb, ".hidden-b")
+        os.mkdir(pb); make(pb, ".hidden-a")
         for c in range(10):
+            if made >= wanted: break
             pc = os.path.join(pb, f"leaf{c}")
             os.mkdir(pc)
-            for f in range(20):
+            for f in range(min(20, wanted - made)):
                 make(pc, f"file{f:02d}.bin")
 PY
-
-files=$(find "$tree" -type f | wc -l)
-folders=$(find "$tree" -type d | wc -l)
-expected=$(find "$tree" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f\n", s }')
-echo "tree: $tree ($files files, $folders folders)"
-echo "sum of file sizes (find): $expected bytes"
-
-out=$("$program" "$tree" "$runs")
-echo "$out"
-got=$(sed -n 's/^FolderSize total: \([0-9]*\) bytes$/\1/p' <<<"$out")
-if [ "$got" != "$expected" ]; then
-  echo "MISMATCH: FolderSize $got, find $expected" >&2
-  exit 1
-fi
-echo "FolderSize total matches find."
+    expected=$(find "$tree/t" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f\n", s }')
+    got=$("$program" "$tree/t")
+    [ "$got" = "$expected" ] || { echo "MISMATCH at $files files: FolderSize $got, find $expected" >&2; exit 1; }
+    label=$(printf "%'d files" "$files")
+    echo "== $label ($(find "$tree/t" -type d | wc -l) folders), $got bytes, FolderSize equals find's sum"
+    runs=9; ((files >= 1000000)) && runs=5
+    "$program" "$tree/t" > /dev/null; du -sb "$tree/t" > /dev/null # warm
+    pair_case "FolderSize/du warm, $label" "<= 0.5" $runs : "'$program' '$tree/t'" "du -sb '$tree/t'"
+    pair_case "FolderSize/du warm 2 CPUs, $label" "<= 1.0" $runs : \
+        "taskset -c $two '$program' '$tree/t'" "taskset -c $two du -sb '$tree/t'"
+    if ((files >= 100000)); then
+        if cold_allowed; then
+            pair_case "FolderSize/du cold, $label" "<= 1.0" 3 drop_caches "'$program' '$tree/t'" "du -sb '$tree/t'"
+        else
+            echo "cold runs skipped: /proc/sys/vm/drop_caches is not writable here"
+            summary_row "FolderSize/du cold, $label" "not run: drop_caches not allowed" "<= 1.0"
+        fi
+    fi
+done
+rm -rf "$tree/t"

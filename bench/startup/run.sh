@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Start-up time of the wizard against a minimal Qt Widgets program, under Xvfb, same run.
+# Start-up time and memory of the wizard against a minimal Qt Widgets window, under Xvfb on a
+# free display: paired runs, each a whole process up to its window on the screen.
 set -euo pipefail
 build=$1
-command -v hyperfine >/dev/null || { echo "hyperfine missing (apt-get install hyperfine)"; exit 0; }
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../pairs.sh"
 command -v Xvfb >/dev/null || { echo "Xvfb missing (apt-get install xvfb)"; exit 0; }
 appdir=$(mktemp -d)
 : > "$appdir/list"
+mkdir -m 700 "$appdir/run"
+export XDG_RUNTIME_DIR="$appdir/run"
 cp "$build/bench/startup/bench_startup_quenlo" "$appdir/"
 # A free display of its own: others may run displays on this machine too.
 exec 3> "$appdir/display"
@@ -13,15 +17,13 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb; rm -rf "$appdir"' EXIT
 until [ -s "$appdir/display" ]; do sleep 0.1; done
-display=:$(head -n1 "$appdir/display")
-DISPLAY=$display hyperfine -N --warmup 5 --runs 40 --export-json "$appdir/startup.json" \
-  "$build/bench/startup/bench_startup_minimal" "$build/bench/startup/bench_startup_minimal label" \
-  "$appdir/bench_startup_quenlo"
-python3 - "$appdir/startup.json" <<'PY'
-import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-minimal, label, quenlo = (x["median"] for x in r)
-print(f"median start-up: empty window {minimal*1000:.1f} ms, window with a label {label*1000:.1f} ms, "
-      f"quenlo {quenlo*1000:.1f} ms")
-print(f"ratio against the empty window {quenlo/minimal:.2f}, against the window with a label {quenlo/label:.2f}")
-PY
+export DISPLAY=:$(head -n1 "$appdir/display")
+minimal="$build/bench/startup/bench_startup_minimal"
+quenlo="$appdir/bench_startup_quenlo"
+for _ in 1 2 3; do "$minimal" label; "$quenlo"; done 2>/dev/null # warm
+pair_case "start-up/empty window" "<= 1.15" 31 : "'$quenlo'" "'$minimal'"
+pair_case "start-up/window with a label" "" 31 : "'$quenlo'" "'$minimal' label"
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+ours=$(peak "$quenlo"); empty=$(peak "$minimal")
+echo "memory when shown: quenlo $((ours / 1024)) MB, empty window $((empty / 1024)) MB"
+summary_row "start-up memory/empty window" "$(awk -v a="$ours" -v b="$empty" 'BEGIN { printf "%.2f (%d / %d MB)", a / b, a / 1024, b / 1024 }')" "<= 1.15"

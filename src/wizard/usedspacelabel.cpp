@@ -3,19 +3,21 @@
 #include "page3programs.h"
 #include "tform1.h"
 
-#include <QApplication>
+#include "base/busywork.h"
+#include "fileops/space/foldersize.h"
+
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 
 namespace quenlo {
 
 void TForm1::RefreshUsedSpace(RefreshStep step)
 {
-    // A count of a big folder takes a while; the window shows it is busy meanwhile.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    const LabelUpdate update = ScanUsedSpace(step, TargetDir, page2->Size->text(), UsedMb);
+    // A count of a big folder takes seconds: the window keeps painting and shows it is busy.
+    std::uint64_t bytes = 0;
+    const QString folder = TargetDir;
+    runKeepingWindowsPainted([&] { bytes = FolderSize(folder); });
+    const LabelUpdate update = UsedSpaceAfterCount(step, bytes, page2->Size->text(), UsedMb);
     QLabel *label = page3->Label4;
     if (update.colour) {
         QPalette palette = label->palette();

@@ -4,6 +4,8 @@
 #include "nativefs.h"
 #include "progress.h"
 
+#include "base/cpus.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -50,7 +52,7 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
     }
 
     if (!outcome.failed())
-        outcome = copyFiles(plan.files);
+        outcome = copyFiles(plan);
 
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
         const PlannedFolder &folder = **it;
@@ -68,14 +70,16 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
 
 int CopyEngine::threadCount(size_t files) const
 {
-    int threads = m_tuning.threads;
-    if (threads <= 0)
-        threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    // Never more threads than the CPUs the process may run on: more only contend.
+    int threads = std::min(allowedCpus(), 8);
+    if (m_tuning.threads > 0)
+        threads = std::min(threads, m_tuning.threads);
     return int(std::min<size_t>(size_t(threads), std::max<size_t>(files, 1)));
 }
 
-Outcome CopyEngine::copyFiles(const std::vector<PlannedFile> &files)
+Outcome CopyEngine::copyFiles(const CopyPlan &plan)
 {
+    const auto &files = plan.files;
     FileCopyContext context{m_progress};
     context.chunkBytes = m_tuning.chunkBytes;
     context.umask = fs::currentUmask();
@@ -96,7 +100,7 @@ Outcome CopyEngine::copyFiles(const std::vector<PlannedFile> &files)
                 return;
             const size_t last = std::min(files.size(), first + batch);
             for (size_t i = first; i < last && !context.stopping(); ++i) {
-                Outcome outcome = copier.copy(files[i]);
+                Outcome outcome = copier.copy(plan.file(i));
                 if (!outcome.failed()) {
                     copied.fetch_add(1, std::memory_order_relaxed);
                 } else if (outcome.code != result::Cancelled) {

@@ -10,7 +10,7 @@ class Prompts;
 
 struct CopyTuning {
     qint64 chunkBytes = 16 << 20;
-    int threads = 0; // 0: one per processor, at most 8
+    int threads = 0; // at most this many (0: no limit); never more than the allowed CPUs, nor 8
 };
 
 // The copy of the shell layer: plans the whole operation, then creates the folders and copies
@@ -26,7 +26,7 @@ public:
     Outcome execute(const CopyPlan &plan);
 
 private:
-    Outcome copyFiles(const std::vector<PlannedFile> &files);
+    Outcome copyFiles(const CopyPlan &plan);
     int threadCount(size_t files) const;
 
     Prompts &m_prompts;

@@ -121,6 +121,8 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
     std::sort(names.begin(), names.end());
 
     const int dirFd = ::dirfd(dir.get());
+    const std::string sourcePrefix = nativepath::join(source, "");
+    const std::string destinationPrefix = nativepath::join(destination, "");
     for (const auto &name : names) {
         const std::string childSource = nativepath::join(source, name);
         const std::string childDestination = nativepath::join(destination, name);
@@ -153,7 +155,7 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
         } else if (S_ISREG(st.st_mode)) {
             if (exists && sameNode(st, existing))
                 continue; // the destination already is this very file
-            Outcome outcome = planFile(childSource, st, childDestination, exists ? &existing : nullptr);
+            Outcome outcome = planFile(sourcePrefix, name, st, destinationPrefix, name, exists ? &existing : nullptr);
             if (outcome.failed())
                 return outcome;
         } else {
@@ -163,15 +165,56 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
     return {};
 }
 
+bool CopyPlan::addFile(const std::string &sourcePrefix, const std::string &destinationPrefix,
+                       std::string_view sourceName, std::string_view destinationName, bool replaces)
+{
+    // Files of one folder come one after another: they share the last pair.
+    if (pairs.empty() || pairs.back().source != sourcePrefix || pairs.back().destination != destinationPrefix)
+        pairs.push_back(FolderPair{sourcePrefix, destinationPrefix, {}});
+    std::string &names = pairs.back().names;
+    if (names.size() + sourceName.size() + destinationName.size() + 2 > UINT32_MAX || pairs.size() > UINT32_MAX)
+        return false;
+    PlannedFile file{std::uint32_t(pairs.size() - 1), std::uint32_t(names.size()), 0, replaces};
+    names.append(sourceName).push_back('\0');
+    if (destinationName == sourceName) {
+        file.destinationName = file.sourceName;
+    } else {
+        file.destinationName = std::uint32_t(names.size());
+        names.append(destinationName).push_back('\0');
+    }
+    files.push_back(file);
+    return true;
+}
+
+FileToCopy CopyPlan::file(std::size_t index) const
+{
+    const PlannedFile &planned = files[index];
+    const FolderPair &pair = pairs[planned.pair];
+    return {pair.source + (pair.names.c_str() + planned.sourceName),
+            pair.destination + (pair.names.c_str() + planned.destinationName), planned.replaces};
+}
+
 Outcome CopyPlanner::planFile(const std::string &source, const struct stat &st,
                               const std::string &destination, const struct stat *existing)
 {
+    const size_t from = source.find_last_of('/') + 1; // 0 when there is no "/"
+    const size_t to = destination.find_last_of('/') + 1;
+    return planFile(source.substr(0, from), std::string_view(source).substr(from), st, destination.substr(0, to),
+                    std::string_view(destination).substr(to), existing);
+}
+
+Outcome CopyPlanner::planFile(const std::string &sourcePrefix, std::string_view sourceName, const struct stat &st,
+                              const std::string &destinationPrefix, std::string_view destinationName,
+                              const struct stat *existing)
+{
     const bool replaces = existing != nullptr;
+    const auto source = [&] { return sourcePrefix + std::string(sourceName); };
+    const auto destination = [&] { return destinationPrefix + std::string(destinationName); };
     if (replaces) {
         if (S_ISDIR(existing->st_mode))
-            return fileOntoFolder(source, destination);
+            return fileOntoFolder(source(), destination());
         if (m_confirm) {
-            switch (m_prompts.confirmReplace(displayPath(destination))) {
+            switch (m_prompts.confirmReplace(displayPath(destination()))) {
             case ReplaceAnswer::Replace:
                 break;
             case ReplaceAnswer::Skip:
@@ -182,7 +225,8 @@ Outcome CopyPlanner::planFile(const std::string &source, const struct stat &st,
             }
         }
     }
-    m_plan->files.push_back(PlannedFile{source, destination, qint64(st.st_size), replaces});
+    if (!m_plan->addFile(sourcePrefix, destinationPrefix, sourceName, destinationName, replaces))
+        return readFailure(source(), EOVERFLOW);
     m_plan->totalBytes += qint64(st.st_size);
     return {};
 }

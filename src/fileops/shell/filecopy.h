@@ -4,6 +4,7 @@
 #include "shellerror.h"
 
 #include <atomic>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -23,18 +24,22 @@ struct FileCopyContext {
 };
 
 // Copies one planned file: contents by reflink where the file system has it, else in the kernel
-// (copy_file_range), else by reading and writing; permission bits and times kept. A file that
+// (copy_file_range; sendfile across file systems), else by reading and writing; the holes of a
+// sparse file stay holes; permission bits and times kept. A file that
 // replaces another is written beside it and renamed over it. Whatever fails or is stopped
 // leaves no partial file behind.
 class FileCopier {
 public:
     explicit FileCopier(FileCopyContext &context) : m_context(context) {}
 
-    Outcome copy(const PlannedFile &file);
+    Outcome copy(const FileToCopy &file);
 
 private:
     enum class Contents { Done, Stopped, Failed };
-    Contents copyContents(int in, int out, qint64 size, int &err);
+    Contents copyContents(int in, int out, const struct stat &st, int &err);
+    Contents copySparse(int in, int out, qint64 size, int &err);
+    Contents copyRange(int in, int out, qint64 offset, qint64 length, int &err);
+    Contents copyBySending(int in, int out, loff_t inPos, qint64 length, int &err);
     Contents copyByReading(int in, int out, qint64 limit, int &err);
 
     FileCopyContext &m_context;

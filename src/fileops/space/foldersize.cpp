@@ -1,12 +1,18 @@
 #include "foldersize.h"
 
 #include "base/atomicfile.h"
+#include "base/cpus.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +29,11 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NON
 constexpr std::size_t kListingBuffer = 64 * 1024;
 // "../" repeated this often still fits in PATH_MAX.
 constexpr std::size_t kMaxLevelsUp = 1000;
+// Small folders are counted on the calling thread alone; helpers start after this many folders.
+constexpr int kFoldersBeforeHelpers = 32;
+constexpr int kMostThreads = 8;
+// A folder handed to another thread is opened by its path below the counted folder.
+constexpr std::size_t kLongestHandedPath = 3000;
 
 struct FileId {
     dev_t dev;
@@ -56,13 +67,68 @@ int descriptorBudget()
     return int(std::clamp<rlim_t>(soft / 4, 3, 128));
 }
 
+class FolderWalk;
+
+// A sub-folder handed from one walk to another thread: its path below the counted folder and
+// the folders above it, so a link back up is still recognised.
+struct HandedFolder {
+    std::string path;
+    std::vector<FileId> above;
+};
+
+// The walks of one count: idle threads ask for work, busy walks hand over sub-folders they
+// have listed but not entered. The count ends when no walk is busy and nothing is waiting.
+class SharedCount {
+public:
+    SharedCount(int threads, int budget) : m_threads(threads), m_budget(budget) {}
+    ~SharedCount()
+    {
+        for (auto &helper : m_helpers)
+            helper.join();
+        if (m_rootFd >= 0)
+            ::close(m_rootFd);
+    }
+    SharedCount(const SharedCount &) = delete;
+    SharedCount &operator=(const SharedCount &) = delete;
+
+    int budget() const { return m_budget; }
+    int rootFd() const { return m_rootFd; }
+    bool started() const { return m_rootFd >= 0; }
+    // How many more handed folders the idle threads could take now.
+    int hunger() const { return m_hunger.load(std::memory_order_relaxed); }
+
+    void startHelpers(int rootFd);
+    void hand(HandedFolder folder);
+    // Called by the first walk when it is done; helps with what is left, then waits for all.
+    std::uint64_t finish(std::uint64_t ownTotal);
+
+private:
+    void help();
+    void updateHunger() { m_hunger.store(m_idle - int(m_waiting.size()), std::memory_order_relaxed); }
+
+    const int m_threads;
+    const int m_budget;
+    int m_rootFd = -1;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<HandedFolder> m_waiting;
+    int m_idle = 0;
+    int m_busy = 1; // the first walk
+    std::atomic<int> m_hunger{0};
+    std::atomic<std::uint64_t> m_total{0};
+    std::vector<std::thread> m_helpers;
+};
+
 // Depth-first walk with an explicit stack, so depth costs neither call stack nor descriptors.
 // Each folder is listed in one go: files are counted while listing, sub-folders are kept by
 // name and entered afterwards. A folder's descriptor is needed only to enter its sub-folders;
 // when the budget runs out the shallowest ones are closed and reopened on the way back up.
 class FolderWalk {
 public:
-    FolderWalk() : m_budget(descriptorBudget()), m_listing(kListingBuffer) {}
+    explicit FolderWalk(SharedCount *shared = nullptr)
+        : m_shared(shared), m_budget(shared ? shared->budget() : descriptorBudget()), m_listing(kListingBuffer)
+    {
+    }
     ~FolderWalk()
     {
         for (std::size_t i = 0; i < m_depth; ++i)
@@ -71,9 +137,22 @@ public:
     FolderWalk(const FolderWalk &) = delete;
     FolderWalk &operator=(const FolderWalk &) = delete;
 
-    std::uint64_t run(const char *path)
+    std::uint64_t run(const char *path) { return walk(AT_FDCWD, path); }
+
+    // A folder handed over by another walk.
+    std::uint64_t run(const HandedFolder &folder)
     {
-        const int fd = ::open(path, kOpenFlags);
+        m_prefix = folder.path;
+        for (const FileId &id : folder.above)
+            m_onPath.insert(id);
+        m_above = &folder.above;
+        return walk(m_shared->rootFd(), folder.path.c_str());
+    }
+
+private:
+    std::uint64_t walk(int at, const char *path)
+    {
+        const int fd = openFolder(at, path);
         if (fd < 0)
             return 0;
         struct stat st;
@@ -106,7 +185,6 @@ public:
         return m_total;
     }
 
-private:
     struct Sub {
         std::uint32_t nameOffset;
         bool known; // id already taken from the status query of a link
@@ -136,6 +214,60 @@ private:
         frame.next = 0;
         ++m_open;
         list(frame);
+        m_spareFrom = std::min(m_spareFrom, m_depth - 1);
+        if (m_shared)
+            share();
+    }
+
+    // Starts the helpers once the count is big enough to pay for them, and hands sub-folders
+    // not yet entered to idle ones, the shallowest first (they hold the most work).
+    void share()
+    {
+        if (!m_shared->started()) {
+            if (++m_entered < kFoldersBeforeHelpers)
+                return;
+            const int root = ::fcntl(m_frames[0].fd, F_DUPFD_CLOEXEC, 0);
+            if (root < 0)
+                return;
+            m_shared->startHelpers(root);
+            return;
+        }
+        int wanted = m_shared->hunger();
+        while (wanted > 0 && m_spareFrom < m_depth) {
+            Frame &frame = m_frames[m_spareFrom];
+            // The top frame keeps one sub-folder for this walk.
+            const std::size_t keep = m_spareFrom + 1 == m_depth ? 1 : 0;
+            if (frame.subs.size() <= frame.next + keep) {
+                ++m_spareFrom;
+                continue;
+            }
+            HandedFolder folder;
+            if (!pathOf(m_spareFrom, frame.names.data() + frame.subs.back().nameOffset, folder.path))
+                return;
+            if (m_above)
+                folder.above = *m_above;
+            for (std::size_t i = 0; i <= m_spareFrom; ++i)
+                folder.above.push_back(m_frames[i].id);
+            frame.subs.pop_back();
+            m_shared->hand(std::move(folder));
+            --wanted;
+        }
+    }
+
+    // The path below the counted folder of sub-folder `name` of frame `index`.
+    bool pathOf(std::size_t index, const char *name, std::string &path) const
+    {
+        path = m_prefix;
+        for (std::size_t k = 1; k <= index; ++k) {
+            const Frame &parent = m_frames[k - 1];
+            if (!path.empty())
+                path += '/';
+            path += parent.names.data() + parent.subs[parent.next - 1].nameOffset;
+        }
+        if (!path.empty())
+            path += '/';
+        path += name;
+        return path.size() <= kLongestHandedPath;
     }
 
     void list(Frame &frame)
@@ -197,6 +329,7 @@ private:
             closeFrame(i);
         }
         m_depth = keep;
+        m_spareFrom = std::min(m_spareFrom, m_depth);
         m_evictFrom = std::max<std::size_t>(1, std::min(m_evictFrom, m_depth));
     }
 
@@ -285,6 +418,11 @@ private:
         }
     }
 
+    SharedCount *const m_shared;
+    std::string m_prefix;                        // path of frame 0 below the counted folder
+    const std::vector<FileId> *m_above = nullptr; // folders above frame 0
+    int m_entered = 0;
+    std::size_t m_spareFrom = 0; // frames below it have no sub-folder left to hand over
     const int m_budget;
     int m_open = 0;
     std::size_t m_evictFrom = 1; // frames [1, m_evictFrom) hold no descriptor
@@ -295,6 +433,73 @@ private:
     std::uint64_t m_total = 0;
 };
 
+void SharedCount::startHelpers(int rootFd)
+{
+    m_rootFd = rootFd;
+    for (int i = 1; i < m_threads; ++i) {
+        try {
+            m_helpers.emplace_back([this] { help(); });
+        } catch (const std::system_error &) {
+            break; // fewer helpers then
+        }
+    }
+}
+
+void SharedCount::hand(HandedFolder folder)
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_waiting.push_back(std::move(folder));
+        updateHunger();
+    }
+    m_changed.notify_one();
+}
+
+void SharedCount::help()
+{
+    std::unique_lock lock(m_lock);
+    for (;;) {
+        ++m_idle;
+        updateHunger();
+        m_changed.wait(lock, [this] { return !m_waiting.empty() || m_busy == 0; });
+        --m_idle;
+        if (m_waiting.empty()) {
+            updateHunger();
+            return; // nothing waits and nobody can hand over more
+        }
+        HandedFolder folder = std::move(m_waiting.back());
+        m_waiting.pop_back();
+        ++m_busy;
+        updateHunger();
+        lock.unlock();
+        const std::uint64_t counted = FolderWalk(this).run(folder);
+        m_total.fetch_add(counted, std::memory_order_relaxed);
+        lock.lock();
+        if (--m_busy == 0 && m_waiting.empty())
+            m_changed.notify_all();
+    }
+}
+
+std::uint64_t SharedCount::finish(std::uint64_t ownTotal)
+{
+    if (started()) {
+        {
+            std::lock_guard lock(m_lock);
+            if (--m_busy == 0 && m_waiting.empty())
+                m_changed.notify_all();
+        }
+        help();
+        for (auto &helper : m_helpers)
+            helper.join();
+        m_helpers.clear();
+    }
+    return ownTotal + m_total.load();
+}
+
+// Threads for one count: the CPUs the process may use, as long as each walk gets at least
+// three descriptors of the budget.
+int countThreads(int budget) { return std::clamp(std::min(allowedCpus(), budget / 3), 1, kMostThreads); }
+
 } // namespace
 
 std::uint64_t FolderSize(const QString &folder)
@@ -302,7 +507,13 @@ std::uint64_t FolderSize(const QString &folder)
     const QByteArray path = QFile::encodeName(folder);
     if (path.isEmpty())
         return 0;
-    return FolderWalk().run(path.constData());
+    const int budget = descriptorBudget();
+    const int threads = countThreads(budget);
+    if (threads == 1)
+        return FolderWalk().run(path.constData());
+    SharedCount shared(threads, budget / threads);
+    const std::uint64_t own = FolderWalk(&shared).run(path.constData());
+    return shared.finish(own);
 }
 
 } // namespace quenlo

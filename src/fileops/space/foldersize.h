@@ -18,6 +18,8 @@ namespace quenlo {
 //
 // One directory read per folder and at most one status query per entry, relative to the open
 // folder. Holds a bounded number of descriptors however deep the tree is. No state between calls.
+// A big tree is counted on several threads, at most as many as the CPUs the process may run on
+// (and 8); the total is the same as on one. Safe to call from any thread.
 std::uint64_t FolderSize(const QString &folder);
 
 } // namespace quenlo

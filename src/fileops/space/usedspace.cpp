@@ -42,7 +42,13 @@ QString CapacityLabelText(std::int32_t usedMb, const QString &capacityText)
 LabelUpdate ScanUsedSpace(RefreshStep step, const QString &targetDir, const QString &capacityText,
                           std::int32_t &usedMb)
 {
-    usedMb = MegabytesOf(FolderSize(targetDir));
+    return UsedSpaceAfterCount(step, FolderSize(targetDir), capacityText, usedMb);
+}
+
+LabelUpdate UsedSpaceAfterCount(RefreshStep step, std::uint64_t bytes, const QString &capacityText,
+                                std::int32_t &usedMb)
+{
+    usedMb = MegabytesOf(bytes);
     return {ColourAfter(step, capacityText, usedMb), CapacityLabelText(usedMb, capacityText)};
 }
 

@@ -5,8 +5,9 @@
 #include <optional>
 
 // The used-space figure of the target folder and the rules of the capacity label, without the
-// label itself; TForm1::RefreshUsedSpace applies them to Label4. When ScanUsedSpace raises, the
-// figure it was given already holds the new count and the label is left untouched.
+// label itself; TForm1::RefreshUsedSpace applies them to Label4. When ScanUsedSpace (or
+// UsedSpaceAfterCount) raises, the figure it was given already holds the new count and the
+// label is left untouched.
 namespace quenlo {
 
 // Whole megabytes (1 MB = 1,000,000 bytes), remainder dropped. A total too large for a signed
@@ -50,5 +51,9 @@ struct LabelUpdate {
 // in `usedMb`, then works out the label. May raise as ColourAfter does, after `usedMb` is set.
 LabelUpdate ScanUsedSpace(RefreshStep step, const QString &targetDir, const QString &capacityText,
                           std::int32_t &usedMb);
+
+// The same after a count made elsewhere (off the window thread): `bytes` is FolderSize's total.
+LabelUpdate UsedSpaceAfterCount(RefreshStep step, std::uint64_t bytes, const QString &capacityText,
+                                std::int32_t &usedMb);
 
 } // namespace quenlo

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -104,6 +105,7 @@ private slots:
     void unreadableFolderIsSkipped();
     void rootFolder();
     void deepTreeWithFewDescriptors();
+    void wideTreeOnOneCpuAndOnMany();
 };
 
 void TestFolderSize::counts_data()
@@ -250,6 +252,45 @@ void TestFolderSize::deepTreeWithFewDescriptors()
         root.path());
     QVERIFY(tight.prepared);
     QCOMPARE(tight.total, expected);
+}
+
+void TestFolderSize::wideTreeOnOneCpuAndOnMany()
+{
+    // Enough folders for the count to spread over threads; links back up to the root and to an
+    // ancestor deep inside the tree, and one to a sibling's folder (counted twice).
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QStringList entries;
+    quint64 expected = 0;
+    for (int t = 0; t < 60; ++t) {
+        for (int m = 0; m < 5; ++m) {
+            for (int f = 0; f < 3; ++f) {
+                const int size = 1000 * t + 10 * m + f + 1;
+                entries << QStringLiteral("t%1/m%2/f%3=%4").arg(t).arg(m).arg(f).arg(size);
+                expected += quint64(size) * (t == 4 && m == 0 ? 2 : 1);
+            }
+            entries << QStringLiteral("t%1/m%2/deep/deeper/").arg(t).arg(m);
+        }
+    }
+    entries << u"t7/m2/deep/up@../../.."_qs << u"t9/m1/deep/deeper/back@../../.."_qs
+            << u"t3/m0/side@%ROOT%/t4/m0"_qs << u"t5/m3/deep/deeper/g=7"_qs;
+    expected += 7;
+    build(root.path(), QString(), entries);
+
+    const int descriptors = openDescriptors();
+    QCOMPARE(FolderSize(root.path()), expected);
+    QCOMPARE(openDescriptors(), descriptors);
+
+    const ChildResult oneCpu = countInChild(
+        [] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(0, &set);
+            return ::sched_setaffinity(0, sizeof set, &set) == 0;
+        },
+        root.path());
+    QVERIFY(oneCpu.prepared);
+    QCOMPARE(oneCpu.total, expected);
 }
 
 QTEST_GUILESS_MAIN(TestFolderSize)
