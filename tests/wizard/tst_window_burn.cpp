@@ -1,6 +1,5 @@
 // Page 5's "Записать диск…": the dialog, the road onto a stdio: pseudo-drive, the outcomes and
 // the refusals, all through the real window.
-#include "catalogue/catalogue.h"
 #include "disc/burn/burndrive.h"
 #include "fileops/shell/operationrunner.h"
 #include "fileops/shell/progress.h"
@@ -8,13 +7,11 @@
 #include "isoreader.h"
 #include "testsupport.h"
 #include "wizard/burndialog.h"
-#include "wizard/page3programs.h"
 #include "wizard/page5finish.h"
 #include "wizardfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>

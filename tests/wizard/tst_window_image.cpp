@@ -1,11 +1,9 @@
 // Page 5's disc image: the road through the window, its refusals, and Finish afterwards.
-#include "catalogue/catalogue.h"
 #include "fileops/shell/operationrunner.h"
 #include "fileops/shell/progresswindow.h"
 #include "isoreader.h"
 #include "testsupport.h"
 #include "wizard/imagedialogs.h"
-#include "wizard/page3programs.h"
 #include "wizard/page5finish.h"
 #include "wizardfixture.h"
 
