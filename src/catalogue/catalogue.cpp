@@ -29,15 +29,12 @@ void refuseUnstorable(const QString &text)
         throw RuntimeError(unstorableEntryText());
 }
 
-// An upper bound of the lines of a file, so the arrays are sized once: a line ends at LF, or at
-// a CR that no LF follows.
+// An upper bound of the lines of a file, so the arrays are sized once: every line but the last
+// ends at a CR or an LF. Counting both is twice the lines of a CR LF file, but reserved pages
+// that are never written cost no memory.
 size_t lineBound(QByteArrayView bytes)
 {
-    size_t lines = 1;
-    for (qsizetype i = 0, n = bytes.size(); i < n; ++i)
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == n || bytes[i + 1] != '\n')))
-            ++lines;
-    return lines;
+    return size_t(std::count(bytes.begin(), bytes.end(), '\n') + std::count(bytes.begin(), bytes.end(), '\r')) + 1;
 }
 
 } // namespace
@@ -337,7 +334,6 @@ void Catalogue::replaceBy(QByteArrayView bytes)
     auto endReset = qScopeGuard([this] { endResetModel(); });
     reset();
     try {
-        // Untouched reserved pages cost no memory, so the bounds may be generous.
         const size_t bound = lineBound(bytes);
         m_entries.reserve(bound + 1);
         m_texts.reserve(size_t(bytes.size()));
