@@ -74,6 +74,8 @@ QModelIndex Catalogue::indexOf(Id id) const
 QByteArrayView Catalogue::bytesOf(Id id) const
 {
     const Entry &entry = m_entries[id];
+    if (entry.textSize == 0) // the arena may not exist yet
+        return {};
     return QByteArrayView(m_texts.data() + entry.textOffset, qsizetype(entry.textSize));
 }
 
@@ -87,7 +89,7 @@ void Catalogue::storeText(Id id, const QString &text)
     // A replaced text's old bytes stay unused in the arena until the catalogue is cleared or loaded.
     const size_t offset = m_texts.size();
     m_texts.resize(offset + size_t(text.size()));
-    if (!cp1251::encodeInto(text, m_texts.data() + offset)) {
+    if (!text.isEmpty() && !cp1251::encodeInto(text, m_texts.data() + offset)) {
         m_texts.resize(offset);
         throw RuntimeError(unstorableEntryText()); // canStore() is asked first
     }
