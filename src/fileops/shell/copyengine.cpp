@@ -67,12 +67,18 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
     // The caller's folders, by path; all below them is reached by name from these.
     std::vector<fs::Fd> roots;
     roots.reserve(plan.parentFolders.size());
-    for (const auto &folder : plan.parentFolders) {
+    for (size_t i = 0; i < plan.parentFolders.size(); ++i) {
+        const std::string &folder = plan.parentFolders[i];
         if (int err = fs::makeFolders(folder))
             return folderFailure(folder, err);
         fs::Fd root(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!root.valid())
+        struct stat st {};
+        if (!root.valid() || ::fstat(root.get(), &st) != 0)
             return folderFailure(folder, errno);
+        const auto [device, inode] = i < plan.parentIdentities.size() ? plan.parentIdentities[i]
+                                                                      : std::pair<dev_t, ino_t>{};
+        if (inode != 0 && (st.st_dev != device || st.st_ino != inode))
+            return destinationReplaced(folder);
         roots.push_back(std::move(root));
     }
 

@@ -88,8 +88,12 @@ Outcome CopyPlanner::planItem(const std::string &source, std::string destination
 
     // Several sources into one folder share it.
     std::string parentFolder = nativepath::parent(destination);
-    if (m_plan->parentFolders.empty() || m_plan->parentFolders.back() != parentFolder)
+    if (m_plan->parentFolders.empty() || m_plan->parentFolders.back() != parentFolder) {
+        struct stat folder {};
+        const bool there = ::stat(parentFolder.c_str(), &folder) == 0;
+        m_plan->parentIdentities.emplace_back(there ? folder.st_dev : 0, there ? folder.st_ino : 0);
         m_plan->parentFolders.push_back(std::move(parentFolder));
+    }
     m_root = std::uint32_t(m_plan->parentFolders.size() - 1);
     if (!isFolder) {
         if (exists && sameNode(st, existing))

@@ -68,6 +68,9 @@ struct CopyPlan {
     // Made first, with every missing folder above them, and opened by path: the caller chose
     // them. Everything below them is reached from them without following a link.
     std::vector<std::string> parentFolders;
+    // What each of them was when planned (0 and 0: not there yet), so that a folder put in its
+    // place before the copy starts is not written into.
+    std::vector<std::pair<dev_t, ino_t>> parentIdentities;
     std::deque<PlannedFolder> folders;      // parents before children
     std::deque<FolderPair> pairs;
     std::deque<PlannedFile> files;

@@ -109,6 +109,14 @@ Outcome linkAtDestination(const std::string &destination)
                                 .arg(displayPath(destination)));
 }
 
+Outcome destinationReplaced(const std::string &folder)
+{
+    return Outcome::failure(result::AccessDenied,
+                            QStringLiteral("Cannot copy to \"%1\": the folder was replaced while the copy was "
+                                           "prepared.")
+                                .arg(displayPath(folder)));
+}
+
 Outcome noPaths(const QString &what)
 {
     return Outcome::failure(result::InvalidFiles, QStringLiteral("No %1 was given.").arg(what));

@@ -64,6 +64,7 @@ Outcome folderOntoFile(const std::string &source, const std::string &destination
 Outcome fileOntoFolder(const std::string &source, const std::string &destination);
 // A link where the copy would write: never replaced, never written through.
 Outcome linkAtDestination(const std::string &destination);
+Outcome destinationReplaced(const std::string &folder);
 Outcome noPaths(const QString &what);
 Outcome destinationCount(qsizetype destinations, qsizetype sources);
 
