@@ -16,6 +16,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 scratch=$(mktemp -d /tmp/quenlo-package.XXXXXX)
 trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
+# The other user may not be able to enter the folder we were started in.
+cd "$scratch"
 
 # A user without write access to the installed files: nobody when we are root, else ourselves
 # with the files made read-only.
