@@ -107,9 +107,6 @@ bool holds(const std::string &folder, const std::string &path)
     return nativepath::isAtOrInside(target.native(), root.native());
 }
 
-namespace {
-
-// Without openat2: one name at a time, each opened without following it.
 int openBeneathByNames(int rootFd, std::string_view relative, int flags, mode_t mode)
 {
     Fd current;
@@ -148,8 +145,6 @@ int openBeneathByNames(int rootFd, std::string_view relative, int flags, mode_t 
     }
 }
 
-} // namespace
-
 int openBeneath(int rootFd, std::string_view relative, int flags, mode_t mode)
 {
     static std::atomic<bool> kernelHasIt{true};
@@ -157,7 +152,7 @@ int openBeneath(int rootFd, std::string_view relative, int flags, mode_t mode)
     if (kernelHasIt.load(std::memory_order_relaxed)) {
         open_how how{};
         how.flags = std::uint64_t(flags | O_CLOEXEC);
-        how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
+        how.mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? mode : 0; // else refused
         how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
         for (int attempt = 0;; ++attempt) {
             const long fd = ::syscall(SYS_openat2, rootFd, path.c_str(), &how, sizeof how);

@@ -45,6 +45,8 @@ bool holds(const std::string &folder, const std::string &path);
 // following a link in any of its names and without leaving that folder: a link met on the way
 // fails with ELOOP, a ".." with EXDEV. -1 with errno set otherwise, as openat.
 int openBeneath(int rootFd, std::string_view relative, int flags, mode_t mode = 0);
+// The same one name at a time, where the kernel has no openat2.
+int openBeneathByNames(int rootFd, std::string_view relative, int flags, mode_t mode = 0);
 
 // The permission bits a copy gets: the source's, plus the owner's write, so that what was
 // copied from a read-only medium can be deleted again.

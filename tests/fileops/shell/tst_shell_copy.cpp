@@ -53,6 +53,8 @@ private slots:
     void linkInTheDestinationRefused();
     void linkAfterThePlanNotWrittenThrough_data();
     void linkAfterThePlanNotWrittenThrough();
+    void openBeneathFollowsNoLink_data();
+    void openBeneathFollowsNoLink();
     void unreadableSourcesReported_data();
     void unreadableSourcesReported();
     void unwritableDestinationReported();
@@ -416,6 +418,51 @@ void TestShellCopy::linkAfterThePlanNotWrittenThrough()
     QCOMPARE(treeOf(native(path("outside"))), outside);
     QVERIFY(!QFileInfo::exists(path("nowhere")));
     QCOMPARE(QFileInfo(link).symLinkTarget(), path(to));
+}
+
+void TestShellCopy::openBeneathFollowsNoLink_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("error"); // 0: opened
+    const int folder = O_PATH | O_DIRECTORY;
+    const int create = O_WRONLY | O_CREAT;
+    QTest::newRow("a file two folders down") << "a/b/file" << int(O_RDONLY) << 0;
+    QTest::newRow("a folder") << "a/b" << folder << 0;
+    QTest::newRow("the folder itself") << "" << folder << 0;
+    QTest::newRow("a new file") << "a/b/new" << create << 0;
+    QTest::newRow("through a link to a folder outside") << "a/out/x" << int(O_RDONLY) << ELOOP;
+    QTest::newRow("a link to a folder outside") << "a/out" << folder << ELOOP;
+    QTest::newRow("a link to a folder inside") << "a/in" << folder << ELOOP;
+    QTest::newRow("a link to a file outside") << "a/file" << create << ELOOP;
+    QTest::newRow("a link to nothing, created") << "a/none" << create << ELOOP;
+    QTest::newRow("up and out") << "../x" << int(O_RDONLY) << EXDEV;
+}
+
+void TestShellCopy::openBeneathFollowsNoLink()
+{
+    QFETCH(QString, relative);
+    QFETCH(int, flags);
+    QFETCH(int, error);
+    makeTree(path("root"), {"a/b/file=f"});
+    makeTree(path("outside"), {"x=x", "file=outside"});
+    QVERIFY(QFile::link(path("outside"), path("root/a/out")));
+    QVERIFY(QFile::link(path("root/a/b"), path("root/a/in")));
+    QVERIFY(QFile::link(path("outside/file"), path("root/a/file")));
+    QVERIFY(QFile::link(path("outside/none"), path("root/a/none")));
+    shell::fs::Fd root(::open(native(path("root")).constData(), O_PATH | O_DIRECTORY));
+    QVERIFY(root.valid());
+    const auto outside = treeOf(native(path("outside")));
+
+    const std::string name = native(relative).toStdString();
+    for (auto open : {&shell::fs::openBeneath, &shell::fs::openBeneathByNames}) {
+        errno = 0;
+        shell::fs::Fd fd(open(root.get(), name, flags, 0600));
+        QCOMPARE(fd.valid() ? 0 : errno, error);
+        if (fd.valid() && (flags & O_CREAT) != 0)
+            QVERIFY(::unlinkat(root.get(), name.c_str(), 0) == 0);
+    }
+    QCOMPARE(treeOf(native(path("outside"))), outside);
 }
 
 QTEST_MAIN(TestShellCopy)
