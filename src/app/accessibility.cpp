@@ -34,7 +34,7 @@ QAccessibleInterface *ourInterface(const QString &className, QObject *object)
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Dialog);
     if (className == QLatin1String("QComboBox")) {
         auto *box = qobject_cast<QComboBox *>(object);
-        if (box && box->isEditable() && !box->accessibleName().isEmpty())
+        if (box && !box->accessibleName().isEmpty())
             return new NamedComboBox(box);
     }
     return nullptr;

@@ -30,6 +30,17 @@ void place(QWidget *widget, int left, int top, int width, int height)
     widget->setGeometry(left, top, width, height);
 }
 
+QLabel *fieldLabel(const QString &caption, QWidget *field)
+{
+    auto *label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    QString name = caption;
+    if (name.endsWith(u':'))
+        name.chop(1);
+    field->setAccessibleName(name);
+    return label;
+}
+
 void setBackground(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();

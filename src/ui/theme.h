@@ -9,6 +9,7 @@
 #include <QString>
 #include <utility>
 
+class QLabel;
 class QWidget;
 class QLineEdit;
 
@@ -37,6 +38,9 @@ Control *control(QWidget *page, const char *name, QRect designed, Args &&...args
 // Enabled edit boxes in the window colour, disabled ones in the scroll-bar colour.
 void setEditEnabled(QLineEdit *edit, bool enabled);
 void setBackground(QWidget *widget, const QColor &colour);
+// The caption of a dialog's field: its buddy, and the field's name for assistive tools (the
+// caption without its colon, as the wizard's own fields are named).
+QLabel *fieldLabel(const QString &caption, QWidget *field);
 
 QIcon compactDiscIcon();    // 32 × 32, 16 colours
 // The same disc at any size: pixel for pixel at 32, smoothed at other sizes (the menu's icons;

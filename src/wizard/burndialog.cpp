@@ -2,6 +2,7 @@
 
 #include "base/messagebox.h"
 #include "disc/discrules.h"
+#include "ui/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,9 +105,9 @@ BurnDialog::BurnDialog(QWidget *parent, QList<disc::DriveInfo> drives, const QSt
     driveRow->addWidget(refresh);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Привод:"), driveRow);
-    form->addRow(QStringLiteral("Скорость:"), m_speed);
-    form->addRow(QStringLiteral("Метка диска (до %1 знаков):").arg(disc::MaxLabelLength), m_label);
+    form->addRow(theme::fieldLabel(QStringLiteral("Привод:"), m_drive), driveRow);
+    form->addRow(theme::fieldLabel(QStringLiteral("Скорость:"), m_speed), m_speed);
+    form->addRow(theme::fieldLabel(QStringLiteral("Метка диска (до %1 знаков):").arg(disc::MaxLabelLength), m_label), m_label);
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Записать"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OK"));

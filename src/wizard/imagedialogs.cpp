@@ -2,6 +2,7 @@
 
 #include "base/messagebox.h"
 #include "disc/discrules.h"
+#include "ui/theme.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -66,10 +67,9 @@ LabelDialog::LabelDialog(QWidget *parent, const QString &label)
 {
     setObjectName(QStringLiteral("LabelDialog"));
     setWindowTitle(QStringLiteral("Метка диска"));
-    auto *text = new QLabel(QStringLiteral("Метка диска (до %1 знаков):").arg(disc::MaxLabelLength), this);
     m_edit->setObjectName(QStringLiteral("Label"));
     m_edit->selectAll();
-    text->setBuddy(m_edit);
+    QLabel *text = theme::fieldLabel(QStringLiteral("Метка диска (до %1 знаков):").arg(disc::MaxLabelLength), m_edit);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OK"));
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("Cancel"));

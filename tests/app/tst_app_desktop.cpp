@@ -4,10 +4,13 @@
 #include "base/appdir.h"
 #include "base/messagebox.h"
 #include "catalogue/view/catalogueview.h"
+#include "disc/burn/burndrive.h"
 #include "fileops/shell/shellapi.h"
 #include "picker/topendir.h"
 #include "testsupport.h"
+#include "wizard/burndialog.h"
 #include "wizard/filedialogs.h"
+#include "wizard/imagedialogs.h"
 #include "wizard/page2target.h"
 #include "wizard/page3programs.h"
 #include "wizard/page4options.h"
@@ -90,6 +93,8 @@ void TestAppDesktop::init()
 void TestAppDesktop::cleanup()
 {
     m_windows.reset();
+    ImageDialogs::reset();
+    BurnDialogs::reset();
     setAppDirForTesting(QString());
 }
 
@@ -162,6 +167,8 @@ void TestAppDesktop::enterPressesTheFocusedButton_data()
     QTest::newRow("Delete") << 3 << "Del" << false << enter;
     QTest::newRow("icon button") << 4 << "Button1" << false << enter;
     QTest::newRow("Папка") << 5 << "Folder" << false << enter;
+    QTest::newRow("Образ диска") << 5 << "Image" << false << enter;
+    QTest::newRow("Записать диск") << 5 << "Burn" << false << keypadEnter;
     QTest::newRow("Finish") << 5 << "Finish" << false << enter;
     QTest::newRow("picker's Open") << 2 << "Open" << true << enter;
     QTest::newRow("picker's Закрыть") << 2 << "Cancel" << true << keypadEnter;
@@ -192,10 +199,20 @@ void TestAppDesktop::enterPressesTheFocusedButton()
     shell::setShell(&quiet);
     if (button == "OpenFile" || button == "Button1")
         FileOpenDialog::setNextAnswer(std::nullopt); // cancelled at once
+    if (button == "Image")
+        ImageDialogs::setNextFile(std::nullopt);
+    if (button == "Burn") {
+        disc::BurnDrives::setScanAddresses({"stdio:" + scratch("disc.iso")});
+        BurnDialogs::setNextChoice(std::nullopt);
+    }
     QSignalSpy pressed(target, &QPushButton::clicked);
     QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     shell::setShell(nullptr);
+    disc::BurnDrives::clearScanAddresses();
     QCOMPARE(pressed.count(), 1);
+    // The disc buttons went as far as their dialogs, which the seams answered as cancelled.
+    if (button == "Image" || button == "Burn")
+        QVERIFY(MessageBoxes::takeShown().isEmpty());
 }
 
 void TestAppDesktop::enterOnPage2GoesOnByKeyboardOnly()
@@ -308,7 +325,10 @@ void TestAppDesktop::controlsAndWindowsHaveNames()
         {form.Memo1, "Добро пожаловать"},
         {form.page5->Memo2, "Завершение"},
         {picker.findChild<QListWidget *>("DirectoryListBox1"), "Папки"},
+        {picker.findChild<QComboBox *>("DriveComboBox1"), "Диск"},
         {form.Next, "Далее"},
+        {form.page5->Image, "Образ диска…"},
+        {form.page5->Burn, "Записать диск…"},
     };
     form.page3->Cat->setEditText("Games");
     for (const auto &[widget, name] : named) {
@@ -323,6 +343,29 @@ void TestAppDesktop::controlsAndWindowsHaveNames()
     QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(&picker);
     QCOMPARE(dialog->role(), QAccessible::Dialog);
     QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Открыть"));
+
+    // The disc dialogs' fields are named after the captions beside them.
+    LabelDialog labelDialog(&form, "Disc");
+    BurnDialog burnDialog(&form, {}, "Disc", {});
+    const QList<std::tuple<QDialog *, QString, QString>> fields{
+        {&labelDialog, "Label", "Метка диска (до 16 знаков)"},
+        {&burnDialog, "Drive", "Привод"},
+        {&burnDialog, "Speed", "Скорость"},
+        {&burnDialog, "Label", "Метка диска (до 16 знаков)"},
+        {&burnDialog, "Simulate", "Пробная запись (без лазера, диск не меняется)"},
+        {&burnDialog, "Verify", "Проверить диск после записи"},
+        {&burnDialog, "Refresh", "Обновить"},
+        {&burnDialog, "OK", "Записать"},
+    };
+    for (const auto &[window, control, name] : fields) {
+        auto *widget = window->findChild<QWidget *>(control);
+        QVERIFY2(widget, qPrintable(control));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(accessible, qPrintable(control));
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(&burnDialog)->role(), QAccessible::Dialog);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&burnDialog)->text(QAccessible::Name), QStringLiteral("Запись диска"));
 }
 
 QTEST_MAIN(TestAppDesktop)

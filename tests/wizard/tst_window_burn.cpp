@@ -1,6 +1,5 @@
 // Page 5's "Записать диск…": the dialog, the road onto a stdio: pseudo-drive, the outcomes and
 // the refusals, all through the real window.
-#include "catalogue/catalogue.h"
 #include "disc/burn/burndrive.h"
 #include "fileops/shell/operationrunner.h"
 #include "fileops/shell/progress.h"
@@ -8,13 +7,11 @@
 #include "isoreader.h"
 #include "testsupport.h"
 #include "wizard/burndialog.h"
-#include "wizard/page3programs.h"
 #include "wizard/page5finish.h"
 #include "wizardfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,32 +23,12 @@ using namespace quenlo::testing;
 
 namespace {
 
-// Page 5 with one program in the folder and the catalogue, and a file standing in for the disc.
-struct BurnFixture : WizardFixture {
-    QString target;
-    QString disc;
+// A file standing in for the disc, the only drive the scan finds.
+struct BurnFixture : Page5Fixture {
+    QString disc = scratch("disc.iso");
 
-    BurnFixture()
-    {
-        QDir().mkpath(appDir() + "EXE");
-        writeBytes(appDir() + "EXE/Autorun.exe", "MZ launcher");
-        target = scratch("Disc");
-        disc = scratch("disc.iso");
-        open("Games\r\n");
-        reachPage3(target, "700");
-        makeFile(target + "/Games/Editor/editor.exe", "MZ editor");
-        Catalogue &catalogue = *form().page3->catalogue;
-        const QModelIndex program = catalogue.addFirst("Editor");
-        catalogue.addChild(program, "Games\\Editor\\editor.exe");
-        catalogue.addChild(program, "No Serial");
-        next();
-        next();
-        QCOMPARE(page(), 5);
-        MessageBoxes::takeShown();
-        disc::BurnDrives::setScanAddresses({drive()});
-    }
+    BurnFixture() { disc::BurnDrives::setScanAddresses({drive()}); }
     QString drive() const { return "stdio:" + disc; }
-    QStringList targetFiles() const { return QDir(target).entryList(QDir::Files, QDir::Name); }
 };
 
 BurnChoice choiceFor(const QString &drive, bool verify = true, bool simulate = false)

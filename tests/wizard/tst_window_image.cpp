@@ -1,11 +1,9 @@
 // Page 5's disc image: the road through the window, its refusals, and Finish afterwards.
-#include "catalogue/catalogue.h"
 #include "fileops/shell/operationrunner.h"
 #include "fileops/shell/progresswindow.h"
 #include "isoreader.h"
 #include "testsupport.h"
 #include "wizard/imagedialogs.h"
-#include "wizard/page3programs.h"
 #include "wizard/page5finish.h"
 #include "wizardfixture.h"
 
@@ -24,30 +22,11 @@ namespace {
 
 const QByteArray kAutoRunInf = "[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=ICON.ICO\r\n";
 
-// Page 5 with one program copied into the target folder and recorded in the catalogue.
-struct ImageFixture : WizardFixture {
-    QString target;
-    QString output;
+// The image goes beside the folder, under the name the save dialog suggests.
+struct ImageFixture : Page5Fixture {
+    QString output = scratch("Disc.iso");
 
-    explicit ImageFixture(const QString &capacity = "700", const QString &programPath = "Games\\Editor\\editor.exe")
-    {
-        QDir().mkpath(appDir() + "EXE");
-        writeBytes(appDir() + "EXE/Autorun.exe", "MZ launcher");
-        target = scratch("Disc");
-        output = scratch("Disc.iso");
-        open("Games\r\n");
-        reachPage3(target, capacity);
-        makeFile(target + "/Games/Editor/editor.exe", "MZ editor");
-        Catalogue &catalogue = *form().page3->catalogue;
-        const QModelIndex program = catalogue.addFirst("Editor");
-        catalogue.addChild(program, programPath);
-        catalogue.addChild(program, "No Serial");
-        next();
-        next();
-        QCOMPARE(page(), 5);
-        MessageBoxes::takeShown();
-    }
-    QStringList targetFiles() const { return QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    using Page5Fixture::Page5Fixture;
     QStringList scratchEntries() const
     {
         return QDir(QFileInfo(output).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -2,9 +2,12 @@
 
 #include "base/appdir.h"
 #include "testsupport.h"
+#include "catalogue/catalogue.h"
+#include "wizard/page3programs.h"
 #include "wizard/pagecontainer.h"
 #include "wizard/page2target.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,6 +66,29 @@ QString WizardFixture::buttons() const
     if (m_form->Next->isVisible()) shown += u'N';
     if (m_form->Finish->isVisible()) shown += u'F';
     return shown;
+}
+
+Page5Fixture::Page5Fixture(const QString &capacity, const QString &programPath)
+{
+    QDir().mkpath(appDir() + "EXE");
+    writeBytes(appDir() + "EXE/Autorun.exe", "MZ launcher");
+    target = scratch("Disc");
+    open("Games\r\n");
+    reachPage3(target, capacity);
+    makeFile(target + "/Games/Editor/editor.exe", "MZ editor");
+    Catalogue &catalogue = *form().page3->catalogue;
+    const QModelIndex program = catalogue.addFirst("Editor");
+    catalogue.addChild(program, programPath);
+    catalogue.addChild(program, "No Serial");
+    next();
+    next();
+    QCOMPARE(page(), 5);
+    MessageBoxes::takeShown();
+}
+
+QStringList Page5Fixture::targetFiles() const
+{
+    return QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 } // namespace quenlo::testing

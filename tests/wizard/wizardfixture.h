@@ -46,4 +46,15 @@ private:
     std::unique_ptr<TForm1> m_form;
 };
 
+// Page 5 reached with a launcher in AppDir and one program copied into the target folder "Disc"
+// and recorded in the catalogue under `programPath` (which may name a file that is not there).
+class Page5Fixture : public WizardFixture {
+public:
+    explicit Page5Fixture(const QString &capacity = "700", const QString &programPath = "Games\\Editor\\editor.exe");
+
+    QString target;
+    // The files at the top of the target folder, hidden ones included.
+    QStringList targetFiles() const;
+};
+
 } // namespace quenlo::testing

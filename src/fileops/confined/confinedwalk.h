@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/fd.h"
+
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -14,24 +16,6 @@ struct Identity {
     dev_t device = 0;
     ino_t inode = 0;
     bool operator==(const Identity &) const = default;
-};
-
-// An owned descriptor.
-class Fd {
-public:
-    Fd() = default;
-    explicit Fd(int fd) : m_fd(fd) {}
-    Fd(Fd &&other) noexcept : m_fd(other.release()) {}
-    Fd &operator=(Fd &&other) noexcept;
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd();
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    int release();
-
-private:
-    int m_fd = -1;
 };
 
 // The open folders from the root (level 0) down to the last name walked.

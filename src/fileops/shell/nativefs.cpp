@@ -16,32 +16,6 @@
 
 namespace quenlo::shell::fs {
 
-Fd &Fd::operator=(Fd &&other) noexcept
-{
-    if (this != &other) {
-        close();
-        m_fd = other.release();
-    }
-    return *this;
-}
-
-Fd::~Fd() { close(); }
-
-int Fd::release()
-{
-    const int fd = m_fd;
-    m_fd = -1;
-    return fd;
-}
-
-int Fd::close()
-{
-    if (m_fd < 0)
-        return 0;
-    const int rc = ::close(release());
-    return rc == 0 || errno == EINTR ? 0 : errno;
-}
-
 std::string toNative(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
 int makeFolders(const std::string &path, mode_t mode)

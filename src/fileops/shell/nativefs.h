@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/fd.h"
+
 #include <QString>
 #include <string>
 #include <string_view>
@@ -8,26 +10,7 @@
 // Small POSIX helpers of the engines. Paths are native bytes: names on disk need not be UTF-8.
 namespace quenlo::shell::fs {
 
-// An owned file descriptor.
-class Fd {
-public:
-    Fd() = default;
-    explicit Fd(int fd) : m_fd(fd) {}
-    Fd(Fd &&other) noexcept : m_fd(other.release()) {}
-    Fd &operator=(Fd &&other) noexcept;
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd();
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    int release();
-    // 0 or errno.
-    int close();
-
-private:
-    int m_fd = -1;
-};
+using quenlo::Fd;
 
 std::string toNative(const QString &path);
 
