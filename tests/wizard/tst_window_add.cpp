@@ -94,6 +94,8 @@ private slots:
     void targetInsideProgramFolderRefusedByShell();
     void destinationOutsideTheTargetRefused_data();
     void destinationOutsideTheTargetRefused();
+    void linkInsideTheProgramFolderRefused_data();
+    void linkInsideTheProgramFolderRefused();
     void failedCopyRemovesOnlyWhatItMade_data();
     void failedCopyRemovesOnlyWhatItMade();
     void readOnlySourceCopiedWritable();
@@ -475,6 +477,49 @@ void TestWindowAdd::destinationOutsideTheTargetRefused()
     QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
     QCOMPARE(f.p->FileDir->text(), f.scratch(fileDir));
     QCOMPARE(f.p->Name->text(), name);
+}
+
+// A program folder someone else prepared (an unpacked archive) with a link where the copy writes.
+void TestWindowAdd::linkInsideTheProgramFolderRefused_data()
+{
+    QTest::addColumn<QString>("at"); // in Games/Editor
+    QTest::addColumn<QString>("to"); // below the scratch folder
+    const QList<std::pair<const char *, QString>> targets{
+        {"a folder outside", "Outside/dir"},
+        {"a file outside", "Outside/keep.txt"},
+        {"another program", "Disc/Tools/Calc"},
+        {"nothing", "nowhere"},
+    };
+    for (const QString &at : QStringList{"data", "editor.exe", "data/level1.dat", "data/maps"}) {
+        for (const auto &[what, to] : targets)
+            QTest::addRow("%s to %s", qPrintable(at), what) << at << to;
+    }
+}
+
+void TestWindowAdd::linkInsideTheProgramFolderRefused()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, to);
+    AddFixture f;
+    makeFile(f.source + "/data/maps/one.map", QByteArray("map"));
+    makeTree(f.scratch("Outside"), {"keep.txt=outside", "dir/old.txt=outside"});
+    makeTree(f.target, {"Tools/Calc/calc.exe=calc", "Games/Editor/editor.exe=old", "Games/Editor/data/level1.dat=old",
+                        "Games/Editor/data/maps/one.map=old"});
+    const QString link = f.target + "/Games/Editor/" + at;
+    QVERIFY(QFileInfo(link).isDir() ? QDir(link).removeRecursively() : QFile::remove(link));
+    QVERIFY(QFile::link(f.scratch(to), link));
+    const QByteArray root = QFile::encodeName(f.scratch(""));
+    const auto before = treeOf(root);
+
+    f.fill(f.source + "/editor.exe", "Editor", "Games");
+    f.add();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Error"));
+    QVERIFY2(shown[0].text.contains(link) && shown[0].text.contains("is a link"), qPrintable(shown[0].text));
+    QCOMPARE(treeOf(root), before); // nothing written, in the target folder or outside
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+    QCOMPARE(f.p->FileDir->text(), f.source + "/editor.exe");
 }
 
 void TestWindowAdd::failedCopyRemovesOnlyWhatItMade_data()

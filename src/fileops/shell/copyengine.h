@@ -1,6 +1,7 @@
 #pragma once
 
 #include "copyplan.h"
+#include "nativefs.h"
 #include "shellerror.h"
 
 namespace quenlo::shell {
@@ -14,7 +15,9 @@ struct CopyTuning {
 };
 
 // The copy of the shell layer: plans the whole operation, then creates the folders and copies
-// the files on several threads. Returns when everything is done or stopped.
+// the files on several threads. Returns when everything is done or stopped. Below the folders
+// the caller names, nothing is reached through a link: an existing link where the copy would
+// write is refused, whether the plan meets it or it appears later.
 class CopyEngine {
 public:
     CopyEngine(Prompts &prompts, Progress &progress, CopyTuning tuning = {})
@@ -26,7 +29,7 @@ public:
     Outcome execute(const CopyPlan &plan);
 
 private:
-    Outcome copyFiles(const CopyPlan &plan);
+    Outcome copyFiles(const CopyPlan &plan, const std::vector<fs::Fd> &roots);
     int threadCount(size_t files) const;
 
     Prompts &m_prompts;

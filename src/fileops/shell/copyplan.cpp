@@ -83,8 +83,18 @@ Outcome CopyPlanner::planItem(const std::string &source, std::string destination
     }
     if (isFolder && fs::holds(source, destination))
         return destinationInsideSource(source, destination);
+    if (exists && S_ISLNK(existing.st_mode))
+        return linkAtDestination(destination);
 
-    m_plan->parentFolders.push_back(nativepath::parent(destination));
+    // Several sources into one folder share it.
+    std::string parentFolder = nativepath::parent(destination);
+    if (m_plan->parentFolders.empty() || m_plan->parentFolders.back() != parentFolder) {
+        struct stat folder {};
+        const bool there = ::stat(parentFolder.c_str(), &folder) == 0;
+        m_plan->parentIdentities.emplace_back(there ? folder.st_dev : 0, there ? folder.st_ino : 0);
+        m_plan->parentFolders.push_back(std::move(parentFolder));
+    }
+    m_root = std::uint32_t(m_plan->parentFolders.size() - 1);
     if (!isFolder) {
         if (exists && sameNode(st, existing))
             return sameFile(source);
@@ -92,13 +102,14 @@ Outcome CopyPlanner::planItem(const std::string &source, std::string destination
     }
     if (exists && !S_ISDIR(existing.st_mode))
         return folderOntoFile(source, destination);
-    m_plan->folders.push_back(folderEntry(destination, st, exists));
+    const std::string relative = nativepath::fileName(destination);
+    m_plan->folders.push_back(folderEntry(destination, relative, st, exists));
     m_path.assign(1, Node{st.st_dev, st.st_ino});
-    return planFolderContents(source, destination, exists);
+    return planFolderContents(source, destination, relative, exists);
 }
 
 Outcome CopyPlanner::planFolderContents(const std::string &source, const std::string &destination,
-                                        bool destinationExists)
+                                        const std::string &relative, bool destinationExists)
 {
     if (m_progress.cancelRequested())
         return Outcome::cancelled();
@@ -136,6 +147,8 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
             exists = ::lstat(childDestination.c_str(), &existing) == 0;
             if (!exists && errno != ENOENT)
                 return writeFailure(childDestination, errno);
+            if (exists && S_ISLNK(existing.st_mode))
+                return linkAtDestination(childDestination);
         }
 
         if (S_ISDIR(st.st_mode)) {
@@ -146,16 +159,18 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
                 continue; // a link back up the tree: the folder is being copied already
             if (exists && !S_ISDIR(existing.st_mode))
                 return folderOntoFile(childSource, childDestination);
-            m_plan->folders.push_back(folderEntry(childDestination, st, exists));
+            std::string childRelative = relative.empty() ? name : relative + '/' + name;
+            m_plan->folders.push_back(folderEntry(childDestination, childRelative, st, exists));
             m_path.push_back(Node{st.st_dev, st.st_ino});
-            Outcome outcome = planFolderContents(childSource, childDestination, exists);
+            Outcome outcome = planFolderContents(childSource, childDestination, childRelative, exists);
             m_path.pop_back();
             if (outcome.failed())
                 return outcome;
         } else if (S_ISREG(st.st_mode)) {
             if (exists && sameNode(st, existing))
                 continue; // the destination already is this very file
-            Outcome outcome = planFile(sourcePrefix, name, st, destinationPrefix, name, exists ? &existing : nullptr);
+            Outcome outcome =
+                planFile(sourcePrefix, name, st, destinationPrefix, relative, name, exists ? &existing : nullptr);
             if (outcome.failed())
                 return outcome;
         } else {
@@ -166,11 +181,13 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
 }
 
 bool CopyPlan::addFile(const std::string &sourcePrefix, const std::string &destinationPrefix,
-                       std::string_view sourceName, std::string_view destinationName, bool replaces)
+                       std::string_view sourceName, std::string_view destinationName, bool replaces,
+                       std::uint32_t root, const std::string &relative)
 {
     // Files of one folder come one after another: they share the last pair.
-    if (pairs.empty() || pairs.back().source != sourcePrefix || pairs.back().destination != destinationPrefix)
-        pairs.push_back(FolderPair{sourcePrefix, destinationPrefix, {}});
+    if (pairs.empty() || pairs.back().source != sourcePrefix || pairs.back().destination != destinationPrefix
+        || pairs.back().root != root)
+        pairs.push_back(FolderPair{sourcePrefix, destinationPrefix, {}, root, relative});
     std::string &names = pairs.back().names;
     if (names.size() + sourceName.size() + destinationName.size() + 2 > UINT32_MAX || pairs.size() > UINT32_MAX)
         return false;
@@ -190,8 +207,15 @@ FileToCopy CopyPlan::file(std::size_t index) const
 {
     const PlannedFile &planned = files[index];
     const FolderPair &pair = pairs[planned.pair];
-    return {pair.source + (pair.names.c_str() + planned.sourceName),
-            pair.destination + (pair.names.c_str() + planned.destinationName), planned.replaces};
+    const char *destinationName = pair.names.c_str() + planned.destinationName;
+    FileToCopy file;
+    file.source = pair.source + (pair.names.c_str() + planned.sourceName);
+    file.destination = pair.destination + destinationName;
+    file.replaces = planned.replaces;
+    file.rootIndex = pair.root;
+    file.folder = pair.relative;
+    file.name = destinationName;
+    return file;
 }
 
 Outcome CopyPlanner::planFile(const std::string &source, const struct stat &st,
@@ -200,12 +224,12 @@ Outcome CopyPlanner::planFile(const std::string &source, const struct stat &st,
     const size_t from = source.find_last_of('/') + 1; // 0 when there is no "/"
     const size_t to = destination.find_last_of('/') + 1;
     return planFile(source.substr(0, from), std::string_view(source).substr(from), st, destination.substr(0, to),
-                    std::string_view(destination).substr(to), existing);
+                    std::string(), std::string_view(destination).substr(to), existing);
 }
 
 Outcome CopyPlanner::planFile(const std::string &sourcePrefix, std::string_view sourceName, const struct stat &st,
-                              const std::string &destinationPrefix, std::string_view destinationName,
-                              const struct stat *existing)
+                              const std::string &destinationPrefix, const std::string &relative,
+                              std::string_view destinationName, const struct stat *existing)
 {
     const bool replaces = existing != nullptr;
     const auto source = [&] { return sourcePrefix + std::string(sourceName); };
@@ -225,15 +249,16 @@ Outcome CopyPlanner::planFile(const std::string &sourcePrefix, std::string_view 
             }
         }
     }
-    if (!m_plan->addFile(sourcePrefix, destinationPrefix, sourceName, destinationName, replaces))
+    if (!m_plan->addFile(sourcePrefix, destinationPrefix, sourceName, destinationName, replaces, m_root, relative))
         return readFailure(source(), EOVERFLOW);
     m_plan->totalBytes += qint64(st.st_size);
     return {};
 }
 
-PlannedFolder CopyPlanner::folderEntry(const std::string &destination, const struct stat &st, bool exists) const
+PlannedFolder CopyPlanner::folderEntry(const std::string &destination, const std::string &relative,
+                                       const struct stat &st, bool exists) const
 {
-    return PlannedFolder{destination, st.st_mode, st.st_atim, st.st_mtim, exists};
+    return PlannedFolder{destination, st.st_mode, st.st_atim, st.st_mtim, exists, m_root, relative};
 }
 
 } // namespace quenlo::shell

@@ -28,6 +28,8 @@ struct PlannedFolder {
     timespec accessed{};
     timespec modified{};
     bool exists = false; // already there: merged into, left as it is
+    std::uint32_t root = 0; // the parent folder it is made below, and its path from there
+    std::string relative;
 };
 
 // The paths of a source folder and of the folder its files go to, up to the file names
@@ -36,6 +38,8 @@ struct FolderPair {
     std::string source;
     std::string destination;
     std::string names; // each ending in NUL
+    std::uint32_t root = 0;
+    std::string relative; // the destination folder below the root; "" for the root itself
 };
 
 // One file, by its folder pair and names, so a plan of a million files stays small.
@@ -48,14 +52,25 @@ struct PlannedFile {
 
 struct FileToCopy {
     std::string source;
-    std::string destination;
+    std::string destination; // for the windows, and written by path when `root` is -1
     bool replaces = false;
+    // Else the destination is `folder`/`name` below this open folder, and no link on the way
+    // is followed.
+    int root = -1;
+    std::uint32_t rootIndex = 0;
+    std::string_view folder;
+    std::string_view name;
 };
 
 // Everything a copy will do, found before anything is written, so a refusal copies nothing.
 // Deques, so a big plan grows without copying itself.
 struct CopyPlan {
-    std::vector<std::string> parentFolders; // made first, with every missing folder above them
+    // Made first, with every missing folder above them, and opened by path: the caller chose
+    // them. Everything below them is reached from them without following a link.
+    std::vector<std::string> parentFolders;
+    // What each of them was when planned (0 and 0: not there yet), so that a folder put in its
+    // place before the copy starts is not written into.
+    std::vector<std::pair<dev_t, ino_t>> parentIdentities;
     std::deque<PlannedFolder> folders;      // parents before children
     std::deque<FolderPair> pairs;
     std::deque<PlannedFile> files;
@@ -64,7 +79,8 @@ struct CopyPlan {
 
     // False when a folder's names outgrow the offsets.
     bool addFile(const std::string &sourcePrefix, const std::string &destinationPrefix,
-                 std::string_view sourceName, std::string_view destinationName, bool replaces);
+                 std::string_view sourceName, std::string_view destinationName, bool replaces,
+                 std::uint32_t root, const std::string &relative);
     FileToCopy file(std::size_t index) const;
 };
 
@@ -84,19 +100,21 @@ private:
 
     Outcome planItem(const std::string &source, std::string destination, bool renameOnCollision);
     Outcome planFolderContents(const std::string &source, const std::string &destination,
-                               bool destinationExists);
+                               const std::string &relative, bool destinationExists);
     // `existing`: what is already at the destination, if anything.
     Outcome planFile(const std::string &source, const struct stat &st, const std::string &destination,
                      const struct stat *existing);
     Outcome planFile(const std::string &sourcePrefix, std::string_view sourceName, const struct stat &st,
-                     const std::string &destinationPrefix, std::string_view destinationName,
-                     const struct stat *existing);
-    PlannedFolder folderEntry(const std::string &destination, const struct stat &st, bool exists) const;
+                     const std::string &destinationPrefix, const std::string &relative,
+                     std::string_view destinationName, const struct stat *existing);
+    PlannedFolder folderEntry(const std::string &destination, const std::string &relative, const struct stat &st,
+                              bool exists) const;
 
     Prompts &m_prompts;
     Progress &m_progress;
     bool m_confirm = true;
     CopyPlan *m_plan = nullptr;
+    std::uint32_t m_root = 0; // the parent folder of the item being planned
     std::vector<Node> m_path;
 };
 

@@ -20,12 +20,18 @@ namespace {
 // Small enough to stay in the CPU's cache between the read and the write.
 constexpr size_t kBufferBytes = 128 << 10;
 
-std::string temporaryBeside(const std::string &destination)
+std::string temporaryName()
 {
     static thread_local std::mt19937_64 generator{std::random_device{}()};
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".quenlo-%016llx.tmp", static_cast<unsigned long long>(generator()));
-    return nativepath::join(nativepath::parent(destination), suffix);
+    char name[32];
+    std::snprintf(name, sizeof name, ".quenlo-%016llx.tmp", static_cast<unsigned long long>(generator()));
+    return name;
+}
+
+bool isLink(int folder, const std::string &name)
+{
+    struct stat st {};
+    return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool kernelCopyUnsupported(int err)
@@ -51,22 +57,41 @@ Outcome FileCopier::copy(const FileToCopy &file)
     if (!S_ISREG(st.st_mode))
         return notFileOrFolder(file.source);
 
+    // By name in the destination's folder, which was reached without following a link; a link
+    // that took a name's place since the plan is refused, never written through.
+    int folder = AT_FDCWD;
+    std::string name = file.destination;
+    if (file.root >= 0) {
+        folder = destinationFolder(file);
+        if (folder < 0) {
+            const int err = errno;
+            return err == ELOOP ? linkAtDestination(nativepath::parent(file.destination))
+                                : writeFailure(file.destination, err);
+        }
+        name = std::string(file.name);
+    }
+
     const mode_t permissions = fs::copiedMode(st.st_mode);
-    std::string target = file.destination;
+    std::string target = name;
     fs::Fd out;
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (file.replaces)
-            target = temporaryBeside(file.destination);
-        out = fs::Fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, permissions));
+            target = file.root >= 0 ? temporaryName() : nativepath::join(nativepath::parent(name), temporaryName());
+        out = fs::Fd(::openat(folder, target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                              permissions));
         if (out.valid() || errno != EEXIST || !file.replaces)
             break;
     }
-    if (!out.valid())
-        return writeFailure(file.destination, errno);
+    if (!out.valid()) {
+        const int err = errno;
+        if (err == EEXIST && isLink(folder, name))
+            return linkAtDestination(file.destination);
+        return writeFailure(file.destination, err);
+    }
 
     auto discard = [&](Outcome outcome) {
         out.close();
-        ::unlink(target.c_str());
+        ::unlinkat(folder, target.c_str(), 0);
         return outcome;
     };
 
@@ -89,13 +114,32 @@ Outcome FileCopier::copy(const FileToCopy &file)
         return discard(writeFailure(file.destination, errno));
     if (int closeErr = out.close())
         return discard(writeFailure(file.destination, closeErr));
-    if (file.replaces && ::rename(target.c_str(), file.destination.c_str()) != 0) {
-        const int renameErr = errno;
-        ::unlink(target.c_str());
-        return writeFailure(file.destination, renameErr);
+    if (file.replaces) {
+        if (isLink(folder, name))
+            return discard(linkAtDestination(file.destination));
+        if (::renameat(folder, target.c_str(), folder, name.c_str()) != 0) {
+            const int renameErr = errno;
+            ::unlinkat(folder, target.c_str(), 0);
+            return writeFailure(file.destination, renameErr);
+        }
     }
     m_context.progress.finishItem();
     return {};
+}
+
+int FileCopier::destinationFolder(const FileToCopy &file)
+{
+    if (file.folder.empty())
+        return file.root;
+    // A run of files shares a folder.
+    if (!m_folder.valid() || m_folderRoot != file.root || m_folderPath != file.folder) {
+        m_folder = fs::Fd(fs::openBeneath(file.root, file.folder, O_PATH | O_DIRECTORY));
+        m_folderRoot = file.root;
+        m_folderPath = file.folder;
+        if (!m_folder.valid())
+            return -1;
+    }
+    return m_folder.get();
 }
 
 FileCopier::Contents FileCopier::copyContents(int in, int out, const struct stat &st, int &err)

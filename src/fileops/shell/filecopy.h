@@ -1,6 +1,7 @@
 #pragma once
 
 #include "copyplan.h"
+#include "nativefs.h"
 #include "shellerror.h"
 
 #include <atomic>
@@ -27,7 +28,8 @@ struct FileCopyContext {
 // (copy_file_range; sendfile across file systems), else by reading and writing; the holes of a
 // sparse file stay holes; permission bits and times kept. A file that
 // replaces another is written beside it and renamed over it. Whatever fails or is stopped
-// leaves no partial file behind.
+// leaves no partial file behind. With `root` set the file is made below it by name, and a link
+// on the way or in the file's place is refused, neither followed nor replaced.
 class FileCopier {
 public:
     explicit FileCopier(FileCopyContext &context) : m_context(context) {}
@@ -42,8 +44,14 @@ private:
     Contents copyBySending(int in, int out, loff_t inPos, qint64 length, int &err);
     Contents copyByReading(int in, int out, qint64 limit, int &err);
 
+    // The open folder `file` is written in, or -1 with errno.
+    int destinationFolder(const FileToCopy &file);
+
     FileCopyContext &m_context;
     std::vector<char> m_buffer;
+    fs::Fd m_folder;
+    int m_folderRoot = -1;
+    std::string m_folderPath;
 };
 
 } // namespace quenlo::shell

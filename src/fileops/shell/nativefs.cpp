@@ -3,9 +3,14 @@
 #include "base/paths.h"
 
 #include <QFile>
+#include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +79,68 @@ bool holds(const std::string &folder, const std::string &path)
     if (ec)
         return false;
     return nativepath::isAtOrInside(target.native(), root.native());
+}
+
+int openBeneathByNames(int rootFd, std::string_view relative, int flags, mode_t mode)
+{
+    Fd current;
+    int folder = rootFd;
+    for (;;) {
+        const size_t slash = relative.find('/');
+        const std::string name(relative.substr(0, slash));
+        if (name == "..") {
+            errno = EXDEV;
+            return -1;
+        }
+        if (slash == std::string_view::npos) {
+            const int fd = ::openat(folder, name.empty() ? "." : name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd < 0 && errno == ENOTDIR && (flags & O_DIRECTORY) != 0) {
+                struct stat st {};
+                if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                    errno = ELOOP;
+            }
+            return fd;
+        }
+        relative.remove_prefix(slash + 1);
+        if (name.empty() || name == ".")
+            continue;
+        Fd next(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.valid()) {
+            const int err = errno;
+            struct stat st {};
+            errno = err == ENOTDIR && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                            && S_ISLNK(st.st_mode)
+                        ? ELOOP
+                        : err;
+            return -1;
+        }
+        current = std::move(next);
+        folder = current.get();
+    }
+}
+
+int openBeneath(int rootFd, std::string_view relative, int flags, mode_t mode)
+{
+    static std::atomic<bool> kernelHasIt{true};
+    const std::string path = relative.empty() ? std::string(".") : std::string(relative);
+    if (kernelHasIt.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = std::uint64_t(flags | O_CLOEXEC);
+        how.mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? mode : 0; // else refused
+        how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        for (int attempt = 0;; ++attempt) {
+            const long fd = ::syscall(SYS_openat2, rootFd, path.c_str(), &how, sizeof how);
+            if (fd >= 0)
+                return int(fd);
+            if ((errno == EAGAIN || errno == EINTR) && attempt < 100)
+                continue; // a rename elsewhere on the file system raced the lookup
+            if (errno != ENOSYS)
+                return -1;
+            break;
+        }
+        kernelHasIt.store(false, std::memory_order_relaxed);
+    }
+    return openBeneathByNames(rootFd, relative, flags, mode);
 }
 
 mode_t copiedMode(mode_t sourceMode) { return (sourceMode & 0777) | S_IWUSR; }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 // Small POSIX helpers of the engines. Paths are native bytes: names on disk need not be UTF-8.
@@ -22,6 +23,13 @@ std::string freeName(const std::string &path, bool isFolder);
 
 // True when `path` is `folder` itself or lies below it, links resolved.
 bool holds(const std::string &folder, const std::string &path);
+
+// Opens `relative` ("a/b/name", or "" for the folder itself) below the folder `rootFd` without
+// following a link in any of its names and without leaving that folder: a link met on the way
+// fails with ELOOP, a ".." with EXDEV. -1 with errno set otherwise, as openat.
+int openBeneath(int rootFd, std::string_view relative, int flags, mode_t mode = 0);
+// The same one name at a time, where the kernel has no openat2.
+int openBeneathByNames(int rootFd, std::string_view relative, int flags, mode_t mode = 0);
 
 // The permission bits a copy gets: the source's, plus the owner's write, so that what was
 // copied from a read-only medium can be deleted again.

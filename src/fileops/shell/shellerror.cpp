@@ -101,6 +101,22 @@ Outcome fileOntoFolder(const std::string &source, const std::string &destination
             .arg(displayPath(source), displayPath(destination)));
 }
 
+Outcome linkAtDestination(const std::string &destination)
+{
+    return Outcome::failure(result::AccessDenied,
+                            QStringLiteral("Cannot copy to \"%1\": it is a link, which a copy neither replaces nor "
+                                           "writes through.")
+                                .arg(displayPath(destination)));
+}
+
+Outcome destinationReplaced(const std::string &folder)
+{
+    return Outcome::failure(result::AccessDenied,
+                            QStringLiteral("Cannot copy to \"%1\": the folder was replaced while the copy was "
+                                           "prepared.")
+                                .arg(displayPath(folder)));
+}
+
 Outcome noPaths(const QString &what)
 {
     return Outcome::failure(result::InvalidFiles, QStringLiteral("No %1 was given.").arg(what));

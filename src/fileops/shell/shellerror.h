@@ -62,6 +62,9 @@ Outcome destinationInsideSource(const std::string &source, const std::string &de
 Outcome sameFile(const std::string &path);
 Outcome folderOntoFile(const std::string &source, const std::string &destination);
 Outcome fileOntoFolder(const std::string &source, const std::string &destination);
+// A link where the copy would write: never replaced, never written through.
+Outcome linkAtDestination(const std::string &destination);
+Outcome destinationReplaced(const std::string &folder);
 Outcome noPaths(const QString &what);
 Outcome destinationCount(qsizetype destinations, qsizetype sources);
 

@@ -1,7 +1,10 @@
 // The copy engine behind CopyFiles: exact destinations, collisions, links, refusals, errors.
 #include "base/error.h"
 #include "base/messagebox.h"
+#include "fileops/shell/copyengine.h"
+#include "fileops/shell/messageprompts.h"
 #include "fileops/shell/myunit.h"
+#include "fileops/shell/progress.h"
 #include "shelltree.h"
 #include "testsupport.h"
 
@@ -46,6 +49,12 @@ private slots:
     void destinationInsideSourceRefused();
     void sameFolderWithRenameIsASibling();
     void linksFollowedAndLoopsCut();
+    void linkInTheDestinationRefused_data();
+    void linkInTheDestinationRefused();
+    void linkAfterThePlanNotWrittenThrough_data();
+    void linkAfterThePlanNotWrittenThrough();
+    void openBeneathFollowsNoLink_data();
+    void openBeneathFollowsNoLink();
     void unreadableSourcesReported_data();
     void unreadableSourcesReported();
     void unwritableDestinationReported();
@@ -308,6 +317,152 @@ void TestShellCopy::severalSourcesGoIntoOneFolder()
     QVERIFY(CopyFiles(0, path("one") + ';' + path("two.txt"), path("Disc/Both"), false, false));
     QCOMPARE(readBytes(path("Disc/Both/one/a")), QByteArray("a"));
     QCOMPARE(readBytes(path("Disc/Both/two.txt")), QByteArray("2"));
+}
+
+// A program folder prepared by someone else holds a link where the copy writes: to a folder or
+// a file outside, to another program in the target, or to nothing.
+void TestShellCopy::linkInTheDestinationRefused_data()
+{
+    QTest::addColumn<QString>("at"); // in the existing program folder
+    QTest::addColumn<QString>("to");
+    const QStringList places{"data", "editor.exe", "data/levels", "data/readme.txt"};
+    const QList<std::pair<const char *, QString>> targets{
+        {"a folder outside", "outside/dir"},
+        {"a file outside", "outside/keep.txt"},
+        {"another program", "Disc/Games/Other"},
+        {"nothing", "nowhere"},
+    };
+    for (const QString &at : places) {
+        for (const auto &[what, to] : targets)
+            QTest::addRow("%s to %s", qPrintable(at), what) << at << to;
+    }
+}
+
+void TestShellCopy::linkInTheDestinationRefused()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, to);
+    makeTree(path("src/Editor"), {"editor.exe=new", "data/readme.txt=new", "data/levels/one.lvl=new"});
+    makeTree(path("outside"), {"keep.txt=outside", "dir/old.txt=outside"});
+    makeTree(path("Disc/Games"), {"Other/other.exe=other", "Editor/editor.exe=old", "Editor/data/readme.txt=old",
+                                  "Editor/data/levels/one.lvl=old"});
+    const QString link = path("Disc/Games/Editor/" + at);
+    QVERIFY(QFileInfo(link).isDir() ? QDir(link).removeRecursively() : QFile::remove(link));
+    QVERIFY(QFile::link(path(to), link));
+    const auto before = treeOf(native(m_dir->path()));
+
+    for (const bool confirm : {false, true}) {
+        QVERIFY(!CopyFiles(0, path("src/Editor"), path("Disc/Games/Editor"), false, confirm));
+        // Refused before the first write; with questions, those about files planned earlier
+        // may come first.
+        const auto shown = errorsShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(link) && shown[0].text.contains("is a link"), qPrintable(shown[0].text));
+        QCOMPARE(treeOf(native(m_dir->path())), before);
+    }
+    // The same for one file copied onto the link's name.
+    if (!at.contains('/') && at.endsWith(".exe")) {
+        QVERIFY(!CopyFiles(0, path("src/Editor/editor.exe"), link, false, false));
+        QCOMPARE(errorsShown().size(), 1);
+        QCOMPARE(treeOf(native(m_dir->path())), before);
+    }
+}
+
+// A link that takes a name's place between the plan and the copy: the copy stops with an error
+// and writes nothing through it.
+void TestShellCopy::linkAfterThePlanNotWrittenThrough_data()
+{
+    QTest::addColumn<QString>("at"); // below Disc/Games
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("existed"); // the plan saw a real entry there
+    QTest::newRow("the program folder") << "Editor" << "outside/dir" << true;
+    QTest::newRow("a folder merged into") << "Editor/data" << "outside/dir" << true;
+    QTest::newRow("a folder to be made") << "Editor/data/levels" << "outside/dir" << false;
+    QTest::newRow("a file to be replaced") << "Editor/editor.exe" << "outside/keep.txt" << true;
+    QTest::newRow("a file to be made") << "Editor/data/readme.txt" << "outside/keep.txt" << false;
+    QTest::newRow("a file to be made, link to nothing") << "Editor/data/new.txt" << "nowhere" << false;
+    QTest::newRow("the folder copied into, replaced") << "" << "outside/dir" << true;
+}
+
+void TestShellCopy::linkAfterThePlanNotWrittenThrough()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, to);
+    QFETCH(bool, existed);
+    makeTree(path("src/Editor"),
+             {"editor.exe=new", "data/readme.txt=new", "data/new.txt=new", "data/levels/one.lvl=new"});
+    makeTree(path("outside"), {"keep.txt=outside", "dir/old.txt=outside"});
+    makeTree(path("Disc/Games"), {"Editor/editor.exe=old", "Editor/data/old.txt=old"});
+    if (!existed)
+        QVERIFY(!QFileInfo::exists(path("Disc/Games/" + at)));
+
+    shell::MessagePrompts prompts;
+    shell::Progress progress;
+    shell::CopyRequest request;
+    request.sources = {native(path("src/Editor")).toStdString()};
+    request.destinations = {native(path("Disc/Games/Editor")).toStdString()};
+    request.confirm = false;
+    shell::CopyPlan plan;
+    QVERIFY(!shell::CopyPlanner(prompts, progress).plan(request, plan).failed());
+
+    const QString link = at.isEmpty() ? path("Disc/Games") : path("Disc/Games/" + at);
+    if (existed)
+        QVERIFY(QDir(link).exists() ? QDir().rename(link, link + ".moved") : QFile::remove(link));
+    QVERIFY(QFile::link(path(to), link));
+    const auto outside = treeOf(native(path("outside")));
+
+    const shell::Outcome outcome = shell::CopyEngine(prompts, progress).execute(plan);
+    QVERIFY(outcome.failed());
+    QVERIFY2(outcome.message.contains(at.isEmpty() ? QStringLiteral("was replaced") : QStringLiteral("is a link")),
+             qPrintable(outcome.message));
+    QCOMPARE(treeOf(native(path("outside"))), outside);
+    QVERIFY(!QFileInfo::exists(path("nowhere")));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), path(to));
+}
+
+void TestShellCopy::openBeneathFollowsNoLink_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("error"); // 0: opened
+    const int folder = O_PATH | O_DIRECTORY;
+    const int create = O_WRONLY | O_CREAT;
+    QTest::newRow("a file two folders down") << "a/b/file" << int(O_RDONLY) << 0;
+    QTest::newRow("a folder") << "a/b" << folder << 0;
+    QTest::newRow("the folder itself") << "" << folder << 0;
+    QTest::newRow("a new file") << "a/b/new" << create << 0;
+    QTest::newRow("through a link to a folder outside") << "a/out/x" << int(O_RDONLY) << ELOOP;
+    QTest::newRow("a link to a folder outside") << "a/out" << folder << ELOOP;
+    QTest::newRow("a link to a folder inside") << "a/in" << folder << ELOOP;
+    QTest::newRow("a link to a file outside") << "a/file" << create << ELOOP;
+    QTest::newRow("a link to nothing, created") << "a/none" << create << ELOOP;
+    QTest::newRow("up and out") << "../x" << int(O_RDONLY) << EXDEV;
+}
+
+void TestShellCopy::openBeneathFollowsNoLink()
+{
+    QFETCH(QString, relative);
+    QFETCH(int, flags);
+    QFETCH(int, error);
+    makeTree(path("root"), {"a/b/file=f"});
+    makeTree(path("outside"), {"x=x", "file=outside"});
+    QVERIFY(QFile::link(path("outside"), path("root/a/out")));
+    QVERIFY(QFile::link(path("root/a/b"), path("root/a/in")));
+    QVERIFY(QFile::link(path("outside/file"), path("root/a/file")));
+    QVERIFY(QFile::link(path("outside/none"), path("root/a/none")));
+    shell::fs::Fd root(::open(native(path("root")).constData(), O_PATH | O_DIRECTORY));
+    QVERIFY(root.valid());
+    const auto outside = treeOf(native(path("outside")));
+
+    const std::string name = native(relative).toStdString();
+    for (auto open : {&shell::fs::openBeneath, &shell::fs::openBeneathByNames}) {
+        errno = 0;
+        shell::fs::Fd fd(open(root.get(), name, flags, 0600));
+        QCOMPARE(fd.valid() ? 0 : errno, error);
+        if (fd.valid() && (flags & O_CREAT) != 0)
+            QVERIFY(::unlinkat(root.get(), name.c_str(), 0) == 0);
+    }
+    QCOMPARE(treeOf(native(path("outside"))), outside);
 }
 
 QTEST_MAIN(TestShellCopy)
