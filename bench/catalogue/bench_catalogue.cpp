@@ -127,10 +127,15 @@ int main(int argc, char **argv)
                 baseline, loaded - baseline, memoryMb("VmRSS:") - loaded, memoryMb("VmHWM:"));
     // A record is one program: its entry with the path and serial entries below it.
     const double perRecord = (memoryMb("VmRSS:") - baseline) * 1024 * 1024 / kPrograms;
+    // The same before expanding: the catalogue and the tree's rows of the top level only.
+    const double perRecordCollapsed = (loaded - baseline) * 1024 * 1024 / kPrograms;
+    std::printf("memory per program record (loaded, collapsed): %.0f bytes\n", perRecordCollapsed);
     std::printf("first load into the shown tree in this process: %.1f ms (goal 300 ms at 1M records)\n", firstMs);
     std::printf("memory per program record (loaded and expanded): %.0f bytes (goal 250)\n", perRecord);
     std::printf("SUMMARY\tcatalogue first load in a fresh process, %d records\t%.1f ms\t\t\t\t<= 300 ms at 1M\n", kPrograms, firstMs);
     std::printf("SUMMARY\tcatalogue bytes per record, %d records\t%.0f B\t\t\t\t<= 250 B\n", kPrograms, perRecord);
+    std::printf("SUMMARY\tcatalogue bytes per record, collapsed, %d records\t%.0f B\t\t\t\t-\n", kPrograms,
+                perRecordCollapsed);
 
     auto empty = [&] { catalogue.clear(); settle(view); };
     report("load (model only)", measure(empty, [&] { catalogue.load(path); }), 0);

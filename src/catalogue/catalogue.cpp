@@ -4,59 +4,37 @@
 #include "base/codepage.h"
 #include "base/error.h"
 #include "base/readfile.h"
+#include "catalogue/core/filestxtcore.h"
 
 #include <QScopeGuard>
 
-namespace quenlo {
+#include <algorithm>
+#include <bit>
+#include <string_view>
 
-struct Catalogue::Node {
-    QString text;
-    Node *parent = nullptr;
-    int row = 0; // position among the parent's children, kept so parent() costs nothing
-    std::vector<std::unique_ptr<Node>> children;
-};
+namespace quenlo {
 
 namespace {
 
-using Node = Catalogue::Node;
-
-// Loops instead of recursion: a file can nest entries thousands of levels deep.
-void destroy(std::vector<std::unique_ptr<Node>> nodes)
+// A parent's children sit in a run of a power-of-two length, so adding one moves the run only
+// when it is full, and the length need not be stored.
+std::uint32_t childCapacity(std::uint32_t count)
 {
-    while (!nodes.empty()) {
-        std::unique_ptr<Node> node = std::move(nodes.back());
-        nodes.pop_back();
-        for (auto &child : node->children)
-            nodes.push_back(std::move(child));
-    }
-}
-
-int subtreeSize(const Node *top)
-{
-    if (top->children.empty())
-        return 1;
-    int count = 0;
-    std::vector<const Node *> pending{top};
-    while (!pending.empty()) {
-        const Node *node = pending.back();
-        pending.pop_back();
-        ++count;
-        for (const auto &child : node->children)
-            pending.push_back(child.get());
-    }
-    return count;
-}
-
-void renumber(Node *parent, int from)
-{
-    for (int row = from, n = int(parent->children.size()); row < n; ++row)
-        parent->children[row]->row = row;
+    return count == 0 ? 0 : std::bit_ceil(count);
 }
 
 void refuseUnstorable(const QString &text)
 {
     if (!Catalogue::canStore(text))
         throw RuntimeError(unstorableEntryText());
+}
+
+// An upper bound of the lines of a file, so the arrays are sized once: every line but the last
+// ends at a CR or an LF. Counting both is twice the lines of a CR LF file, but reserved pages
+// that are never written cost no memory.
+size_t lineBound(QByteArrayView bytes)
+{
+    return size_t(std::count(bytes.begin(), bytes.end(), '\n') + std::count(bytes.begin(), bytes.end(), '\r')) + 1;
 }
 
 } // namespace
@@ -76,75 +54,137 @@ bool Catalogue::canStore(const QString &text)
 }
 
 Catalogue::Catalogue(QObject *parent)
-    : QAbstractItemModel(parent), m_root(std::make_unique<Node>())
+    : QAbstractItemModel(parent), m_entries(1)
 {
 }
 
-Catalogue::~Catalogue()
-{
-    destroy(std::move(m_root->children));
-}
+Catalogue::~Catalogue() = default;
 
-Catalogue::Node *Catalogue::nodeOf(const QModelIndex &index) const
+Catalogue::Id Catalogue::idOf(const QModelIndex &index) const
 {
     Q_ASSERT(!index.isValid() || index.model() == this);
-    return index.isValid() ? static_cast<Node *>(index.internalPointer()) : m_root.get();
+    return index.isValid() ? Id(index.internalId()) : kRoot;
 }
 
-QModelIndex Catalogue::indexOf(const Node *node) const
+QModelIndex Catalogue::indexOf(Id id) const
 {
-    return node == m_root.get() ? QModelIndex() : createIndex(node->row, 0, node);
+    return id == kRoot ? QModelIndex() : createIndex(int(m_entries[id].row), 0, quintptr(id));
 }
 
-QModelIndex Catalogue::insert(Node *parent, int row, const QString &text)
+QByteArrayView Catalogue::bytesOf(Id id) const
+{
+    const Entry &entry = m_entries[id];
+    if (entry.textSize == 0) // the arena may not exist yet
+        return {};
+    return QByteArrayView(m_texts.data() + entry.textOffset, qsizetype(entry.textSize));
+}
+
+QString Catalogue::textOf(Id id) const
+{
+    return cp1251::decode(bytesOf(id));
+}
+
+void Catalogue::storeText(Id id, const QString &text)
+{
+    // A replaced text's old bytes stay unused in the arena until the catalogue is cleared or loaded.
+    const size_t offset = m_texts.size();
+    m_texts.resize(offset + size_t(text.size()));
+    if (!text.isEmpty() && !cp1251::encodeInto(text, m_texts.data() + offset)) {
+        m_texts.resize(offset);
+        throw RuntimeError(unstorableEntryText()); // canStore() is asked first
+    }
+    m_entries[id].textOffset = offset;
+    m_entries[id].textSize = std::uint32_t(text.size());
+}
+
+int Catalogue::subtreeSize(Id top) const
+{
+    if (m_entries[top].childCount == 0)
+        return 1;
+    // Loops instead of recursion: a file can nest entries thousands of levels deep.
+    int count = 0;
+    std::vector<Id> pending{top};
+    while (!pending.empty()) {
+        const Entry &entry = m_entries[pending.back()];
+        pending.pop_back();
+        ++count;
+        for (std::uint32_t row = 0; row < entry.childCount; ++row)
+            pending.push_back(m_children[entry.childStart + row]);
+    }
+    return count;
+}
+
+QModelIndex Catalogue::insert(Id parent, int row, const QString &text)
 {
     refuseUnstorable(text);
-    auto node = std::make_unique<Node>();
-    node->text = text;
-    node->parent = parent;
-    Node *added = node.get();
+    // Everything that may fail to allocate happens before the views are told.
+    const Id id = Id(m_entries.size());
+    m_entries.emplace_back();
+    m_entries[id].parent = parent;
+    storeText(id, text);
+    const std::uint32_t count = m_entries[parent].childCount;
+    if (count == childCapacity(count)) {
+        const size_t start = m_children.size();
+        m_children.resize(start + childCapacity(count + 1));
+        std::copy_n(m_children.begin() + m_entries[parent].childStart, count, m_children.begin() + start);
+        m_entries[parent].childStart = std::uint32_t(start);
+    }
+
     beginInsertRows(indexOf(parent), row, row);
-    parent->children.insert(parent->children.begin() + row, std::move(node));
-    renumber(parent, row);
+    Entry &up = m_entries[parent];
+    Id *children = m_children.data() + up.childStart;
+    std::copy_backward(children + row, children + count, children + count + 1);
+    children[row] = id;
+    ++up.childCount;
+    for (std::uint32_t r = std::uint32_t(row); r <= count; ++r)
+        m_entries[children[r]].row = r;
     ++m_count;
     endInsertRows();
-    return indexOf(added);
+    return indexOf(id);
 }
 
 QModelIndex Catalogue::addFirst(const QString &text)
 {
-    return insert(m_root.get(), 0, text);
+    return insert(kRoot, 0, text);
 }
 
 QModelIndex Catalogue::addChild(const QModelIndex &parent, const QString &text)
 {
-    Node *node = nodeOf(parent);
-    return insert(node, int(node->children.size()), text);
+    const Id id = idOf(parent);
+    return insert(id, int(m_entries[id].childCount), text);
 }
 
 void Catalogue::remove(const QModelIndex &entry)
 {
     if (!entry.isValid())
         return;
-    Node *node = nodeOf(entry);
-    Node *parent = node->parent;
-    const int row = node->row;
-    beginRemoveRows(indexOf(parent), row, row);
-    m_count -= subtreeSize(node);
-    std::vector<std::unique_ptr<Node>> removed;
-    removed.push_back(std::move(parent->children[row]));
-    parent->children.erase(parent->children.begin() + row);
-    renumber(parent, row);
-    destroy(std::move(removed));
+    const Id id = idOf(entry);
+    const Id parent = m_entries[id].parent;
+    const std::uint32_t row = m_entries[id].row;
+    beginRemoveRows(indexOf(parent), int(row), int(row));
+    m_count -= subtreeSize(id);
+    Entry &up = m_entries[parent];
+    Id *children = m_children.data() + up.childStart;
+    std::copy(children + row + 1, children + up.childCount, children + row);
+    --up.childCount;
+    for (std::uint32_t r = row; r < up.childCount; ++r)
+        m_entries[children[r]].row = r;
     endRemoveRows();
+}
+
+void Catalogue::reset()
+{
+    // Swapped out, not cleared, so a big catalogue gives its memory back.
+    std::vector<Entry>(1).swap(m_entries);
+    std::vector<Id>().swap(m_children);
+    std::vector<char>().swap(m_texts);
+    m_count = 0;
 }
 
 void Catalogue::clear()
 {
     beginResetModel();
-    destroy(std::move(m_root->children));
-    m_root->children.clear();
-    m_count = 0;
+    reset();
     endResetModel();
 }
 
@@ -155,11 +195,11 @@ int Catalogue::absoluteIndex(const QModelIndex &entry) const
     // Everything before an entry: its ancestors, and the earlier siblings of it and of each
     // ancestor with their subtrees.
     int position = 0;
-    for (const Node *node = nodeOf(entry); node->parent; node = node->parent) {
-        const Node *parent = node->parent;
-        for (int row = 0; row < node->row; ++row)
-            position += subtreeSize(parent->children[row].get());
-        if (parent != m_root.get())
+    for (Id id = idOf(entry); id != kRoot; id = m_entries[id].parent) {
+        const Id parent = m_entries[id].parent;
+        for (std::uint32_t row = 0; row < m_entries[id].row; ++row)
+            position += subtreeSize(childAt(parent, row));
+        if (parent != kRoot)
             ++position;
     }
     return position;
@@ -170,18 +210,19 @@ QModelIndex Catalogue::entryAt(int absoluteIndex) const
     if (absoluteIndex < 0 || absoluteIndex >= m_count)
         throw RuntimeError(QStringLiteral("Invalid index"));
     int remaining = absoluteIndex;
-    const Node *parent = m_root.get();
+    Id parent = kRoot;
     for (;;) {
-        const Node *next = nullptr;
-        for (const auto &child : parent->children) {
-            const int size = subtreeSize(child.get());
+        Id next = kRoot;
+        for (std::uint32_t row = 0; row < m_entries[parent].childCount; ++row) {
+            const Id child = childAt(parent, row);
+            const int size = subtreeSize(child);
             if (remaining < size) {
-                next = child.get();
+                next = child;
                 break;
             }
             remaining -= size;
         }
-        if (!next)
+        if (next == kRoot)
             throw RuntimeError(QStringLiteral("Invalid index"));
         if (remaining == 0)
             return indexOf(next);
@@ -192,7 +233,7 @@ QModelIndex Catalogue::entryAt(int absoluteIndex) const
 
 QString Catalogue::text(const QModelIndex &entry) const
 {
-    return entry.isValid() ? nodeOf(entry)->text : QString();
+    return entry.isValid() ? textOf(idOf(entry)) : QString();
 }
 
 void Catalogue::setText(const QModelIndex &entry, const QString &text)
@@ -200,7 +241,7 @@ void Catalogue::setText(const QModelIndex &entry, const QString &text)
     if (!entry.isValid())
         return;
     refuseUnstorable(text);
-    nodeOf(entry)->text = text;
+    storeText(idOf(entry), text);
     emit dataChanged(entry, entry, {Qt::DisplayRole, Qt::EditRole});
 }
 
@@ -209,29 +250,59 @@ filestxt::Lines Catalogue::lines() const
     filestxt::Lines lines;
     lines.reserve(size_t(m_count));
     struct Step {
-        const Node *node;
+        Id id;
         int depth;
     };
     std::vector<Step> pending;
-    for (auto it = m_root->children.rbegin(); it != m_root->children.rend(); ++it)
-        pending.push_back({it->get(), 0});
+    auto pushChildren = [&](Id parent, int depth) {
+        for (std::uint32_t row = m_entries[parent].childCount; row-- > 0;)
+            pending.push_back({childAt(parent, row), depth});
+    };
+    pushChildren(kRoot, 0);
     while (!pending.empty()) {
         const Step step = pending.back();
         pending.pop_back();
-        lines.push_back({step.depth, step.node->text});
-        const auto &children = step.node->children;
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            pending.push_back({it->get(), step.depth + 1});
+        lines.push_back({step.depth, textOf(step.id)});
+        pushChildren(step.id, step.depth + 1);
     }
     return lines;
 }
 
 void Catalogue::save(const QString &path) const
 {
-    const std::optional<QByteArray> bytes = filestxt::format(lines());
-    if (!bytes)
-        throw RuntimeError(unstorableEntryText()); // texts are checked on the way in
-    const WriteOutcome outcome = writeFileAtomically(path, *bytes);
+    // Written straight from the stored bytes: they are the file's code page already.
+    struct Step {
+        Id id;
+        int depth;
+    };
+    std::vector<Step> pending;
+    auto pushChildren = [&](Id parent, int depth) {
+        for (std::uint32_t row = m_entries[parent].childCount; row-- > 0;)
+            pending.push_back({childAt(parent, row), depth});
+    };
+    auto walk = [&](auto &&visit) {
+        pushChildren(kRoot, 0);
+        while (!pending.empty()) {
+            const Step step = pending.back();
+            pending.pop_back();
+            visit(step);
+            pushChildren(step.id, step.depth + 1);
+        }
+    };
+    qsizetype size = 0;
+    walk([&](const Step &step) {
+        size += qsizetype(filestxt::core::lineSize(step.depth, m_entries[step.id].textSize));
+    });
+    QByteArray bytes(size, Qt::Uninitialized);
+    char *out = bytes.data();
+    walk([&](const Step &step) {
+        out = filestxt::core::writeIndent(out, step.depth);
+        const QByteArrayView text = bytesOf(step.id);
+        out = std::copy(text.begin(), text.end(), out);
+        out = filestxt::core::writeLineEnd(out);
+    });
+
+    const WriteOutcome outcome = writeFileAtomically(path, bytes);
     switch (outcome.stage) {
     case WriteOutcome::Done:
         return;
@@ -261,26 +332,50 @@ void Catalogue::replaceBy(QByteArrayView bytes)
     // One reset for the whole file: views lay out once, not once per entry. The old entries go
     // first and the new ones are built as they are read, so two catalogues never coexist.
     std::optional<filestxt::LevelError> levelError;
-    {
-        beginResetModel();
-        auto endReset = qScopeGuard([this] { endResetModel(); });
-        destroy(std::move(m_root->children));
-        m_root->children.clear();
-        m_count = 0;
+    beginResetModel();
+    auto endReset = qScopeGuard([this] { endResetModel(); });
+    reset();
+    try {
+        const size_t bound = lineBound(bytes);
+        m_entries.reserve(bound + 1);
+        m_texts.reserve(size_t(bytes.size()));
 
-        std::vector<Node *> path; // the last entry placed at each depth
-        levelError = filestxt::parse(bytes, [&](int depth, QString &&text) {
-            Node *parent = depth == 0 ? m_root.get() : path[size_t(depth) - 1];
-            auto node = std::make_unique<Node>();
-            node->text = std::move(text);
-            node->parent = parent;
-            node->row = int(parent->children.size());
-            path.resize(size_t(depth));
-            path.push_back(node.get());
-            parent->children.push_back(std::move(node));
-            ++m_count;
-        });
+        std::vector<Id> path; // the last entry placed at each depth
+        const std::optional<filestxt::core::LevelError> error = filestxt::core::parse(
+            std::string_view(bytes.data(), size_t(bytes.size())), [&](int depth, std::string_view text) {
+                const Id parent = depth == 0 ? kRoot : path[size_t(depth) - 1];
+                const Id id = Id(m_entries.size());
+                Entry &entry = m_entries.emplace_back();
+                entry.textOffset = m_texts.size();
+                entry.textSize = std::uint32_t(text.size());
+                entry.parent = parent;
+                entry.row = m_entries[parent].childCount++;
+                m_texts.insert(m_texts.end(), text.begin(), text.end());
+                path.resize(size_t(depth));
+                path.push_back(id);
+            });
+        if (error)
+            levelError = filestxt::LevelError{qsizetype(error->level),
+                                              cp1251::decode(QByteArrayView(error->text.data(), qsizetype(error->text.size())))};
+
+        // Each parent's run of children, laid out once the counts are known.
+        size_t runs = 0;
+        for (Entry &entry : m_entries) {
+            entry.childStart = std::uint32_t(runs);
+            runs += childCapacity(entry.childCount);
+        }
+        m_children.resize(runs);
+        for (Id id = 1; id < Id(m_entries.size()); ++id) {
+            const Entry &entry = m_entries[id];
+            m_children[m_entries[entry.parent].childStart + entry.row] = id;
+        }
+        m_count = int(m_entries.size()) - 1;
+    } catch (...) {
+        reset();
+        throw;
     }
+    endReset.dismiss();
+    endResetModel();
     if (levelError)
         throw RuntimeError(levelError->message());
 }
@@ -289,24 +384,24 @@ QModelIndex Catalogue::index(int row, int column, const QModelIndex &parent) con
 {
     if (column != 0 || row < 0 || (parent.isValid() && parent.column() != 0))
         return {};
-    const Node *node = nodeOf(parent);
-    if (row >= int(node->children.size()))
+    const Id id = idOf(parent);
+    if (std::uint32_t(row) >= m_entries[id].childCount)
         return {};
-    return createIndex(row, 0, node->children[size_t(row)].get());
+    return createIndex(row, 0, quintptr(childAt(id, std::uint32_t(row))));
 }
 
 QModelIndex Catalogue::parent(const QModelIndex &child) const
 {
     if (!child.isValid())
         return {};
-    return indexOf(nodeOf(child)->parent);
+    return indexOf(m_entries[idOf(child)].parent);
 }
 
 int Catalogue::rowCount(const QModelIndex &parent) const
 {
     if (parent.column() > 0)
         return 0;
-    return int(nodeOf(parent)->children.size());
+    return int(m_entries[idOf(parent)].childCount);
 }
 
 int Catalogue::columnCount(const QModelIndex &) const
@@ -316,14 +411,14 @@ int Catalogue::columnCount(const QModelIndex &) const
 
 bool Catalogue::hasChildren(const QModelIndex &parent) const
 {
-    return parent.column() <= 0 && !nodeOf(parent)->children.empty();
+    return parent.column() <= 0 && m_entries[idOf(parent)].childCount != 0;
 }
 
 QVariant Catalogue::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return nodeOf(index)->text;
+    return textOf(idOf(index));
 }
 
 bool Catalogue::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -333,7 +428,7 @@ bool Catalogue::setData(const QModelIndex &index, const QVariant &value, int rol
     const QString text = value.toString();
     if (!canStore(text))
         return false;
-    nodeOf(index)->text = text;
+    storeText(idOf(index), text);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

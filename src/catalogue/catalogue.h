@@ -5,7 +5,7 @@
 #include <QAbstractItemModel>
 #include <QByteArrayView>
 #include <QString>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 namespace quenlo {
@@ -65,15 +65,34 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    struct Node; // an entry; only this class looks inside
-
 private:
-    Node *nodeOf(const QModelIndex &index) const;
-    QModelIndex indexOf(const Node *node) const;
-    QModelIndex insert(Node *parent, int row, const QString &text);
+    // Entries live in flat arrays and are named by their slot, so a catalogue of a million
+    // programs costs tens of bytes per entry rather than a heap object, a QString and a vector.
+    using Id = std::uint32_t;
+    struct Entry {
+        std::uint64_t textOffset = 0; // into m_texts
+        std::uint32_t textSize = 0;
+        Id parent = 0;
+        std::uint32_t row = 0;        // among the parent's children, so parent() costs nothing
+        std::uint32_t childCount = 0;
+        std::uint32_t childStart = 0; // into m_children, with room for childCapacity(childCount)
+    };
+    static constexpr Id kRoot = 0;
+
+    Id idOf(const QModelIndex &index) const;
+    QModelIndex indexOf(Id id) const;
+    Id childAt(Id parent, std::uint32_t row) const { return m_children[m_entries[parent].childStart + row]; }
+    QByteArrayView bytesOf(Id id) const;
+    QString textOf(Id id) const;
+    void storeText(Id id, const QString &text);
+    int subtreeSize(Id top) const;
+    QModelIndex insert(Id parent, int row, const QString &text);
+    void reset();
     void replaceBy(QByteArrayView bytes);
 
-    std::unique_ptr<Node> m_root;
+    std::vector<Entry> m_entries;   // [kRoot] is the invisible root; removed entries stay unused
+    std::vector<Id> m_children;     // each parent's children in order, in one run
+    std::vector<char> m_texts;      // every text as its Windows-1251 bytes
     int m_count = 0;
 };
 

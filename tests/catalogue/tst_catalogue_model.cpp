@@ -58,6 +58,7 @@ private slots:
     void addsInOrder();
     void removesWithDescendants();
     void clears();
+    void editsLoadedCatalogue();
     void preOrderIndex();
     void invalidIndex_data();
     void invalidIndex();
@@ -122,6 +123,42 @@ void TestCatalogueModel::clears()
     QCOMPARE(raised([&] { catalogue.entryAt(0); }), QStringLiteral("Invalid index"));
     catalogue.addFirst(QStringLiteral("again"));
     QCOMPARE(outline(catalogue), QStringList{"again"});
+}
+
+void TestCatalogueModel::editsLoadedCatalogue()
+{
+    // Parents read with one to four children, then grown past those counts, shrunk, renamed.
+    Catalogue catalogue;
+    QAbstractItemModelTester tester(&catalogue, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    catalogue.loadBytes("A\r\n\ta1\r\nB\r\n\tb1\r\n\tb2\r\nC\r\n\tc1\r\n\tc2\r\n\tc3\r\n"
+                        "D\r\n\td1\r\n\td2\r\n\td3\r\n\td4\r\n");
+    const QPersistentModelIndex b = catalogue.index(1, 0);
+    const QPersistentModelIndex d3 = catalogue.index(2, 0, catalogue.index(3, 0));
+    for (int row = 0; row < 4; ++row)
+        for (int extra = 0; extra < 3; ++extra)
+            catalogue.addChild(catalogue.index(row, 0), QStringLiteral("+%1").arg(extra));
+    catalogue.addFirst(QStringLiteral("Top"));
+    catalogue.remove(catalogue.index(0, 0, catalogue.index(4, 0))); // d1
+    catalogue.setText(b, QStringLiteral("Бэ"));
+    catalogue.setText(catalogue.index(0, 0, catalogue.index(1, 0)), QString()); // a1
+
+    QCOMPARE(outline(catalogue), (QStringList{"Top", "A", ">", ">+0", ">+1", ">+2",
+                                              "Бэ", ">b1", ">b2", ">+0", ">+1", ">+2",
+                                              "C", ">c1", ">c2", ">c3", ">+0", ">+1", ">+2",
+                                              "D", ">d2", ">d3", ">d4", ">+0", ">+1", ">+2"}));
+    QCOMPARE(catalogue.entryCount(), 26);
+    // Indexes kept by a view follow their entries while rows move around them.
+    QCOMPARE(b.row(), 2);
+    QCOMPARE(catalogue.text(d3), QStringLiteral("d3"));
+    QCOMPARE(d3.row(), 1);
+    QCOMPARE(catalogue.absoluteIndex(d3), 21);
+
+    QTemporaryDir temp;
+    const QString path = temp.filePath("Files.txt");
+    catalogue.save(path);
+    Catalogue loaded;
+    loaded.load(path);
+    QCOMPARE(loaded.lines(), catalogue.lines());
 }
 
 void TestCatalogueModel::preOrderIndex()
