@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sched.h>
+#include <string>
 #include <sys/mount.h>
 #include <thread>
 #include <unistd.h>
@@ -116,24 +118,46 @@ private slots:
     }
 };
 
+namespace {
+
+bool writeProcFile(const char *path, const std::string &text)
+{
+    FILE *f = std::fopen(path, "w");
+    if (!f)
+        return false;
+    const bool ok = std::fputs(text.c_str(), f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+// A mount namespace of the test's own, so the small file system needs no privileges on the
+// machine and leaves nothing behind. Root needs no user namespace for it (and may be in a
+// chroot, where a user namespace is refused); anyone else maps themselves to root in one.
+bool enterMountNamespace()
+{
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (uid == 0) {
+        if (unshare(CLONE_NEWNS) != 0)
+            return false;
+    } else {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        if (!writeProcFile("/proc/self/setgroups", "deny")
+            || !writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
+            || !writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    }
+    // Our mounts must not reach the machine's namespace.
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    // The file system is mounted in a namespace of the test's own, so it needs no privileges and
-    // leaves nothing behind.
-    if (!qEnvironmentVariableIsSet("QUENLO_IN_MOUNT_NAMESPACE")) {
-        setenv("QUENLO_IN_MOUNT_NAMESPACE", "1", 1);
-        char self[4096] = {};
-        if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
-            std::fprintf(stderr, "SKIP: cannot find the test program: %s\n", std::strerror(errno));
-            return 77;
-        }
-        std::vector<char *> args{const_cast<char *>("unshare"), const_cast<char *>("--user"),
-                                 const_cast<char *>("--map-root-user"), const_cast<char *>("--mount"), self};
-        for (int i = 1; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("unshare", args.data());
-        std::fprintf(stderr, "SKIP: cannot start unshare: %s\n", std::strerror(errno));
+    // Before any thread starts: a process with threads cannot enter a user namespace.
+    if (!enterMountNamespace()) {
+        std::fprintf(stderr, "SKIP: this machine gives no mount namespace: %s\n", std::strerror(errno));
         return 77;
     }
     QCoreApplication app(argc, argv);
