@@ -7,8 +7,32 @@
 #include <QTimer>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace quenlo {
+
+WorkerThread::WorkerThread(std::function<void()> work)
+    : m_thread(QThread::create([this, work = std::move(work)] {
+          try {
+              work();
+          } catch (...) {
+              m_thrown = std::current_exception();
+          }
+      }))
+{
+}
+
+WorkerThread::~WorkerThread()
+{
+    m_thread->wait();
+}
+
+void WorkerThread::finish()
+{
+    m_thread->wait();
+    if (m_thrown)
+        std::rethrow_exception(std::exchange(m_thrown, nullptr));
+}
 
 void runKeepingWindowsPainted(const std::function<void()> &work, int cursorDelayMs)
 {
@@ -18,16 +42,9 @@ void runKeepingWindowsPainted(const std::function<void()> &work, int cursorDelay
         return;
     }
 
-    std::exception_ptr thrown;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        try {
-            work();
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    }));
+    WorkerThread worker(work);
     QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(worker.thread(), &QThread::finished, &loop, &QEventLoop::quit);
     bool cursorShown = false;
     QTimer cursor;
     cursor.setSingleShot(true);
@@ -35,16 +52,14 @@ void runKeepingWindowsPainted(const std::function<void()> &work, int cursorDelay
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         cursorShown = true;
     });
-    worker->start();
+    worker.thread()->start();
     cursor.start(cursorDelayMs);
-    while (!worker->isFinished())
+    while (!worker.isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
     cursor.stop();
     if (cursorShown)
         QGuiApplication::restoreOverrideCursor();
-    if (thrown)
-        std::rethrow_exception(thrown);
+    worker.finish();
 }
 
 } // namespace quenlo

@@ -2,12 +2,12 @@
 
 #include "progress.h"
 
+#include "base/busywork.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
-#include <exception>
-#include <memory>
 
 namespace quenlo::shell {
 namespace {
@@ -33,31 +33,22 @@ void runWithProgress(OperationKind kind, Progress &progress, QWidget *owner, con
         return;
     }
 
-    std::exception_ptr thrown;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        try {
-            work();
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-    }));
+    WorkerThread worker(work);
     QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
+    QObject::connect(worker.thread(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker.thread()->start();
 
     // Until the window shows, input waits; the windows still paint.
     QTimer::singleShot(ProgressWindows::showDelay(), &loop, &QEventLoop::quit);
-    if (!worker->isFinished())
+    if (!worker.isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!worker->isFinished()) {
+    if (!worker.isFinished()) {
         ProgressWindow window(kind, progress, owner);
         window.show();
-        while (!worker->isFinished())
+        while (!worker.isFinished())
             loop.exec();
     }
-    worker->wait();
-    if (thrown)
-        std::rethrow_exception(thrown);
+    worker.finish();
 }
 
 } // namespace quenlo::shell
