@@ -3,6 +3,7 @@
 #include "disc/discimage.h"
 #include "disc/imagefile.h"
 #include "isoreader.h"
+#include "cancellingprogress.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/mount.h>
@@ -22,30 +22,6 @@ using namespace quenlo::testing;
 namespace {
 
 const QByteArray autoRunInf = "[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=ICON.ICO\r\n";
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char(generator.bounded(256));
-    return bytes;
-}
-
-// Stops the writing once `afterBlocks` blocks went through.
-class CancellingProgress : public shell::Progress {
-public:
-    explicit CancellingProgress(int afterBlocks) : m_left(afterBlocks) {}
-    void addBytes(qint64 bytes) override
-    {
-        Progress::addBytes(bytes);
-        if (--m_left == 0)
-            requestCancel();
-    }
-
-private:
-    std::atomic<int> m_left;
-};
 
 QString refusal(const std::function<void()> &act)
 {

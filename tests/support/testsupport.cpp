@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <fcntl.h>
@@ -12,6 +13,17 @@
 #include <unistd.h>
 
 namespace quenlo::testing {
+
+QByteArray randomBytes(qsizetype size, quint32 variant)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(variant);
+    const qsizetype words = size / 4;
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), words);
+    for (qsizetype i = words * 4; i < size; ++i)
+        bytes[i] = char(generator.bounded(256));
+    return bytes;
+}
 
 QByteArray readBytes(const QString &path)
 {

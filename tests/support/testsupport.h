@@ -35,6 +35,9 @@ void whenModalShown(std::function<void(Dialog *)> act,
 }
 
 
+// Bytes that look like a program's: the same size and variant give the same bytes.
+QByteArray randomBytes(qsizetype size, quint32 variant = 0);
+
 QByteArray readBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);
 // Creates the missing folders on the way, then the file: with these bytes, or of this size.

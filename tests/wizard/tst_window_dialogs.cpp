@@ -171,16 +171,18 @@ void TestWindowDialogs::rememberedNameIsSelected()
     QCOMPARE(dialog->execute(), std::optional<QString>(first));
 
     QString preset, selected;
+    bool wasSelected = false;
     whenModalShown<QFileDialog>([&](QFileDialog *d) {
         listedFiles(d); // selecting the remembered file in the list rewrites the field
         auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
-        QTest::qWaitFor([&] { return edit->hasSelectedText(); }, 2000);
+        wasSelected = QTest::qWaitFor([&] { return edit->hasSelectedText(); }, 2000);
         preset = edit->text();
         selected = edit->selectedText();
         QTest::keyClicks(edit, f.scratch("Games/igra.exe"));
         QTest::keyClick(edit, Qt::Key_Return);
     });
     QCOMPARE(dialog->execute(), std::optional<QString>(f.scratch("Games/igra.exe")));
+    QVERIFY(wasSelected);
     QVERIFY(!preset.isEmpty());
     QCOMPARE(selected, preset);
 }

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,14 +25,6 @@ using namespace quenlo::disc;
 using namespace quenlo::testing;
 
 namespace {
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
-    return bytes;
-}
 
 QByteArray checksum(const QByteArray &bytes) { return Checksum::of(bytes); }
 

@@ -6,6 +6,7 @@
 #include "fileops/shell/progress.h"
 #include "fileops/shell/progresswindow.h"
 #include "shelltree.h"
+#include "cancellingprogress.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -28,21 +28,6 @@ using namespace quenlo::testing;
 
 namespace {
 
-// Asks to stop once `afterChunks` chunks went through.
-class CancellingProgress : public Progress {
-public:
-    explicit CancellingProgress(int afterChunks) : m_left(afterChunks) {}
-    void addBytes(qint64 bytes) override
-    {
-        Progress::addBytes(bytes);
-        if (--m_left == 0)
-            requestCancel();
-    }
-
-private:
-    std::atomic<int> m_left;
-};
-
 // Holds the copy in its first chunk until someone asks to stop.
 class HoldingProgress : public Progress {
 public:
@@ -55,15 +40,6 @@ public:
             QThread::msleep(5);
     }
 };
-
-QByteArray randomBytes(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(size);
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char(generator.bounded(256));
-    return bytes;
-}
 
 QStringList entriesOf(const QString &folder)
 {
