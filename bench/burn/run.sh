@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # "Burning" a 700 MB image to libburn's stdio: pseudo-drive against writing the same bytes to a
-# file (read + write + one final fsync), paired runs in alternating order, median wall time and
-# CPU time; warm cache for the image, the target on disk.
+# file (read + write + one final fsync), each side a whole process, paired runs (bench/pairs.sh),
+# and the CPU time of ours; warm cache for the image, the target on disk.
 # Usage: bench/burn/run.sh <build folder> [repetitions, default 5] [MB, default 700]
 # The build needs -DQUENLO_BENCH=ON.
 set -euo pipefail
@@ -19,36 +19,29 @@ if [[ $(stat -f -c %T "$work") == tmpfs ]]; then
     exit 1
 fi
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../pairs.sh"
 
-once() { # <label> <args...>: prints "wall cpu"
-    rm -f "$work/out"; sync
-    shift
-    "$tool" "$@" 2> >(grep -v XDG_RUNTIME_DIR >&2)
-}
+fresh="rm -f '$work/out'; sync"
+quiet() { "$tool" "$@" 2> >(grep -v XDG_RUNTIME_DIR >&2); }
 
-run_case() { # <name> <sync blocks> <write chunk>
-    local name=$1 sync=$2 chunk=$3 ours=() theirs=() cpu=()
-    once warm burn "$work/image" "$work/out" "$sync" "$chunk" > /dev/null
-    cmp "$work/image" "$work/out" || { echo "$name: the written file differs from the image" >&2; exit 1; }
-    once warm copy "$work/image" "$work/out" > /dev/null
-    for ((i = 0; i < reps; i++)); do
-        local a b
-        if ((i % 2)); then
-            b=$(once copy copy "$work/image" "$work/out"); a=$(once burn burn "$work/image" "$work/out" "$sync" "$chunk")
-        else
-            a=$(once burn burn "$work/image" "$work/out" "$sync" "$chunk"); b=$(once copy copy "$work/image" "$work/out")
-        fi
-        ours+=("${a% *}"); cpu+=("${a#* }"); theirs+=("${b% *}")
-    done
-    local x y c
-    x=$(printf '%s\n' "${ours[@]}" | median)
-    y=$(printf '%s\n' "${theirs[@]}" | median)
-    c=$(printf '%s\n' "${cpu[@]}" | median)
-    printf '%-36s burn %7.3f s (CPU %6.3f s)   file %7.3f s   ratio %.2f\n' "$name" "$x" "$c" "$y" \
-        "$(awk -v a="$x" -v b="$y" 'BEGIN { print a / b }')"
-    echo "    burn runs: ${ours[*]}"
-    echo "    file runs: ${theirs[*]}"
+# NAME GOAL OURS PEER (argument strings of the tool): checks that both sides write the same bytes,
+# pairs them as whole processes, and notes the CPU time of one more run of ours.
+burn_case() {
+    local name=$1 goal=$2 ours=$3 peer=$4 cpu
+    eval "$fresh"; eval "quiet $ours" > /dev/null; cp "$work/out" "$work/first"
+    eval "$fresh"; eval "quiet $peer" > /dev/null
+    # Images built twice differ only in their time stamps, so those two sides compare by size.
+    if [[ $ours == burn* ]]; then
+        cmp "$work/first" "$work/out" || { echo "$name: the two sides wrote different bytes" >&2; exit 1; }
+    else
+        [[ $(stat -c %s "$work/first") == $(stat -c %s "$work/out") ]] || { echo "$name: the two sides differ in size" >&2; exit 1; }
+    fi
+    rm -f "$work/first"
+    pair_case "$name" "$goal" "$reps" "$fresh" "quiet $ours" "quiet $peer"
+    eval "$fresh"; cpu=$(eval "quiet $ours" | awk '{ print $2 }')
+    echo "    CPU of one run of ours: $cpu s"
+    summary_row "$name: CPU of ours" "$cpu s" "-"
 }
 
 echo "making a $mb MB image in $work ..."
@@ -58,37 +51,12 @@ cat "$work/image" > /dev/null
 mkdir -p "$work/folder/Games"
 for ((k = 0; k < 7; k++)); do "$tool" make "$work/folder/Games/part$k.bin" $((mb / 7)); done
 cat "$work/folder/Games/"* > /dev/null
-echo "median of $reps paired runs; ratio = burn / file (goal: near 1.0); $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-run_case "libburn default (fsync every 16 MB)" 0 0
-run_case "fsync at the end only (ours)" 1 0
-run_case "fsync at the end, 64 KB writes" 1 65536
-
+echo "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); ratio = burn / file"
+copy="copy '$work/image' '$work/out'"
+burn_case "burn/file, libburn default (fsync every 16 MB)" "near 1.0" "burn '$work/image' '$work/out' 0 0" "$copy"
+burn_case "burn/file, fsync at the end only (ours)" "near 1.0" "burn '$work/image' '$work/out' 1 0" "$copy"
+burn_case "burn/file, fsync at the end, 64 KB writes" "near 1.0" "burn '$work/image' '$work/out' 1 65536" "$copy"
 # The wizard's road: the folder's image from libisofs onto the pseudo-drive, against the same
 # image written to a file by "Образ диска…" and synced once at the end.
-iso_case() {
-    local ours=() theirs=() cpu=()
-    once warm isoburn "$work/folder" "$work/out" > /dev/null
-    cp "$work/out" "$work/burnt.iso"
-    once warm isofile "$work/folder" "$work/out" > /dev/null
-    # The two builds differ only in their time stamps; the size must match.
-    [[ $(stat -c %s "$work/burnt.iso") == $(stat -c %s "$work/out") ]] || { echo "the burnt image and the image file differ in size" >&2; exit 1; }
-    rm -f "$work/burnt.iso"
-    for ((i = 0; i < reps; i++)); do
-        local a b
-        if ((i % 2)); then
-            b=$(once f isofile "$work/folder" "$work/out"); a=$(once b isoburn "$work/folder" "$work/out")
-        else
-            a=$(once b isoburn "$work/folder" "$work/out"); b=$(once f isofile "$work/folder" "$work/out")
-        fi
-        ours+=("${a% *}"); cpu+=("${a#* }"); theirs+=("${b% *}")
-    done
-    local x y c
-    x=$(printf '%s\n' "${ours[@]}" | median)
-    y=$(printf '%s\n' "${theirs[@]}" | median)
-    c=$(printf '%s\n' "${cpu[@]}" | median)
-    printf '%-36s burn %7.3f s (CPU %6.3f s)   file %7.3f s   ratio %.2f\n' "folder via libisofs (wizard's road)" "$x" "$c" "$y" \
-        "$(awk -v a="$x" -v b="$y" 'BEGIN { print a / b }')"
-    echo "    burn runs: ${ours[*]}"
-    echo "    file runs: ${theirs[*]}"
-}
-iso_case
+burn_case "burn/file, folder via libisofs (wizard's road)" "near 1.0" \
+    "isoburn '$work/folder' '$work/out'" "isofile '$work/folder' '$work/out'"
