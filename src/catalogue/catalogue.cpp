@@ -245,10 +245,9 @@ void Catalogue::setText(const QModelIndex &entry, const QString &text)
     emit dataChanged(entry, entry, {Qt::DisplayRole, Qt::EditRole});
 }
 
-filestxt::Lines Catalogue::lines() const
+template <typename Visit>
+void Catalogue::forEachInFileOrder(Visit &&visit) const
 {
-    filestxt::Lines lines;
-    lines.reserve(size_t(m_count));
     struct Step {
         Id id;
         int depth;
@@ -262,42 +261,31 @@ filestxt::Lines Catalogue::lines() const
     while (!pending.empty()) {
         const Step step = pending.back();
         pending.pop_back();
-        lines.push_back({step.depth, textOf(step.id)});
+        visit(step.id, step.depth);
         pushChildren(step.id, step.depth + 1);
     }
+}
+
+filestxt::Lines Catalogue::lines() const
+{
+    filestxt::Lines lines;
+    lines.reserve(size_t(m_count));
+    forEachInFileOrder([&](Id id, int depth) { lines.push_back({depth, textOf(id)}); });
     return lines;
 }
 
 void Catalogue::save(const QString &path) const
 {
     // Written straight from the stored bytes: they are the file's code page already.
-    struct Step {
-        Id id;
-        int depth;
-    };
-    std::vector<Step> pending;
-    auto pushChildren = [&](Id parent, int depth) {
-        for (std::uint32_t row = m_entries[parent].childCount; row-- > 0;)
-            pending.push_back({childAt(parent, row), depth});
-    };
-    auto walk = [&](auto &&visit) {
-        pushChildren(kRoot, 0);
-        while (!pending.empty()) {
-            const Step step = pending.back();
-            pending.pop_back();
-            visit(step);
-            pushChildren(step.id, step.depth + 1);
-        }
-    };
     qsizetype size = 0;
-    walk([&](const Step &step) {
-        size += qsizetype(filestxt::core::lineSize(step.depth, m_entries[step.id].textSize));
+    forEachInFileOrder([&](Id id, int depth) {
+        size += qsizetype(filestxt::core::lineSize(depth, m_entries[id].textSize));
     });
     QByteArray bytes(size, Qt::Uninitialized);
     char *out = bytes.data();
-    walk([&](const Step &step) {
-        out = filestxt::core::writeIndent(out, step.depth);
-        const QByteArrayView text = bytesOf(step.id);
+    forEachInFileOrder([&](Id id, int depth) {
+        out = filestxt::core::writeIndent(out, depth);
+        const QByteArrayView text = bytesOf(id);
         out = std::copy(text.begin(), text.end(), out);
         out = filestxt::core::writeLineEnd(out);
     });

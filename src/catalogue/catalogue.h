@@ -84,6 +84,9 @@ private:
     Id childAt(Id parent, std::uint32_t row) const { return m_children[m_entries[parent].childStart + row]; }
     QByteArrayView bytesOf(Id id) const;
     QString textOf(Id id) const;
+    // Calls visit(id, depth) for every entry in file order.
+    template <typename Visit>
+    void forEachInFileOrder(Visit &&visit) const;
     void storeText(Id id, const QString &text);
     int subtreeSize(Id top) const;
     QModelIndex insert(Id parent, int row, const QString &text);
