@@ -1,5 +1,9 @@
 #include "burnfixture.h"
 
+#include "base/error.h"
+#include "disc/burn/burndrive.h"
+#include "disc/burn/burnwriter.h"
+#include "fileops/shell/progress.h"
 #include "testsupport.h"
 
 #include <libburn/libburn.h>
@@ -116,6 +120,25 @@ burn_source *heldSource(std::shared_ptr<HeldStream> stream)
 burn_source *fileSource(const QString &path)
 {
     return burn_file_source_new(QFile::encodeName(path).constData(), nullptr);
+}
+
+HeldWrite::HeldWrite(disc::BurnDrive &drive, std::shared_ptr<HeldStream> stream, shell::Progress &progress)
+    : m_stream(stream)
+{
+    m_thread = std::thread([this, &drive, &progress] {
+        try {
+            checksum = disc::writeImage(drive, heldSource(m_stream), m_stream->size, disc::WriteSettings{}, progress);
+        } catch (const RuntimeError &error) {
+            failure = error.message();
+        }
+    });
+}
+
+void HeldWrite::finish()
+{
+    m_stream->released = true;
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace quenlo::testing

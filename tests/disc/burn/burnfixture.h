@@ -5,9 +5,18 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace burn {
 struct burn_source;
+}
+
+namespace quenlo::disc {
+class BurnDrive;
+}
+namespace quenlo::shell {
+class Progress;
 }
 
 namespace quenlo::testing {
@@ -32,6 +41,22 @@ struct HeldStream {
     QByteArray patternUpTo(qint64 bytes) const;
 };
 burn::burn_source *heldSource(std::shared_ptr<HeldStream> stream);
+
+// writeImage of a held stream on a thread of its own, so a test can act while it is held.
+class HeldWrite {
+public:
+    HeldWrite(disc::BurnDrive &drive, std::shared_ptr<HeldStream> stream, shell::Progress &progress);
+    ~HeldWrite() { finish(); }
+    // Releases the stream and waits for the write to end.
+    void finish();
+
+    std::optional<QByteArray> checksum; // set when the write returned
+    QString failure;                    // the error's text when it threw
+
+private:
+    std::shared_ptr<HeldStream> m_stream;
+    std::thread m_thread;
+};
 
 burn::burn_source *fileSource(const QString &path);
 

@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
-#include <thread>
 
 using namespace quenlo;
 using namespace quenlo::disc;
@@ -220,25 +219,17 @@ private slots:
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
         BurnDrive drive(stdio(disc));
         shell::Progress progress;
-        QByteArray written;
-        QString failure;
-        std::thread burning([&] {
-            try {
-                written = writeImage(drive, heldSource(stream), stream->size, WriteSettings{}, progress);
-            } catch (const RuntimeError &error) {
-                failure = error.message();
-            }
-        });
+        HeldWrite burning(drive, stream, progress);
         // Held in the middle: some bytes reported, not all. (A file has no drive buffer to report.)
         const bool held = eventually([&] { return stream->holding.load() && progress.snapshot().bytesDone > 0; });
         const auto middle = progress.snapshot();
-        stream->released = true;
-        burning.join();
+        burning.finish();
         QVERIFY(held);
         QCOMPARE(middle.bytesTotal, stream->size);
         QVERIFY(middle.bytesDone < stream->size);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(written, checksum(stream->patternUpTo(stream->size)));
+        QVERIFY2(burning.failure.isEmpty(), qPrintable(burning.failure));
+        QVERIFY(burning.checksum);
+        QCOMPARE(*burning.checksum, checksum(stream->patternUpTo(stream->size)));
         QCOMPARE(progress.snapshot().bytesDone, stream->size);
     }
 
@@ -251,24 +242,14 @@ private slots:
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
         BurnDrive drive(stdio(disc));
         shell::Progress progress;
-        QString failure;
-        bool returned = false;
-        std::thread burning([&] {
-            try {
-                writeImage(drive, heldSource(stream), stream->size, WriteSettings{}, progress);
-                returned = true;
-            } catch (const RuntimeError &error) {
-                failure = error.message();
-            }
-        });
+        HeldWrite burning(drive, stream, progress);
         const bool held = eventually([&] { return stream->holding.load(); });
         progress.requestCancel();
         QThread::msleep(200);
-        stream->released = true;
-        burning.join();
+        burning.finish();
         QVERIFY(held);
-        QVERIFY(!returned);
-        QCOMPARE(failure, QStringLiteral("Запись прервана. Диск записан не полностью."));
+        QVERIFY(!burning.checksum);
+        QCOMPARE(burning.failure, QStringLiteral("Запись прервана. Диск записан не полностью."));
         QVERIFY(QFileInfo(disc).size() < stream->size);
     }
 

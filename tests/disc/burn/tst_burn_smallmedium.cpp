@@ -22,7 +22,6 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace quenlo;
@@ -88,16 +87,7 @@ private slots:
         stream->holdAt = 64 * 1024;
         BurnDrive drive(stdio(disc));
         shell::Progress progress;
-        QString failure;
-        bool returned = false;
-        std::thread burning([&] {
-            try {
-                writeImage(drive, heldSource(stream), stream->size, WriteSettings{}, progress);
-                returned = true;
-            } catch (const RuntimeError &error) {
-                failure = error.message();
-            }
-        });
+        HeldWrite burning(drive, stream, progress);
         QElapsedTimer waited;
         waited.start();
         while (!stream->holding.load() && waited.elapsed() < 60000)
@@ -110,11 +100,10 @@ private slots:
         while (other.write(block) == block.size()) {
         }
         other.close();
-        stream->released = true;
-        burning.join();
-        QVERIFY(!returned);
-        QVERIFY2(failure.startsWith(QStringLiteral("Ошибка записи диска: ")), qPrintable(failure));
-        QVERIFY2(failure.contains(QStringLiteral("No space left on device")), qPrintable(failure));
+        burning.finish();
+        QVERIFY(!burning.checksum);
+        QVERIFY2(burning.failure.startsWith(QStringLiteral("Ошибка записи диска: ")), qPrintable(burning.failure));
+        QVERIFY2(burning.failure.contains(QStringLiteral("No space left on device")), qPrintable(burning.failure));
     }
 };
 
