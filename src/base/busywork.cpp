@@ -1,15 +1,17 @@
 #include "busywork.h"
 
+#include <QApplication>
 #include <QCursor>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QThread>
 #include <QTimer>
-#include <exception>
-#include <memory>
 #include <utility>
 
 namespace quenlo {
+
+bool onWindowThread()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
+}
 
 WorkerThread::WorkerThread(std::function<void()> work)
     : m_thread(QThread::create([this, work = std::move(work)] {
@@ -20,11 +22,23 @@ WorkerThread::WorkerThread(std::function<void()> work)
           }
       }))
 {
+    m_thread->start();
 }
 
 WorkerThread::~WorkerThread()
 {
     m_thread->wait();
+}
+
+void WorkerThread::waitFor(QEventLoop::ProcessEventsFlags flags, int timeoutMs)
+{
+    QEventLoop loop;
+    QObject::connect(m_thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    if (timeoutMs >= 0)
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    // The work may have ended before the loop could hear of it.
+    if (!m_thread->isFinished())
+        loop.exec(flags);
 }
 
 void WorkerThread::finish()
@@ -36,26 +50,22 @@ void WorkerThread::finish()
 
 void runKeepingWindowsPainted(const std::function<void()> &work, int cursorDelayMs)
 {
-    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread()) {
+    if (!onWindowThread()) {
         work();
         return;
     }
 
-    WorkerThread worker(work);
-    QEventLoop loop;
-    QObject::connect(worker.thread(), &QThread::finished, &loop, &QEventLoop::quit);
     bool cursorShown = false;
     QTimer cursor;
     cursor.setSingleShot(true);
-    QObject::connect(&cursor, &QTimer::timeout, &loop, [&] {
+    QObject::connect(&cursor, &QTimer::timeout, [&] {
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         cursorShown = true;
     });
-    worker.thread()->start();
+    WorkerThread worker(work);
     cursor.start(cursorDelayMs);
     while (!worker.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        worker.waitFor(QEventLoop::ExcludeUserInputEvents);
     cursor.stop();
     if (cursorShown)
         QGuiApplication::restoreOverrideCursor();

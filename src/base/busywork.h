@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QThread>
 #include <exception>
 #include <functional>
@@ -7,8 +8,12 @@
 
 namespace quenlo {
 
-// Work on a thread of its own whose exception the caller gets back: the window thread starts it,
-// waits in an event loop of its choice until finished(), then calls finish().
+// True when the program has windows and this is their thread: only then is there a window to
+// keep painting while work runs elsewhere.
+bool onWindowThread();
+
+// Work started on a thread of its own; the window thread runs its events while it waits, and
+// gets back what the work threw.
 class WorkerThread {
 public:
     explicit WorkerThread(std::function<void()> work);
@@ -16,8 +21,10 @@ public:
     WorkerThread(const WorkerThread &) = delete;
     WorkerThread &operator=(const WorkerThread &) = delete;
 
-    QThread *thread() const { return m_thread.get(); }
     bool isFinished() const { return m_thread->isFinished(); }
+    // Runs the events `flags` let through until the work ends, or `timeoutMs` passes (-1: no
+    // time limit).
+    void waitFor(QEventLoop::ProcessEventsFlags flags, int timeoutMs = -1);
     // Waits for the work to end and rethrows what it threw.
     void finish();
 

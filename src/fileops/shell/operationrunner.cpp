@@ -4,11 +4,6 @@
 
 #include "base/busywork.h"
 
-#include <QApplication>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
-
 namespace quenlo::shell {
 namespace {
 
@@ -27,26 +22,19 @@ int showDelay() { return delaySetting(); }
 
 void runWithProgress(OperationKind kind, Progress &progress, QWidget *owner, const std::function<void()> &work)
 {
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread()) {
+    if (!onWindowThread()) {
         work();
         return;
     }
 
     WorkerThread worker(work);
-    QEventLoop loop;
-    QObject::connect(worker.thread(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker.thread()->start();
-
     // Until the window shows, input waits; the windows still paint.
-    QTimer::singleShot(ProgressWindows::showDelay(), &loop, &QEventLoop::quit);
-    if (!worker.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.waitFor(QEventLoop::ExcludeUserInputEvents, ProgressWindows::showDelay());
     if (!worker.isFinished()) {
         ProgressWindow window(kind, progress, owner);
         window.show();
         while (!worker.isFinished())
-            loop.exec();
+            worker.waitFor(QEventLoop::AllEvents);
     }
     worker.finish();
 }
