@@ -3,7 +3,7 @@
 #include "disc/discimage.h"
 #include "disc/imagefile.h"
 #include "isoreader.h"
-#include "cancellingprogress.h"
+#include "shellfixtures.h"
 #include "testsupport.h"
 
 #include <QDir>

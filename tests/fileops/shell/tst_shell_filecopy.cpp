@@ -4,6 +4,7 @@
 #include "fileops/shell/copyengine.h"
 #include "fileops/shell/messageprompts.h"
 #include "fileops/shell/progress.h"
+#include "shellfixtures.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -27,15 +28,6 @@ using namespace quenlo::testing;
 namespace {
 
 constexpr qint64 kMiB = 1 << 20;
-
-CopyRequest request(const QString &source, const QString &destination)
-{
-    CopyRequest copy;
-    copy.sources = {QFile::encodeName(source).toStdString()};
-    copy.destinations = {QFile::encodeName(destination).toStdString()};
-    copy.confirm = false;
-    return copy;
-}
 
 qint64 allocatedBytes(const QString &path)
 {
@@ -129,7 +121,7 @@ void TestShellFileCopy::holesStayHoles()
     Progress progress;
     CopyEngine engine(m_prompts, progress, CopyTuning{1 << 20, 1});
     const QString copy = target.filePath(u"Disc/disc.img"_qs);
-    QVERIFY(!engine.run(request(source, copy)).failed());
+    QVERIFY(!engine.run(copyRequest(source, copy)).failed());
 
     QCOMPARE(readBytes(copy), readBytes(source));
     // The data blocks and a little for the file system's own rounding, not the holes.
@@ -163,7 +155,7 @@ void TestShellFileCopy::threadsWithinAllowedCpus()
 
     ThreadRecorder progress;
     CopyEngine engine(m_prompts, progress);
-    QVERIFY(!engine.run(request(dir.filePath(u"Editor"_qs), dir.filePath(u"Disc/Editor"_qs))).failed());
+    QVERIFY(!engine.run(copyRequest(dir.filePath(u"Editor"_qs), dir.filePath(u"Disc/Editor"_qs))).failed());
     QCOMPARE(QDir(dir.filePath(u"Disc/Editor"_qs)).entryList(QDir::Files).size(), 400);
     QVERIFY2(progress.threads() >= 1 && progress.threads() <= 2,
              qPrintable(QStringLiteral("%1 threads copied").arg(progress.threads())));

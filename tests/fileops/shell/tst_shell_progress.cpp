@@ -6,7 +6,7 @@
 #include "fileops/shell/progress.h"
 #include "fileops/shell/progresswindow.h"
 #include "shelltree.h"
-#include "cancellingprogress.h"
+#include "shellfixtures.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -44,15 +44,6 @@ public:
 QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-CopyRequest request(const QString &source, const QString &destination)
-{
-    CopyRequest copy;
-    copy.sources = {QFile::encodeName(source).toStdString()};
-    copy.destinations = {QFile::encodeName(destination).toStdString()};
-    copy.confirm = false;
-    return copy;
 }
 
 } // namespace
@@ -102,7 +93,7 @@ void TestShellProgress::cancelledFileLeavesNothing()
 
     CancellingProgress progress(3);
     CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
-    const Outcome outcome = engine.run(request(path("big.bin"), path("Disc/big.bin")));
+    const Outcome outcome = engine.run(copyRequest(path("big.bin"), path("Disc/big.bin")));
     QCOMPARE(outcome.code, result::Cancelled);
     QVERIFY(outcome.message.isEmpty()); // the user asked for it: no error window
     if (replacing) {
@@ -122,7 +113,7 @@ void TestShellProgress::cancelledFolderKeepsOnlyWholeFiles()
     // 64 KiB chunks: the second file is stopped part-way.
     CancellingProgress progress(20);
     CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
-    QCOMPARE(engine.run(request(path("Editor"), path("Disc/Editor"))).code, result::Cancelled);
+    QCOMPARE(engine.run(copyRequest(path("Editor"), path("Disc/Editor"))).code, result::Cancelled);
 
     const QStringList copied = entriesOf(path("Disc/Editor"));
     QCOMPARE(copied, QStringList{"part0.bin"});
@@ -153,7 +144,7 @@ void TestShellProgress::windowShowsAndCancels()
     CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
     Outcome outcome;
     runWithProgress(OperationKind::Copy, progress, nullptr,
-                    [&] { outcome = engine.run(request(path("big.bin"), path("Disc/big.bin"))); });
+                    [&] { outcome = engine.run(copyRequest(path("big.bin"), path("Disc/big.bin"))); });
 
     QCOMPARE(outcome.code, result::Cancelled);
     QVERIFY(modal);

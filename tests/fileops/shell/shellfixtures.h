@@ -1,6 +1,10 @@
 #pragma once
 
+#include "fileops/shell/copyengine.h"
 #include "fileops/shell/progress.h"
+
+#include <QFile>
+#include <QString>
 
 #include <atomic>
 
@@ -20,5 +24,15 @@ public:
 private:
     std::atomic<int> m_left;
 };
+
+// A copy of one source to one destination without questions.
+inline shell::CopyRequest copyRequest(const QString &source, const QString &destination)
+{
+    shell::CopyRequest copy;
+    copy.sources = {QFile::encodeName(source).toStdString()};
+    copy.destinations = {QFile::encodeName(destination).toStdString()};
+    copy.confirm = false;
+    return copy;
+}
 
 } // namespace quenlo::testing
