@@ -5,7 +5,7 @@
 #include "base/messagebox.h"
 #include "catalogue/view/catalogueview.h"
 #include "disc/burn/burndrive.h"
-#include "fileops/shell/shellapi.h"
+#include "fileops/shell/shellcalls.h"
 #include "picker/topendir.h"
 #include "testsupport.h"
 #include "wizard/burndialog.h"

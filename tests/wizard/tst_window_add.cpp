@@ -3,7 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 #include "fileops/shell/pathlist.h"
-#include "fileops/shell/shellapi.h"
+#include "fileops/shell/shellcalls.h"
 #include "shelltree.h"
 #include "testsupport.h"
 #include "wizard/filedialogs.h"

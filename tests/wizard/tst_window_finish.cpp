@@ -1,6 +1,6 @@
 // Pages 4 and 5 and the finishing step: what goes into the target folder, byte for byte.
 #include "catalogue/catalogue.h"
-#include "fileops/shell/shellapi.h"
+#include "fileops/shell/shellcalls.h"
 #include "testsupport.h"
 #include "wizard/filedialogs.h"
 #include "wizard/page3programs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "deleteengine.h"
-#include "shellapi.h"
+#include "shellcalls.h"
 
 #include <QUrl>
 #include <functional>

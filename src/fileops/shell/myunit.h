@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shellapi.h"
+#include "shellcalls.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "progress.h"
 
-#include "base/busywork.h"
+#include "base/workerthread.h"
 
 namespace quenlo::shell {
 namespace {

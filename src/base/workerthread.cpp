@@ -1,4 +1,4 @@
-#include "busywork.h"
+#include "workerthread.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "shellapi.h"
+#include "shellcalls.h"
 
 #include "desktopshell.h"
 
