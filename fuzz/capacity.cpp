@@ -82,8 +82,7 @@ std::optional<std::int32_t> slowRead(const QString &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString text = quenlo::cp1251::decode(
-        QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QString text = quenlo::cp1251::decode(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
 
     const std::optional<std::int32_t> fast = quenlo::TryStrToInt(text);
     if (fast != slowRead(text))

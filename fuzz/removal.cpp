@@ -156,15 +156,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     shell::DesktopShell desktop(prompts, [](const QUrl &) { return false; });
     const confined::RemovalPlan plan = confined::planRemoval(QString::fromStdString(target), entry, others);
     if (plan.allowed()) {
-        confined::removeProgramFolder(plan, [&](int parentFd, int folderFd, const std::string &name,
-                                                const std::string &path) {
-            shell::OpenedFolderDelete request;
-            request.parentFd = parentFd;
-            request.folderFd = folderFd;
-            request.name = name;
-            request.path = path;
-            return desktop.deleteOpenedFolder(request) == 0;
-        });
+        confined::removeProgramFolder(plan,
+                                      [&](int parentFd, int folderFd, const std::string &name, const std::string &path) {
+                                          shell::OpenedFolderDelete request;
+                                          request.parentFd = parentFd;
+                                          request.folderFd = folderFd;
+                                          request.name = name;
+                                          request.path = path;
+                                          return desktop.deleteOpenedFolder(request) == 0;
+                                      });
     }
 
     const auto after = snapshot(s);
@@ -179,8 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const std::string category = program.substr(0, program.find_last_of('/'));
     for (const auto &[path, what] : before) {
-        const bool mayGo = plan.allowed()
-                           && (path == program || below(path, program) || (path == category && category != target));
+        const bool mayGo =
+            plan.allowed() && (path == program || below(path, program) || (path == category && category != target));
         if (mayGo)
             continue;
         const auto now = after.find(path);

@@ -66,8 +66,8 @@ void report(const char *what, std::vector<double> ms, double goalMs)
         std::printf("  (goal %4.0f ms)", goalMs);
     std::printf("\n");
     if (goalMs >= 300) // the figures the goals are about go into the summary
-        std::printf("SUMMARY\tcatalogue %s, %d records\t%.1f ms (%.1f-%.1f)\t\t\t\t<= %.0f ms at 1M\n", what,
-                    kPrograms, ms[ms.size() / 2], ms.front(), ms.back(), goalMs);
+        std::printf("SUMMARY\tcatalogue %s, %d records\t%.1f ms (%.1f-%.1f)\t\t\t\t<= %.0f ms at 1M\n", what, kPrograms,
+                    ms[ms.size() / 2], ms.front(), ms.back(), goalMs);
 }
 
 std::vector<double> measure(const std::function<void()> &prepare, const std::function<void()> &step)
@@ -123,8 +123,8 @@ int main(int argc, char **argv)
     const double loaded = memoryMb("VmRSS:");
     view.expandAll();
     settle(view);
-    std::printf("memory: shown empty tree %.1f MB, loaded +%.1f MB, expanded +%.1f MB, peak so far %.1f MB\n",
-                baseline, loaded - baseline, memoryMb("VmRSS:") - loaded, memoryMb("VmHWM:"));
+    std::printf("memory: shown empty tree %.1f MB, loaded +%.1f MB, expanded +%.1f MB, peak so far %.1f MB\n", baseline,
+                loaded - baseline, memoryMb("VmRSS:") - loaded, memoryMb("VmHWM:"));
     // A record is one program: its entry with the path and serial entries below it.
     const double perRecord = (memoryMb("VmRSS:") - baseline) * 1024 * 1024 / kPrograms;
     // The same before expanding: the catalogue and the tree's rows of the top level only.
@@ -132,22 +132,31 @@ int main(int argc, char **argv)
     std::printf("memory per program record (loaded, collapsed): %.0f bytes\n", perRecordCollapsed);
     std::printf("first load into the shown tree in this process: %.1f ms (goal 300 ms at 1M records)\n", firstMs);
     std::printf("memory per program record (loaded and expanded): %.0f bytes (goal 250)\n", perRecord);
-    std::printf("SUMMARY\tcatalogue first load in a fresh process, %d records\t%.1f ms\t\t\t\t<= 300 ms at 1M\n", kPrograms, firstMs);
+    std::printf("SUMMARY\tcatalogue first load in a fresh process, %d records\t%.1f ms\t\t\t\t<= 300 ms at 1M\n",
+                kPrograms, firstMs);
     std::printf("SUMMARY\tcatalogue bytes per record, %d records\t%.0f B\t\t\t\t<= 250 B\n", kPrograms, perRecord);
     std::printf("SUMMARY\tcatalogue bytes per record, collapsed, %d records\t%.0f B\t\t\t\t-\n", kPrograms,
                 perRecordCollapsed);
 
-    auto empty = [&] { catalogue.clear(); settle(view); };
+    auto empty = [&] {
+        catalogue.clear();
+        settle(view);
+    };
     report("load (model only)", measure(empty, [&] { catalogue.load(path); }), 0);
-    report("load into the shown tree", measure(empty, [&] { catalogue.load(path); settle(view); }), 300);
+    report("load into the shown tree",
+           measure(empty,
+                   [&] {
+                       catalogue.load(path);
+                       settle(view);
+                   }),
+           300);
     if (catalogue.entryCount() != 3 * kPrograms)
         return 2;
 
     // Removing the last program looks up the entry after it by its pre-order index.
     const QModelIndex lastProgram = catalogue.index(catalogue.rowCount() - 1, 0);
-    report("pre-order index of the last program", measure([] {}, [&] {
-        catalogue.entryAt(catalogue.absoluteIndex(lastProgram) + 1);
-    }), 0);
+    report("pre-order index of the last program",
+           measure([] {}, [&] { catalogue.entryAt(catalogue.absoluteIndex(lastProgram) + 1); }), 0);
 
     report("save", measure([] {}, [&] { catalogue.save(copy); }), 0);
     QFile saved(copy);
@@ -156,18 +165,51 @@ int main(int argc, char **argv)
         return 3;
     }
 
-    auto collapsed = [&] { view.collapseAll(); settle(view); };
-    report("expand all", measure(collapsed, [&] { view.expandAll(); settle(view); }), 1000);
-    auto expanded = [&] { view.expandAll(); settle(view); };
-    report("collapse all", measure(expanded, [&] { view.collapseAll(); settle(view); }), 1000);
+    auto collapsed = [&] {
+        view.collapseAll();
+        settle(view);
+    };
+    report("expand all",
+           measure(collapsed,
+                   [&] {
+                       view.expandAll();
+                       settle(view);
+                   }),
+           1000);
+    auto expanded = [&] {
+        view.expandAll();
+        settle(view);
+    };
+    report("collapse all",
+           measure(expanded,
+                   [&] {
+                       view.collapseAll();
+                       settle(view);
+                   }),
+           1000);
     view.expandAll();
     settle(view);
-    report("load over an expanded tree", measure([&] { view.expandAll(); settle(view); },
-                                               [&] { catalogue.load(path); settle(view); }), 0);
+    report("load over an expanded tree",
+           measure(
+               [&] {
+                   view.expandAll();
+                   settle(view);
+               },
+               [&] {
+                   catalogue.load(path);
+                   settle(view);
+               }),
+           0);
 
     // What the tree's uniform row heights save: without them every row is measured on its own.
     view.setUniformRowHeights(false);
-    report("expand all, rows of any height", measure(collapsed, [&] { view.expandAll(); settle(view); }), 0);
+    report("expand all, rows of any height",
+           measure(collapsed,
+                   [&] {
+                       view.expandAll();
+                       settle(view);
+                   }),
+           0);
     view.setUniformRowHeights(true);
 
     std::printf("%-38s %12.1f MB\n", "peak memory (VmHWM)", memoryMb("VmHWM:"));

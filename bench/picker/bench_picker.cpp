@@ -44,8 +44,7 @@ int main(int argc, char **argv)
             picker.setCurrentFolder(dir.path());
             QCoreApplication::processEvents();
         });
-        std::printf("%6d sub-folders: folder list %8.2f ms, window %8.2f ms (median of 7)\n",
-                    count, listing, window);
+        std::printf("%6d sub-folders: folder list %8.2f ms, window %8.2f ms (median of 7)\n", count, listing, window);
     }
     return 0;
 }

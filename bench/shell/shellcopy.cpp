@@ -34,7 +34,8 @@ int makeSmall(const QString &root, int files)
 {
     QRandomGenerator random(1);
     for (int d = 0; d * 20 < files; ++d) {
-        const QString folder = QStringLiteral("%1/group%2/set%3").arg(root).arg(d / 25, 4, 10, QChar('0')).arg(d, 6, 10, QChar('0'));
+        const QString folder =
+            QStringLiteral("%1/group%2/set%3").arg(root).arg(d / 25, 4, 10, QChar('0')).arg(d, 6, 10, QChar('0'));
         if (!QDir().mkpath(folder))
             return 1;
         for (int f = 0; f < 20 && d * 20 + f < files; ++f) {
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
         return makeSmall(args[2], args[3].toInt());
     if (args.size() == 4 && args[1] == "big")
         return makeBig(args[2], args[3].toLongLong());
-    std::fprintf(stderr, "usage: bench_shell_copy copy <source> <destination> | small <folder> <files> | big <folder> <MB>\n");
+    std::fprintf(stderr,
+                 "usage: bench_shell_copy copy <source> <destination> | small <folder> <files> | big <folder> <MB>\n");
     return 2;
 }

@@ -47,7 +47,7 @@ DWORD readWhole(const std::wstring &path, std::string &bytes)
     if (file == INVALID_HANDLE_VALUE)
         return GetLastError();
     DWORD error = 0;
-    LARGE_INTEGER size {};
+    LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size)) {
         error = GetLastError();
     } else if (size.QuadPart > 512 * 1024 * 1024) {

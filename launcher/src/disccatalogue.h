@@ -13,9 +13,9 @@
 namespace quenlo::launcher {
 
 struct DiscCatalogue {
-    std::wstring folder;  // the launcher's folder, ending with "\"
-    std::wstring file;    // folder + "Files.txt"
-    DWORD openError = 0;  // why Files.txt could not be read; 0 when it was
+    std::wstring folder;                    // the launcher's folder, ending with "\"
+    std::wstring file;                      // folder + "Files.txt"
+    DWORD openError = 0;                    // why Files.txt could not be read; 0 when it was
     std::vector<Entry> entries;             // as read, before any level error
     std::optional<std::wstring> levelError; // "Invalid level (%d) for item "%s""
     std::optional<std::wstring> levelItem;  // that line's text

@@ -3,7 +3,10 @@
 namespace quenlo::launcher {
 namespace {
 
-bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool isSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
 
 // Windows drops trailing dots and spaces from a name, so "..." or ". ." would mean "..".
 bool onlyDotsAndSpaces(const std::wstring &name)

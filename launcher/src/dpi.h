@@ -6,8 +6,11 @@
 
 namespace quenlo::launcher::dpi {
 
-void becomeAware();     // before the first window
-UINT of(HWND window);   // the DPI the window is drawn at
-inline int scale(int pixelsAt96, UINT dpi) { return MulDiv(pixelsAt96, int(dpi), 96); }
+void becomeAware();   // before the first window
+UINT of(HWND window); // the DPI the window is drawn at
+inline int scale(int pixelsAt96, UINT dpi)
+{
+    return MulDiv(pixelsAt96, int(dpi), 96);
+}
 
 } // namespace quenlo::launcher::dpi

@@ -19,9 +19,10 @@ constexpr int kMargin = 10, kGap = 6, kButtonHeight = 26, kIconSize = 32;
 class Window {
 public:
     explicit Window(const DiscCatalogue &catalogue)
-        : m_catalogue(catalogue), m_programs(programsOf(catalogue.entries)), m_groups(groupsOf(m_programs))
-    {
-    }
+        : m_catalogue(catalogue)
+        , m_programs(programsOf(catalogue.entries))
+        , m_groups(groupsOf(m_programs))
+    {}
 
     int run(int show);
 

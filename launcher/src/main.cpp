@@ -29,7 +29,8 @@ using CoInitializeExFn = HRESULT(WINAPI *)(void *, DWORD);
 void initialiseCom()
 {
     if (HMODULE ole = LoadLibraryW(L"ole32.dll"))
-        if (auto fn = reinterpret_cast<CoInitializeExFn>(reinterpret_cast<void *>(GetProcAddress(ole, "CoInitializeEx"))))
+        if (auto fn =
+                reinterpret_cast<CoInitializeExFn>(reinterpret_cast<void *>(GetProcAddress(ole, "CoInitializeEx"))))
             fn(nullptr, 0x2 | 0x4); // COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE
 }
 

@@ -22,7 +22,7 @@ struct Program {
 };
 
 struct Group {
-    std::wstring category; // empty: programs without a category
+    std::wstring category;        // empty: programs without a category
     std::vector<size_t> programs; // indexes into the program list, in catalogue order
 };
 

@@ -61,7 +61,7 @@ void Window::create()
     if (!m_smallIcon)
         m_smallIcon = HICON(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, small, small, 0));
 
-    WNDCLASSEXW wc {};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
@@ -74,20 +74,19 @@ void Window::create()
 
     const std::wstring label = volumeLabel(m_catalogue.folder);
     m_caption = label.empty() ? texts::kCaption : label;
-    m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, m_caption.c_str(),
-                               WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, CW_USEDEFAULT, CW_USEDEFAULT, 640, 440,
-                               nullptr, nullptr, instance, this);
+    m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, m_caption.c_str(), WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, 640, 440, nullptr, nullptr, instance, this);
 
     m_icon = child(L"STATIC", nullptr, SS_ICON | SS_CENTERIMAGE, IdIcon);
     SendMessageW(m_icon, STM_SETICON, WPARAM(m_bigIcon), 0);
     m_prompt = child(L"STATIC", m_catalogue.found() ? texts::kPrompt : texts::kNoCataloguePrompt,
                      SS_LEFT | SS_CENTERIMAGE, IdPrompt);
-    m_tree = child(WC_TREEVIEWW, nullptr,
-                   WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, IdTree,
-                   WS_EX_CLIENTEDGE);
+    m_tree =
+        child(WC_TREEVIEWW, nullptr, WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+              IdTree, WS_EX_CLIENTEDGE);
     // Not a tab stop: a multi-line edit keeps Tab for itself, and keyboard users would be caught.
-    m_details = child(L"EDIT", nullptr, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, IdDetails,
-                      WS_EX_CLIENTEDGE);
+    m_details =
+        child(L"EDIT", nullptr, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, IdDetails, WS_EX_CLIENTEDGE);
     m_note = child(L"STATIC", nullptr, SS_LEFT, IdNote);
     m_start = child(L"BUTTON", texts::kStart, WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     m_folder = child(L"BUTTON", texts::kOpenFolder, WS_TABSTOP | BS_PUSHBUTTON, IdFolder);
@@ -188,7 +187,7 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
 
 int runWindow(const DiscCatalogue &catalogue, int show)
 {
-    INITCOMMONCONTROLSEX controls {sizeof controls, ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     Window window(catalogue);
     return window.run(show);

@@ -14,8 +14,9 @@ namespace {
 std::wstring systemMessage(DWORD error)
 {
     wchar_t *buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
     std::wstring text = n ? std::wstring(buffer, n) : L"код " + std::to_wstring(error);
     if (buffer)
         LocalFree(buffer);
@@ -31,7 +32,7 @@ void Window::fillTree()
     HTREEITEM first = nullptr;
     for (size_t g = 0; g < m_groups.size(); ++g) {
         const Group &group = m_groups[g];
-        TVINSERTSTRUCTW item {};
+        TVINSERTSTRUCTW item{};
         item.hInsertAfter = TVI_LAST;
         item.item.mask = TVIF_TEXT | TVIF_PARAM;
         item.item.lParam = -LPARAM(g) - 1; // a category: below 0, a program: its index
@@ -56,7 +57,7 @@ void Window::fillTree()
 
 const Program *Window::selectedProgram() const
 {
-    TVITEMW item {};
+    TVITEMW item{};
     item.mask = TVIF_PARAM;
     item.hItem = TreeView_GetSelection(m_tree);
     if (!item.hItem || !TreeView_GetItem(m_tree, &item) || item.lParam < 0)
@@ -66,7 +67,7 @@ const Program *Window::selectedProgram() const
 
 std::wstring Window::selectedCategory() const
 {
-    TVITEMW item {};
+    TVITEMW item{};
     item.mask = TVIF_PARAM;
     item.hItem = TreeView_GetSelection(m_tree);
     if (!item.hItem || !TreeView_GetItem(m_tree, &item) || item.lParam >= 0)
@@ -135,8 +136,8 @@ void Window::openFolder()
         if (folderOnDisc(m_catalogue.folder, candidate))
             folder = candidate;
     }
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(m_window, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(m_window, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
         message(texts::kOpenFailed + folder + L"\r\n" + systemMessage(GetLastError()), MB_ICONERROR);
 }

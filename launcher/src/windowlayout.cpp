@@ -11,10 +11,10 @@ namespace quenlo::launcher {
 void Window::applyDpi(UINT dpi)
 {
     m_dpi = dpi;
-    NONCLIENTMETRICSW metrics {};
+    NONCLIENTMETRICSW metrics{};
     // Built for XP, the structure lacks Vista's last field: the size every version accepts.
     metrics.cbSize = sizeof metrics;
-    LOGFONTW font {};
+    LOGFONTW font{};
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
         font = metrics.lfMessageFont;
         font.lfHeight = MulDiv(font.lfHeight, int(dpi), int(dpi::of(nullptr)));
@@ -35,7 +35,7 @@ int Window::textWidth(const std::wstring &text) const
 {
     HDC dc = GetDC(m_window);
     const HGDIOBJ old = SelectObject(dc, m_font);
-    RECT r {0, 0, 0, 0};
+    RECT r{0, 0, 0, 0};
     DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     ReleaseDC(m_window, dc);
@@ -46,7 +46,7 @@ void Window::layout()
 {
     if (!m_window || !m_exit)
         return;
-    RECT client {};
+    RECT client{};
     GetClientRect(m_window, &client);
     const int m = dpi::scale(kMargin, m_dpi), gap = dpi::scale(kGap, m_dpi);
     const int bh = dpi::scale(kButtonHeight, m_dpi), icon = dpi::scale(kIconSize, m_dpi);
@@ -71,7 +71,7 @@ void Window::layout()
         const std::wstring note = windowText(m_note);
         HDC dc = GetDC(m_window);
         const HGDIOBJ old = SelectObject(dc, m_font);
-        RECT r {0, 0, std::max(1, width - 2 * m), 0};
+        RECT r{0, 0, std::max(1, width - 2 * m), 0};
         DrawTextW(dc, note.c_str(), int(note.size()), &r, DT_CALCRECT | DT_WORDBREAK);
         SelectObject(dc, old);
         ReleaseDC(m_window, dc);

@@ -13,7 +13,9 @@ namespace {
 
 class NamedComboBox : public QAccessibleWidget {
 public:
-    explicit NamedComboBox(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit NamedComboBox(QComboBox *box)
+        : QAccessibleWidget(box, QAccessible::ComboBox)
+    {}
 
     QString text(QAccessible::Text t) const override
     {

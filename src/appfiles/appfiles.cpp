@@ -9,8 +9,14 @@
 
 namespace quenlo::appfiles {
 
-QString listPath() { return appFileForWriting(QStringLiteral("list")); }
-QString sizePath() { return appFileForWriting(QStringLiteral("Size")); }
+QString listPath()
+{
+    return appFileForWriting(QStringLiteral("list"));
+}
+QString sizePath()
+{
+    return appFileForWriting(QStringLiteral("Size"));
+}
 
 QStringList splitList(QByteArrayView bytes)
 {

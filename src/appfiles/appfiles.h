@@ -20,9 +20,9 @@ QByteArray joinList(const QStringList &items);
 QString firstSizeLine(QByteArrayView bytes);
 
 // Raise RuntimeError with the texts the user sees.
-QStringList LoadList();                    // "Cannot open file "%s". %s"
-void SaveList(const QStringList &items);  // "Cannot create file "%s". %s", "Stream write error"
-void WriteSizeFile(const QString &text);  // I/O error texts
-QString ReadSizeFile();                   // I/O error texts ("File not found")
+QStringList LoadList();                  // "Cannot open file "%s". %s"
+void SaveList(const QStringList &items); // "Cannot create file "%s". %s", "Stream write error"
+void WriteSizeFile(const QString &text); // I/O error texts
+QString ReadSizeFile();                  // I/O error texts ("File not found")
 
 } // namespace quenlo::appfiles

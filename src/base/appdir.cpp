@@ -67,12 +67,14 @@ void decideAppFilesPlace()
     Place &p = place();
     const QByteArray dir = QFile::encodeName(AppDir());
     const bool writable = ::access(dir.constData(), W_OK | X_OK) == 0;
-    p.userDir = writable ? QString()
-                         : userFilesDirFor(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+    p.userDir = writable ? QString() : userFilesDirFor(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
     p.decided = true;
 }
 
-QString userFilesDir() { return decidedPlace().userDir; }
+QString userFilesDir()
+{
+    return decidedPlace().userDir;
+}
 
 QString appFileForReading(const QString &name)
 {

@@ -15,7 +15,10 @@
 namespace quenlo {
 namespace {
 
-WriteOutcome fail(WriteOutcome::Stage stage, int err) { return {stage, err}; }
+WriteOutcome fail(WriteOutcome::Stage stage, int err)
+{
+    return {stage, err};
+}
 
 bool writeAll(int fd, const char *data, qsizetype size)
 {

@@ -10,7 +10,7 @@ namespace {
 // Catalogues of 300,000 lines are decoded line by line: a code page object per line costs more
 // than the rest of the work, so Qt's codec is turned into two tables once.
 struct CodeTables {
-    std::array<char16_t, 256> toUnicode {};
+    std::array<char16_t, 256> toUnicode{};
     std::vector<qint16> toByte = std::vector<qint16>(0x10000, -1);
 
     CodeTables()

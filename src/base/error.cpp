@@ -7,9 +7,9 @@
 namespace quenlo {
 
 RuntimeError::RuntimeError(QString message)
-    : m_message(std::move(message)), m_utf8(m_message.toUtf8())
-{
-}
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{}
 
 QString systemErrorText(int err)
 {
@@ -36,8 +36,7 @@ QString ioErrorText(int err, const QString &path)
 {
     switch (err) {
     case ENOENT:
-        return parentFolderExists(path) ? QStringLiteral("File not found")
-                                        : QStringLiteral("Invalid filename");
+        return parentFolderExists(path) ? QStringLiteral("File not found") : QStringLiteral("Invalid filename");
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:

@@ -14,7 +14,10 @@ Fd &Fd::operator=(Fd &&other) noexcept
     return *this;
 }
 
-Fd::~Fd() { close(); }
+Fd::~Fd()
+{
+    close();
+}
 
 int Fd::release()
 {

@@ -37,9 +37,12 @@ SeamState &seam()
 QString captionFor(MsgKind kind)
 {
     switch (kind) {
-    case MsgKind::Warning: return QStringLiteral("Warning");
-    case MsgKind::Error: return QStringLiteral("Error");
-    case MsgKind::Information: return QStringLiteral("Information");
+    case MsgKind::Warning:
+        return QStringLiteral("Warning");
+    case MsgKind::Error:
+        return QStringLiteral("Error");
+    case MsgKind::Information:
+        return QStringLiteral("Information");
     }
     return {};
 }
@@ -47,9 +50,12 @@ QString captionFor(MsgKind kind)
 QStyle::StandardPixmap iconFor(MsgKind kind)
 {
     switch (kind) {
-    case MsgKind::Warning: return QStyle::SP_MessageBoxWarning;
-    case MsgKind::Error: return QStyle::SP_MessageBoxCritical;
-    case MsgKind::Information: return QStyle::SP_MessageBoxInformation;
+    case MsgKind::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case MsgKind::Error:
+        return QStyle::SP_MessageBoxCritical;
+    case MsgKind::Information:
+        return QStyle::SP_MessageBoxInformation;
     }
     return QStyle::SP_MessageBoxInformation;
 }
@@ -156,7 +162,7 @@ private:
         view->document()->setDocumentMargin(0);
 
         const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                             : QRect(0, 0, 800, 600);
+                                                            : QRect(0, 0, 800, 600);
         // What the icon, the spacing and the margins take beside the text.
         const int beside = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this) + 12 + 2 * 11 + 16;
         const int widest = std::max(120, area.width() * 6 / 10 - beside);
@@ -212,8 +218,7 @@ private:
     MsgAnswer m_answer = MsgAnswer::Cancel;
 };
 
-MsgAnswer showBox(const QString &caption, const QString &text, MsgKind kind, MsgButtons buttons,
-                  bool errorDisplay)
+MsgAnswer showBox(const QString &caption, const QString &text, MsgKind kind, MsgButtons buttons, bool errorDisplay)
 {
     SeamState &state = seam();
     state.shown.append({caption, text, kind, buttons, errorDisplay, state.beepPending});
@@ -258,10 +263,22 @@ void MessageBeep()
 
 namespace MessageBoxes {
 
-void queueAnswer(MsgAnswer answer) { seam().queued.push_back(answer); }
-void setHeadless(bool on) { seam().headless = on; }
-QList<Shown> takeShown() { return std::exchange(seam().shown, {}); }
-int takeBeeps() { return std::exchange(seam().beeps, 0); }
+void queueAnswer(MsgAnswer answer)
+{
+    seam().queued.push_back(answer);
+}
+void setHeadless(bool on)
+{
+    seam().headless = on;
+}
+QList<Shown> takeShown()
+{
+    return std::exchange(seam().shown, {});
+}
+int takeBeeps()
+{
+    return std::exchange(seam().beeps, 0);
+}
 void reset()
 {
     const bool headless = seam().headless;

@@ -3,7 +3,10 @@
 namespace quenlo {
 namespace {
 
-bool isDelimiter(QChar c, QStringView delimiters) { return delimiters.contains(c); }
+bool isDelimiter(QChar c, QStringView delimiters)
+{
+    return delimiters.contains(c);
+}
 
 qsizetype lastDelimiter(const QString &path, QStringView delimiters)
 {
@@ -38,9 +41,18 @@ constexpr QStringView kNativeDelimiters = u"/";
 
 } // namespace
 
-QString winpath::folderPart(const QString &path) { return folderPartIn(path, kWindowsDelimiters, u'\\'); }
-QString winpath::fileName(const QString &path) { return fileNameIn(path, kWindowsDelimiters); }
-QString winpath::directoryWithDelimiter(const QString &path) { return directoryIn(path, kWindowsDelimiters); }
+QString winpath::folderPart(const QString &path)
+{
+    return folderPartIn(path, kWindowsDelimiters, u'\\');
+}
+QString winpath::fileName(const QString &path)
+{
+    return fileNameIn(path, kWindowsDelimiters);
+}
+QString winpath::directoryWithDelimiter(const QString &path)
+{
+    return directoryIn(path, kWindowsDelimiters);
+}
 QString winpath::toNative(const QString &path)
 {
     QString native = path;
@@ -48,9 +60,18 @@ QString winpath::toNative(const QString &path)
     return native;
 }
 
-QString nativepath::folderPart(const QString &path) { return folderPartIn(path, kNativeDelimiters, u'/'); }
-QString nativepath::fileName(const QString &path) { return fileNameIn(path, kNativeDelimiters); }
-QString nativepath::directoryWithDelimiter(const QString &path) { return directoryIn(path, kNativeDelimiters); }
+QString nativepath::folderPart(const QString &path)
+{
+    return folderPartIn(path, kNativeDelimiters, u'/');
+}
+QString nativepath::fileName(const QString &path)
+{
+    return fileNameIn(path, kNativeDelimiters);
+}
+QString nativepath::directoryWithDelimiter(const QString &path)
+{
+    return directoryIn(path, kNativeDelimiters);
+}
 
 std::string nativepath::fileName(const std::string &path)
 {
@@ -119,6 +140,9 @@ bool nativepath::isAtOrInside(std::string_view path, std::string_view folder)
     return folder.ends_with('/') || (path.size() > folder.size() && path[folder.size()] == '/');
 }
 
-QStringList nativepath::components(const QString &path) { return path.split(u'/', Qt::SkipEmptyParts); }
+QStringList nativepath::components(const QString &path)
+{
+    return path.split(u'/', Qt::SkipEmptyParts);
+}
 
 } // namespace quenlo

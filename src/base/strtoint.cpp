@@ -8,13 +8,19 @@ namespace {
 int hexDigit(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
     return -1;
 }
 
-bool isDecimal(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool isDecimal(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
 
 } // namespace
 

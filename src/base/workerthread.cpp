@@ -15,12 +15,12 @@ bool onWindowThread()
 
 WorkerThread::WorkerThread(std::function<void()> work)
     : m_thread(QThread::create([this, work = std::move(work)] {
-          try {
-              work();
-          } catch (...) {
-              m_thrown = std::current_exception();
-          }
-      }))
+        try {
+            work();
+        } catch (...) {
+            m_thrown = std::current_exception();
+        }
+    }))
 {
     m_thread->start();
 }

@@ -54,9 +54,9 @@ bool Catalogue::canStore(const QString &text)
 }
 
 Catalogue::Catalogue(QObject *parent)
-    : QAbstractItemModel(parent), m_entries(1)
-{
-}
+    : QAbstractItemModel(parent)
+    , m_entries(1)
+{}
 
 Catalogue::~Catalogue() = default;
 
@@ -278,9 +278,8 @@ void Catalogue::save(const QString &path) const
 {
     // Written straight from the stored bytes: they are the file's code page already.
     qsizetype size = 0;
-    forEachInFileOrder([&](Id id, int depth) {
-        size += qsizetype(filestxt::core::lineSize(depth, m_entries[id].textSize));
-    });
+    forEachInFileOrder(
+        [&](Id id, int depth) { size += qsizetype(filestxt::core::lineSize(depth, m_entries[id].textSize)); });
     QByteArray bytes(size, Qt::Uninitialized);
     char *out = bytes.data();
     forEachInFileOrder([&](Id id, int depth) {
@@ -297,8 +296,7 @@ void Catalogue::save(const QString &path) const
     case WriteOutcome::Create:
         throw RuntimeError(cannotCreateText(path, outcome.error));
     case WriteOutcome::Write:
-        throw RuntimeError(QStringLiteral("Cannot write file \"%1\". %2")
-                               .arg(path, ioErrorText(outcome.error, path)));
+        throw RuntimeError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, ioErrorText(outcome.error, path)));
     }
 }
 
@@ -343,8 +341,9 @@ void Catalogue::replaceBy(QByteArrayView bytes)
                 path.push_back(id);
             });
         if (error)
-            levelError = filestxt::LevelError{qsizetype(error->level),
-                                              cp1251::decode(QByteArrayView(error->text.data(), qsizetype(error->text.size())))};
+            levelError =
+                filestxt::LevelError{qsizetype(error->level),
+                                     cp1251::decode(QByteArrayView(error->text.data(), qsizetype(error->text.size())))};
 
         // Each parent's run of children, laid out once the counts are known.
         size_t runs = 0;

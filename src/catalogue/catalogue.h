@@ -73,7 +73,7 @@ private:
         std::uint64_t textOffset = 0; // into m_texts
         std::uint32_t textSize = 0;
         Id parent = 0;
-        std::uint32_t row = 0;        // among the parent's children, so parent() costs nothing
+        std::uint32_t row = 0; // among the parent's children, so parent() costs nothing
         std::uint32_t childCount = 0;
         std::uint32_t childStart = 0; // into m_children, with room for childCapacity(childCount)
     };
@@ -93,9 +93,9 @@ private:
     void reset();
     void replaceBy(QByteArrayView bytes);
 
-    std::vector<Entry> m_entries;   // [kRoot] is the invisible root; removed entries stay unused
-    std::vector<Id> m_children;     // each parent's children in order, in one run
-    std::vector<char> m_texts;      // every text as its Windows-1251 bytes
+    std::vector<Entry> m_entries; // [kRoot] is the invisible root; removed entries stay unused
+    std::vector<Id> m_children;   // each parent's children in order, in one run
+    std::vector<char> m_texts;    // every text as its Windows-1251 bytes
     int m_count = 0;
 };
 

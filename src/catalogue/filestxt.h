@@ -20,14 +20,14 @@ struct Line {
 using Lines = std::vector<Line>;
 
 struct LevelError {
-    qsizetype level = 0; // leading TABs and SPACEs of the line
-    QString text;        // the line without them
+    qsizetype level = 0;     // leading TABs and SPACEs of the line
+    QString text;            // the line without them
     QString message() const; // "Invalid level (%d) for item "%s""
 };
 
 struct Parsed {
-    Lines lines;                           // what was read before any level error
-    std::optional<LevelError> levelError;  // the line at which reading stopped
+    Lines lines;                          // what was read before any level error
+    std::optional<LevelError> levelError; // the line at which reading stopped
 };
 
 // Reads a file's bytes: everything from the first NUL on is ignored; a line ends at CR, LF or

@@ -20,9 +20,14 @@
 
 namespace quenlo::disc {
 
-DiscError::DiscError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+DiscError::DiscError(QString message)
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{}
 
-DiscCancelled::DiscCancelled() : DiscError(QStringLiteral("Запись образа отменена.")) {}
+DiscCancelled::DiscCancelled()
+    : DiscError(QStringLiteral("Запись образа отменена."))
+{}
 
 void releaseBurnSource(burn_source *source)
 {
@@ -82,7 +87,10 @@ QString faultList(const char *heading, const QStringList &paths)
 // One pass over the folder: every name checked, every entry added to the image tree.
 class TreeBuilder {
 public:
-    TreeBuilder(IsoImage *image, shell::Progress *progress) : m_image(image), m_progress(progress) {}
+    TreeBuilder(IsoImage *image, shell::Progress *progress)
+        : m_image(image)
+        , m_progress(progress)
+    {}
 
     void walk(const std::string &native, IsoDir *dir, const QString &discPath)
     {
@@ -191,7 +199,8 @@ public:
         if (!m_failed.isEmpty())
             parts << faultList("Не удалось добавить в образ:", m_failed);
         if (!parts.isEmpty())
-            throw DiscError(QStringLiteral("Образ не записан: исправьте эти имена в папке.\n\n") + parts.join(QStringLiteral("\n\n")));
+            throw DiscError(QStringLiteral("Образ не записан: исправьте эти имена в папке.\n\n")
+                            + parts.join(QStringLiteral("\n\n")));
     }
 
     qint64 files() const { return m_files; }
@@ -246,8 +255,7 @@ DiscImage::DiscImage(DiscImage &&other) noexcept
     , m_size(other.m_size)
     , m_files(other.m_files)
     , m_label(std::move(other.m_label))
-{
-}
+{}
 
 DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
 {
@@ -262,7 +270,10 @@ DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
     return *this;
 }
 
-DiscImage::~DiscImage() { release(); }
+DiscImage::~DiscImage()
+{
+    release();
+}
 
 void DiscImage::release()
 {
@@ -288,9 +299,15 @@ BurnSourcePtr DiscImage::createBurnSource() const
     return BurnSourcePtr(raw);
 }
 
-QStringList takeStreamProblems() { return isomessages::take(); }
+QStringList takeStreamProblems()
+{
+    return isomessages::take();
+}
 
-qint64 capacityBytes(qint32 capacityMb) { return qint64(capacityMb) * 1000000; }
+qint64 capacityBytes(qint32 capacityMb)
+{
+    return qint64(capacityMb) * 1000000;
+}
 
 void checkCapacity(qint64 imageBytes, qint64 capacityBytes)
 {

@@ -37,7 +37,8 @@ QString writeFailure(const QString &output, int err)
 // The temporary file beside the output; removed unless kept.
 class TemporaryImage {
 public:
-    explicit TemporaryImage(const QString &output) : m_output(output)
+    explicit TemporaryImage(const QString &output)
+        : m_output(output)
     {
         const QFileInfo info(output);
         m_path = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
@@ -87,7 +88,10 @@ private:
     bool m_kept = false;
 };
 
-QString canonical(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
+QString canonical(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
 
 } // namespace
 

@@ -110,11 +110,10 @@ QList<Volume> DriveList::mountedVolumes()
 
 void DriveList::setVolumes(QList<Volume> volumes)
 {
-    std::sort(volumes.begin(), volumes.end(),
-              [](const Volume &a, const Volume &b) { return a.root < b.root; });
-    volumes.erase(std::unique(volumes.begin(), volumes.end(),
-                              [](const Volume &a, const Volume &b) { return a.root == b.root; }),
-                  volumes.end());
+    std::sort(volumes.begin(), volumes.end(), [](const Volume &a, const Volume &b) { return a.root < b.root; });
+    volumes.erase(
+        std::unique(volumes.begin(), volumes.end(), [](const Volume &a, const Volume &b) { return a.root == b.root; }),
+        volumes.end());
     if (volumes.isEmpty() || volumes.first().root != u'/')
         volumes.prepend({QStringLiteral("/"), QString()});
     m_volumes = std::move(volumes);

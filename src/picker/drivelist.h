@@ -15,8 +15,8 @@ struct Volume {
 
 // One line of /proc/self/mountinfo.
 struct Mount {
-    QString device;     // major:minor of the file system
-    QString root;       // the folder of that file system mounted here; not "/" for a bind mount
+    QString device; // major:minor of the file system
+    QString root;   // the folder of that file system mounted here; not "/" for a bind mount
     QString mountPoint;
     QString type;
     QString source;

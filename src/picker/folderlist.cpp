@@ -24,7 +24,10 @@ QStringList sortedSubFolders(const QString &folder)
 
 } // namespace
 
-FolderList::FolderList(const QString &startFolder) { setCurrentFolder(startFolder); }
+FolderList::FolderList(const QString &startFolder)
+{
+    setCurrentFolder(startFolder);
+}
 
 QString FolderList::normalised(const QString &folder)
 {
@@ -69,6 +72,9 @@ QString catalogueFileIn(const QString &folder)
     return nativepath::join(folder, QStringLiteral("Files.txt"));
 }
 
-bool isCatalogueFile(const QString &path) { return QFileInfo(path).isFile(); }
+bool isCatalogueFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
 
 } // namespace quenlo::picker

@@ -7,9 +7,9 @@
 namespace quenlo::picker {
 
 struct FolderEntry {
-    QString name;    // what the list shows: "/" for the root, else the folder's own name
-    QString path;    // full native path
-    int depth = 0;   // 0 for the root
+    QString name;          // what the list shows: "/" for the root, else the folder's own name
+    QString path;          // full native path
+    int depth = 0;         // 0 for the root
     bool onTheWay = false; // the root, a folder above the current one, or the current one
 };
 

@@ -29,8 +29,7 @@ class IndentingDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem shifted(option);
         shifted.rect.setLeft(option.rect.left() + indent(index));
@@ -44,24 +43,19 @@ public:
     }
 
 private:
-    static int indent(const QModelIndex &index)
-    {
-        return index.data(kDepthRole).toInt() * kIndentPerLevel;
-    }
+    static int indent(const QModelIndex &index) { return index.data(kDepthRole).toInt() * kIndentPerLevel; }
 };
 
 QString volumeText(const picker::Volume &volume)
 {
-    return volume.label.isEmpty() ? volume.root
-                                  : volume.root + QStringLiteral("  [") + volume.label + u']';
+    return volume.label.isEmpty() ? volume.root : volume.root + QStringLiteral("  [") + volume.label + u']';
 }
 
 } // namespace
 
-TOpenDir::TOpenDir(QLineEdit *brDir, QLineEdit *size, LoadCatalogue loadCatalogue,
-                   QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+TOpenDir::TOpenDir(QLineEdit *brDir, QLineEdit *size, LoadCatalogue loadCatalogue, QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowStaysOnTopHint)
     , m_brDir(brDir)
     , m_size(size)
     , m_loadCatalogue(std::move(loadCatalogue))
@@ -91,11 +85,10 @@ void TOpenDir::buildControls()
     m_directoryListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_directoryListBox->setItemDelegate(new IndentingDelegate(m_directoryListBox));
     m_directoryListBox->installEventFilter(this);
-    connect(m_directoryListBox, &QListWidget::doubleClicked, this,
-            [this](const QModelIndex &index) {
-                if (index.isValid())
-                    DirectoryListBox1Open(index.row());
-            });
+    connect(m_directoryListBox, &QListWidget::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            DirectoryListBox1Open(index.row());
+    });
 
     m_driveComboBox = new QComboBox(this);
     m_driveComboBox->setObjectName(QStringLiteral("DriveComboBox1"));
@@ -220,8 +213,7 @@ void TOpenDir::rereadVolumes()
     m_driveComboBox->clear();
     for (const picker::Volume &volume : m_drives.volumes()) {
         m_driveComboBox->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), volumeText(volume));
-        m_driveComboBox->setItemData(m_driveComboBox->count() - 1, volumeText(volume),
-                                     Qt::ToolTipRole);
+        m_driveComboBox->setItemData(m_driveComboBox->count() - 1, volumeText(volume), Qt::ToolTipRole);
     }
     // The drop-down may be wider than the selector, so no mount point is cut there.
     m_driveComboBox->view()->setMinimumWidth(m_driveComboBox->view()->sizeHintForColumn(0)

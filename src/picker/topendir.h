@@ -24,8 +24,7 @@ public:
     using LoadCatalogue = std::function<void(const QString &filesTxtPath)>;
 
     // The picker writes brDir and size; it starts at the working folder and stays hidden.
-    TOpenDir(QLineEdit *brDir, QLineEdit *size, LoadCatalogue loadCatalogue,
-             QWidget *parent = nullptr);
+    TOpenDir(QLineEdit *brDir, QLineEdit *size, LoadCatalogue loadCatalogue, QWidget *parent = nullptr);
 
     // Shows the window, or only brings it to the front when it is already shown.
     void showPicker();

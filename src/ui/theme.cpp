@@ -17,8 +17,14 @@ QFont windowFont()
     return font;
 }
 
-QColor scrollBarColour() { return QColor(0xD4, 0xD0, 0xC8); }
-QColor windowColour() { return QApplication::palette().color(QPalette::Base); }
+QColor scrollBarColour()
+{
+    return QColor(0xD4, 0xD0, 0xC8);
+}
+QColor windowColour()
+{
+    return QApplication::palette().color(QPalette::Base);
+}
 
 void place(QWidget *widget, int left, int top, int width, int height)
 {
@@ -88,7 +94,10 @@ QImage compactDiscImage(int size)
     return image;
 }
 
-QIcon compactDiscIcon() { return QIcon(QPixmap::fromImage(compactDiscImage(32))); }
+QIcon compactDiscIcon()
+{
+    return QIcon(QPixmap::fromImage(compactDiscImage(32)));
+}
 
 QPixmap yellowFolderPicture()
 {
@@ -98,11 +107,11 @@ QPixmap yellowFolderPicture()
     const QColor outline(0x80, 0x80, 0x80);
     p.setPen(outline);
     p.setBrush(QColor(0xFF, 0xD8, 0x40));
-    p.drawRect(1, 3, 8, 3);                  // tab
+    p.drawRect(1, 3, 8, 3); // tab
     p.setBrush(QColor(0xFF, 0xE8, 0x70));
-    p.drawRect(1, 5, 20, 13);                // body
+    p.drawRect(1, 5, 20, 13); // body
     p.setPen(QColor(0xFF, 0xF8, 0xC0));
-    p.drawLine(2, 6, 20, 6);                 // light edge
+    p.drawLine(2, 6, 20, 6); // light edge
     p.end();
     return pixmap;
 }

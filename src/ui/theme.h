@@ -42,7 +42,7 @@ void setBackground(QWidget *widget, const QColor &colour);
 // caption without its colon, as the wizard's own fields are named).
 QLabel *fieldLabel(const QString &caption, QWidget *field);
 
-QIcon compactDiscIcon();    // 32 × 32, 16 colours
+QIcon compactDiscIcon(); // 32 × 32, 16 colours
 // The same disc at any size: pixel for pixel at 32, smoothed at other sizes (the menu's icons;
 // packaging/quenlo.svg draws the same shapes).
 QImage compactDiscImage(int size);

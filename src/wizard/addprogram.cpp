@@ -58,7 +58,10 @@ bool listHolds(const QComboBox *list, const QString &text)
     return false;
 }
 
-std::string encoded(const QString &text) { return QFile::encodeName(text).toStdString(); }
+std::string encoded(const QString &text)
+{
+    return QFile::encodeName(text).toStdString();
+}
 
 // What of the copy's destination was there before it, seen by walking down from the target
 // folder without following links.
@@ -117,11 +120,9 @@ void TForm1::AddClick()
 {
     guarded([this] {
         Page3Programs &p = *page3;
-        if (p.FileDir->text().isEmpty()
-            && !goOnDespite(QStringLiteral("Директория программы не заполнена. Продолжить?")))
+        if (p.FileDir->text().isEmpty() && !goOnDespite(QStringLiteral("Директория программы не заполнена. Продолжить?")))
             return;
-        if (p.Name->text().isEmpty()
-            && !goOnDespite(QStringLiteral("Название программы не заполнено. Продолжить?")))
+        if (p.Name->text().isEmpty() && !goOnDespite(QStringLiteral("Название программы не заполнено. Продолжить?")))
             return;
 
         if (p.CopyDlg->isChecked()) {
@@ -130,7 +131,8 @@ void TForm1::AddClick()
             const QString entry = pathEntry(input);
             if (const QString field = unstorableField(p, entry); !field.isEmpty()) {
                 warn(QStringLiteral("Поле «%1» содержит символы, которые нельзя записать в каталог: "
-                                    "программа не добавлена.").arg(field));
+                                    "программа не добавлена.")
+                         .arg(field));
                 return;
             }
             if (!input.category.isEmpty()) {
@@ -146,7 +148,8 @@ void TForm1::AddClick()
                 }
                 if (const QString field = fieldLeavingTheTarget(input); !field.isEmpty()) {
                     warn(QStringLiteral("Поле «%1» должно давать имя одной папки (без «/», «\\», «.» и «..»): "
-                                        "программа не добавлена.").arg(field));
+                                        "программа не добавлена.")
+                             .arg(field));
                     return;
                 }
                 if (nameLostInDecoding(input.fileDir) || nameLostInDecoding(input.targetDir)) {

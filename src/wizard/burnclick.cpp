@@ -19,7 +19,10 @@ namespace quenlo {
 namespace {
 
 // libisofs hands out its own copy of libburn's struct; both are the same layout.
-burn::burn_source *forLibburn(disc::BurnSourcePtr source) { return reinterpret_cast<burn::burn_source *>(source.release()); }
+burn::burn_source *forLibburn(disc::BurnSourcePtr source)
+{
+    return reinterpret_cast<burn::burn_source *>(source.release());
+}
 
 // Looking at the drives can take seconds (a disc spins up, a tray closes): the window keeps
 // painting and says what it waits for.
@@ -42,7 +45,8 @@ QString resultText(const BurnChoice &choice, qint64 size, const std::optional<di
 {
     const QString written = QStringLiteral("%1 МБ").arg(disc::megabytesUp(size));
     if (choice.simulate)
-        return QStringLiteral("Пробная запись (%1) в приводе %2 прошла без ошибок. Диск не изменён.").arg(written, choice.drive);
+        return QStringLiteral("Пробная запись (%1) в приводе %2 прошла без ошибок. Диск не изменён.")
+            .arg(written, choice.drive);
     QString text = QStringLiteral("Диск записан (%1) в приводе %2.\n").arg(written, choice.drive);
     if (verified)
         text += verified->message;
@@ -74,9 +78,8 @@ void TForm1::BurnClick()
 
             shell::Progress preparing;
             std::optional<disc::DiscImage> image;
-            shell::runWithProgress(shell::OperationKind::Burn, preparing, this, [&] {
-                image.emplace(disc::DiscImage::build(TargetDir, choice->label, &preparing));
-            });
+            shell::runWithProgress(shell::OperationKind::Burn, preparing, this,
+                                   [&] { image.emplace(disc::DiscImage::build(TargetDir, choice->label, &preparing)); });
 
             BurnImage(*choice, *image);
         } catch (const disc::DiscCancelled &cancelled) {
@@ -102,9 +105,9 @@ void TForm1::BurnImage(const BurnChoice &choice, const disc::DiscImage &image)
             MessageDlg(decision.refusal, MsgKind::Error, MsgButtons::Ok);
             return;
         }
-        if (decision.step == disc::BurnStep::AskToBlank &&
-            MessageDlg(disc::texts::askToBlank(choice.drive, loaded.medium.profile), MsgKind::Warning,
-                       MsgButtons::YesNo) != MsgAnswer::Yes)
+        if (decision.step == disc::BurnStep::AskToBlank
+            && MessageDlg(disc::texts::askToBlank(choice.drive, loaded.medium.profile), MsgKind::Warning, MsgButtons::YesNo)
+                   != MsgAnswer::Yes)
             return;
 
         disc::WriteSettings settings;

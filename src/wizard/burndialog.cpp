@@ -28,11 +28,16 @@ QString stateText(const disc::MediumInfo &medium)
 {
     using S = disc::MediumInfo::State;
     switch (medium.state) {
-    case S::None: return QStringLiteral("нет диска");
-    case S::Blank: return QStringLiteral("чистый");
-    case S::Appendable: return QStringLiteral("дописываемый");
-    case S::Full: return QStringLiteral("записан");
-    case S::Unsuitable: return QStringLiteral("не подходит для записи");
+    case S::None:
+        return QStringLiteral("нет диска");
+    case S::Blank:
+        return QStringLiteral("чистый");
+    case S::Appendable:
+        return QStringLiteral("дописываемый");
+    case S::Full:
+        return QStringLiteral("записан");
+    case S::Unsuitable:
+        return QStringLiteral("не подходит для записи");
     }
     return QString();
 }
@@ -40,8 +45,14 @@ QString stateText(const disc::MediumInfo &medium)
 } // namespace
 
 namespace BurnDialogs {
-void setNextChoice(std::optional<BurnChoice> answer) { nextChoices().push_back(std::move(answer)); }
-void reset() { nextChoices().clear(); }
+void setNextChoice(std::optional<BurnChoice> answer)
+{
+    nextChoices().push_back(std::move(answer));
+}
+void reset()
+{
+    nextChoices().clear();
+}
 } // namespace BurnDialogs
 
 QString BurnDialog::driveText(const disc::DriveInfo &drive)
@@ -58,8 +69,8 @@ QString BurnDialog::driveText(const disc::DriveInfo &drive)
     if (!medium.profile.isEmpty())
         text += medium.profile + QStringLiteral(", ");
     text += stateText(medium);
-    if (medium.freeBytes >= 0 && medium.state != disc::MediumInfo::State::Unsuitable &&
-        (medium.state != disc::MediumInfo::State::Full || medium.erasable))
+    if (medium.freeBytes >= 0 && medium.state != disc::MediumInfo::State::Unsuitable
+        && (medium.state != disc::MediumInfo::State::Full || medium.erasable))
         text += QStringLiteral(", свободно %1 МБ").arg(disc::megabytesDown(medium.freeBytes));
     if (medium.erasable && medium.state != disc::MediumInfo::State::Blank)
         text += QStringLiteral(" после стирания");
@@ -107,7 +118,8 @@ BurnDialog::BurnDialog(QWidget *parent, QList<disc::DriveInfo> drives, const QSt
     auto *form = new QFormLayout;
     form->addRow(theme::fieldLabel(QStringLiteral("Привод:"), m_drive), driveRow);
     form->addRow(theme::fieldLabel(QStringLiteral("Скорость:"), m_speed), m_speed);
-    form->addRow(theme::fieldLabel(QStringLiteral("Метка диска (до %1 знаков):").arg(disc::MaxLabelLength), m_label), m_label);
+    form->addRow(theme::fieldLabel(QStringLiteral("Метка диска (до %1 знаков):").arg(disc::MaxLabelLength), m_label),
+                 m_label);
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Записать"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OK"));
@@ -184,7 +196,7 @@ void BurnDialog::accept()
 }
 
 std::optional<BurnChoice> BurnDialog::ask(QWidget *parent, const QList<disc::DriveInfo> &drives, const QString &label,
-                                         Scan rescan)
+                                          Scan rescan)
 {
     if (!nextChoices().empty()) {
         std::optional<BurnChoice> answer = nextChoices().front();

@@ -17,8 +17,8 @@ namespace quenlo {
 
 // What the user chose for writing the disc.
 struct BurnChoice {
-    QString drive;      // its address
-    int speedKBps = 0;  // 0: the fastest
+    QString drive;     // its address
+    int speedKBps = 0; // 0: the fastest
     bool simulate = false;
     bool verify = true;
     QString label;

@@ -19,7 +19,10 @@ namespace quenlo {
 
 namespace {
 
-QLineEdit *nameField(QFileDialog *dialog) { return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); }
+QLineEdit *nameField(QFileDialog *dialog)
+{
+    return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
 
 // A new name typed at once replaces the remembered one instead of being appended to it.
 void selectRememberedName(QFileDialog *dialog)
@@ -65,10 +68,16 @@ static std::deque<std::optional<QString>> &nextAnswers()
     return answers;
 }
 
-void FileOpenDialog::setNextAnswer(std::optional<QString> answer) { nextAnswers().push_back(std::move(answer)); }
+void FileOpenDialog::setNextAnswer(std::optional<QString> answer)
+{
+    nextAnswers().push_back(std::move(answer));
+}
 
 FileOpenDialog::FileOpenDialog(QWidget *parent, const QString &name, QList<Filter> filters)
-    : QObject(parent), m_parent(parent), m_name(name), m_filters(std::move(filters))
+    : QObject(parent)
+    , m_parent(parent)
+    , m_name(name)
+    , m_filters(std::move(filters))
 {
     setObjectName(name);
 }
@@ -159,13 +168,11 @@ ProgramDialog::ProgramDialog(QWidget *parent)
                      {{QStringLiteral("Исполняющие файлы (*.exe)"), {QStringLiteral("*.EXE")}},
                       {QStringLiteral("Архивы (*.rar; *.zip)"), {QStringLiteral("*.RAR"), QStringLiteral("*.ZIP")}},
                       {QStringLiteral("Все файлы (*.*)"), {QStringLiteral("*")}}})
-{
-}
+{}
 
 IconDialog::IconDialog(QWidget *parent)
     : FileOpenDialog(parent, QStringLiteral("OpenIco"), {{QStringLiteral("Icons (*.ico)"), {QStringLiteral("*.ico")}}})
-{
-}
+{}
 
 void IconDialog::prepare(QFileDialog *dialog)
 {

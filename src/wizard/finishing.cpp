@@ -33,7 +33,8 @@ void TForm1::WriteFinishingFiles()
         page3->catalogue->save(nativepath::join(TargetDir, QStringLiteral("Files.txt")));
     // The launcher and the icon are never replaced, and a failed copy is not reported.
     if (page4->AutoRun->isChecked())
-        copyFileWithoutReplacing(AppDir() + QStringLiteral("EXE/Autorun.exe"), nativepath::join(TargetDir, QStringLiteral("Autorun.exe")));
+        copyFileWithoutReplacing(AppDir() + QStringLiteral("EXE/Autorun.exe"),
+                                 nativepath::join(TargetDir, QStringLiteral("Autorun.exe")));
     if (page4->Ico->isChecked() && !page4->OpenIco->fileName().isEmpty())
         copyFileWithoutReplacing(page4->OpenIco->fileName(), nativepath::join(TargetDir, QStringLiteral("Icon.ico")));
     writeAutoRunInf(nativepath::join(TargetDir, QStringLiteral("AutoRun.inf")));

@@ -25,8 +25,8 @@ namespace {
 QString suggestedImage(const QString &targetDir)
 {
     const QFileInfo folder(QDir::cleanPath(targetDir));
-    return folder.absolutePath() + u'/' + (folder.fileName().isEmpty() ? QStringLiteral("disc") : folder.fileName()) +
-           QStringLiteral(".iso");
+    return folder.absolutePath() + u'/' + (folder.fileName().isEmpty() ? QStringLiteral("disc") : folder.fileName())
+           + QStringLiteral(".iso");
 }
 
 QString sizeText(qint64 bytes)
@@ -48,10 +48,11 @@ bool TForm1::ConfirmMissingPrograms(const QString &question)
             paths << catalogue.text(catalogue.index(0, 0, program));
     }
     const QStringList missing = disc::missingCatalogueFiles(paths, TargetDir);
-    return missing.isEmpty() ||
-           MessageDlg(QStringLiteral("Этих программ каталога нет в папке, с диска они не запустятся:\n%1\n\n%2")
-                          .arg(disc::listFew(missing), question),
-                      MsgKind::Warning, MsgButtons::YesNo) == MsgAnswer::Yes;
+    return missing.isEmpty()
+           || MessageDlg(QStringLiteral("Этих программ каталога нет в папке, с диска они не запустятся:\n%1\n\n%2")
+                             .arg(disc::listFew(missing), question),
+                         MsgKind::Warning, MsgButtons::YesNo)
+                  == MsgAnswer::Yes;
 }
 
 void TForm1::ImageClick()

@@ -31,8 +31,14 @@ std::deque<std::optional<QString>> &nextLabels()
 } // namespace
 
 namespace ImageDialogs {
-void setNextFile(std::optional<QString> answer) { nextFiles().push_back(std::move(answer)); }
-void setNextLabel(std::optional<QString> answer) { nextLabels().push_back(std::move(answer)); }
+void setNextFile(std::optional<QString> answer)
+{
+    nextFiles().push_back(std::move(answer));
+}
+void setNextLabel(std::optional<QString> answer)
+{
+    nextLabels().push_back(std::move(answer));
+}
 void reset()
 {
     nextFiles().clear();
@@ -83,7 +89,10 @@ LabelDialog::LabelDialog(QWidget *parent, const QString &label)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QString LabelDialog::label() const { return m_edit->text(); }
+QString LabelDialog::label() const
+{
+    return m_edit->text();
+}
 
 void LabelDialog::accept()
 {

@@ -14,7 +14,8 @@ namespace quenlo {
 
 using theme::control;
 
-Page2Target::Page2Target(QWidget *parent) : QWidget(parent)
+Page2Target::Page2Target(QWidget *parent)
+    : QWidget(parent)
 {
     CrDir = control<QLineEdit>(this, "CrDir", {16, 64, 385, 21});
 
@@ -37,7 +38,8 @@ Page2Target::Page2Target(QWidget *parent) : QWidget(parent)
 
     Open = control<QPushButton>(this, "Open", {408, 140, 75, 22}, QStringLiteral("Открыть"));
 
-    Label1 = control<QLabel>(this, "Label1", {16, 192, 224, 13}, QStringLiteral("Введите размер CD-R или CD-RW диса (Мб)"));
+    Label1 =
+        control<QLabel>(this, "Label1", {16, 192, 224, 13}, QStringLiteral("Введите размер CD-R или CD-RW диса (Мб)"));
 
     // The radio buttons are the edit boxes' labels.
     CrDir->setAccessibleName(Create->text());
@@ -56,14 +58,26 @@ Page2Target::Page2Target(QWidget *parent) : QWidget(parent)
     setTabOrder(Browse, BrDir);
     setTabOrder(BrDir, Open);
 
-    connect(Create, &QRadioButton::toggled, this, [this](bool on) { if (on) CreateClick(); });
-    connect(Browse, &QRadioButton::toggled, this, [this](bool on) { if (on) BrowseClick(); });
+    connect(Create, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            CreateClick();
+    });
+    connect(Browse, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            BrowseClick();
+    });
     CreateClick();
 }
 
-bool Page2Target::createMode() const { return CrDir->isEnabled(); }
+bool Page2Target::createMode() const
+{
+    return CrDir->isEnabled();
+}
 
-QString Page2Target::chosenFolder() const { return createMode() ? CrDir->text() : BrDir->text(); }
+QString Page2Target::chosenFolder() const
+{
+    return createMode() ? CrDir->text() : BrDir->text();
+}
 
 void Page2Target::CreateClick()
 {

@@ -23,7 +23,8 @@ namespace quenlo {
 using theme::control;
 using theme::place;
 
-Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
+Page3Programs::Page3Programs(QWidget *parent)
+    : QWidget(parent)
 {
     catalogue = new Catalogue(this);
     TreeView1 = new CatalogueView(this);
@@ -32,7 +33,8 @@ Page3Programs::Page3Programs(QWidget *parent) : QWidget(parent)
     place(TreeView1, 296, 0, 233, 321);
     TreeView1->setAccessibleName(QStringLiteral("Каталог"));
 
-    CopyDlg = control<QCheckBox>(this, "CopyDlg", {0, 8, 257, 17}, QStringLiteral("Копировать файлы программы в директорию "));
+    CopyDlg =
+        control<QCheckBox>(this, "CopyDlg", {0, 8, 257, 17}, QStringLiteral("Копировать файлы программы в директорию "));
     CopyDlg->setChecked(true);
 
     One = control<QRadioButton>(this, "One", {0, 32, 113, 17}, QStringLiteral("Один файл"));
@@ -117,7 +119,10 @@ void Page3Programs::setCategories(const QStringList &items)
     Cat->setCurrentIndex(-1);
 }
 
-bool Page3Programs::singleFileMode() const { return One->isChecked(); }
+bool Page3Programs::singleFileMode() const
+{
+    return One->isChecked();
+}
 
 void Page3Programs::CopyDlgClick()
 {
@@ -127,7 +132,10 @@ void Page3Programs::CopyDlgClick()
     OpenFile->setEnabled(on);
 }
 
-void Page3Programs::SerialClick() { theme::setEditEnabled(Ser, Serial->isChecked()); }
+void Page3Programs::SerialClick()
+{
+    theme::setEditEnabled(Ser, Serial->isChecked());
+}
 
 void Page3Programs::OpenFileClick()
 {
@@ -152,8 +160,8 @@ void Page3Programs::N2Click()
 {
     guarded([this] {
         MessageBeep();
-        if (MessageDlg(QStringLiteral("Файлы не будут удалены (Читайте README.TXT)"), MsgKind::Information,
-                       MsgButtons::Ok) == MsgAnswer::Ok)
+        if (MessageDlg(QStringLiteral("Файлы не будут удалены (Читайте README.TXT)"), MsgKind::Information, MsgButtons::Ok)
+            == MsgAnswer::Ok)
             catalogue->clear();
     });
 }

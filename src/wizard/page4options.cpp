@@ -10,12 +10,14 @@ namespace quenlo {
 
 using theme::control;
 
-Page4Options::Page4Options(QWidget *parent) : QWidget(parent)
+Page4Options::Page4Options(QWidget *parent)
+    : QWidget(parent)
 {
     TXT = control<QCheckBox>(this, "TXT", {24, 32, 209, 17}, QStringLiteral("Создать файл TXT (рекомендуется)"));
     TXT->setChecked(true);
 
-    AutoRun = control<QCheckBox>(this, "AutoRun", {24, 80, 265, 17}, QStringLiteral("Копировать файл AutoRun.exe (рекомендуется)"));
+    AutoRun = control<QCheckBox>(this, "AutoRun", {24, 80, 265, 17},
+                                 QStringLiteral("Копировать файл AutoRun.exe (рекомендуется)"));
     AutoRun->setChecked(true);
 
     Ico = control<QCheckBox>(this, "Ico", {24, 128, 225, 17}, QStringLiteral("Выбрать файл значка для автозапуска"));
@@ -33,8 +35,14 @@ Page4Options::Page4Options(QWidget *parent) : QWidget(parent)
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-void Page4Options::IcoClick() { Button1->setEnabled(Ico->isChecked()); }
+void Page4Options::IcoClick()
+{
+    Button1->setEnabled(Ico->isChecked());
+}
 
-void Page4Options::Button1Click() { OpenIco->execute(); }
+void Page4Options::Button1Click()
+{
+    OpenIco->execute();
+}
 
 } // namespace quenlo

@@ -12,14 +12,21 @@ QString Page5Finish::closingText()
 {
     return QStringList{
         QStringLiteral("Благодарим вас за использование нашей программы!"),
-        QString(), QString(), QString(),
+        QString(),
+        QString(),
+        QString(),
         QStringLiteral("Нажмите кнопку \"Папка\" для просмотра содержимого папки."),
-        QString(), QString(), QString(),
-        QStringLiteral("Нажмите кнопку \"Готово\" для завершения, если вы хотите что-нибудь исправить нажмите \"Назад\"."),
-    }.join(u'\n');
+        QString(),
+        QString(),
+        QString(),
+        QStringLiteral(
+            "Нажмите кнопку \"Готово\" для завершения, если вы хотите что-нибудь исправить нажмите \"Назад\"."),
+    }
+        .join(u'\n');
 }
 
-Page5Finish::Page5Finish(QWidget *parent) : QWidget(parent)
+Page5Finish::Page5Finish(QWidget *parent)
+    : QWidget(parent)
 {
     Memo2 = makeMemo(this, QStringLiteral("Memo2"), closingText());
     Memo2->setAccessibleName(QStringLiteral("Завершение"));

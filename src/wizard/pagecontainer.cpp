@@ -8,7 +8,8 @@
 
 namespace quenlo {
 
-GuardedTabBar::GuardedTabBar(QWidget *parent) : QTabBar(parent)
+GuardedTabBar::GuardedTabBar(QWidget *parent)
+    : QTabBar(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setDrawBase(false);
@@ -36,7 +37,10 @@ void GuardedTabBar::mousePressEvent(QMouseEvent *event)
         requestIndex(index);
 }
 
-void GuardedTabBar::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
+void GuardedTabBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
 
 void GuardedTabBar::keyPressEvent(QKeyEvent *event)
 {
@@ -78,7 +82,10 @@ void GuardedTabBar::wheelEvent(QWheelEvent *event)
 #endif
 
 PageContainer::PageContainer(QWidget *parent)
-    : QWidget(parent), m_bar(new GuardedTabBar(this)), m_frame(new QFrame(this)), m_stack(new QStackedWidget(this))
+    : QWidget(parent)
+    , m_bar(new GuardedTabBar(this))
+    , m_frame(new QFrame(this))
+    , m_stack(new QStackedWidget(this))
 {
     setFocusPolicy(Qt::NoFocus);
     m_frame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -100,10 +107,22 @@ void PageContainer::addPage(QWidget *page, const QString &caption)
     m_bar->raise();
 }
 
-int PageContainer::currentIndex() const { return m_bar->currentIndex(); }
-int PageContainer::count() const { return m_bar->count(); }
-QWidget *PageContainer::page(int index) const { return m_stack->widget(index); }
-bool PageContainer::setCurrentIndex(int index) { return m_bar->requestIndex(index); }
+int PageContainer::currentIndex() const
+{
+    return m_bar->currentIndex();
+}
+int PageContainer::count() const
+{
+    return m_bar->count();
+}
+QWidget *PageContainer::page(int index) const
+{
+    return m_stack->widget(index);
+}
+bool PageContainer::setCurrentIndex(int index)
+{
+    return m_bar->requestIndex(index);
+}
 
 void PageContainer::setChangeRequest(std::function<void(int, bool &)> handler)
 {

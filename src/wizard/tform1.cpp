@@ -32,7 +32,8 @@ QString TForm1::welcomeText()
         QStringLiteral("Останется только записать содержимое этой папки на CD-R или CD-RW диск."),
         QString(),
         QStringLiteral("Более полная документация находиться в файле README.TXT"),
-    }.join(u'\n');
+    }
+        .join(u'\n');
 }
 
 TForm1::TForm1(QWidget *parent)
@@ -96,9 +97,7 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::FormCreate()
 {
-    guarded([this] {
-        page3->setCategories(appfiles::LoadList());
-    });
+    guarded([this] { page3->setCategories(appfiles::LoadList()); });
 }
 
 void TForm1::FormClose()
@@ -116,7 +115,10 @@ void TForm1::closeEvent(QCloseEvent *event)
     emit closed();
 }
 
-void TForm1::TabChange(int, bool &allowChange) { allowChange = Navigating; }
+void TForm1::TabChange(int, bool &allowChange)
+{
+    allowChange = Navigating;
+}
 
 void TForm1::NextClick()
 {
@@ -167,7 +169,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Enter only moves the focus: CrDir to Size, Size to Next. It is a keyboard move, so
             // the focus ring shows, as after Tab.
-            QWidget *to = watched == page2->CrDir ? static_cast<QWidget *>(page2->Size)
+            QWidget *to = watched == page2->CrDir  ? static_cast<QWidget *>(page2->Size)
                           : watched == page2->Size ? static_cast<QWidget *>(Next)
                                                    : nullptr;
             if (to) {

@@ -4,7 +4,9 @@
 
 namespace quenlo {
 
-TypingLimit::TypingLimit(QLineEdit *edit, int limit) : QValidator(edit), m_limit(limit)
+TypingLimit::TypingLimit(QLineEdit *edit, int limit)
+    : QValidator(edit)
+    , m_limit(limit)
 {
     m_current = int(edit->text().size());
     connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_current = int(text.size()); });

@@ -39,7 +39,10 @@ using namespace quenlo::testing;
 
 namespace {
 
-int page(const TForm1 &form) { return form.Tab->currentIndex() + 1; }
+int page(const TForm1 &form)
+{
+    return form.Tab->currentIndex() + 1;
+}
 
 void click(QWidget *root, const QString &name)
 {
@@ -365,7 +368,8 @@ void TestAppDesktop::controlsAndWindowsHaveNames()
         QCOMPARE(accessible->text(QAccessible::Name), name);
     }
     QCOMPARE(QAccessible::queryAccessibleInterface(&burnDialog)->role(), QAccessible::Dialog);
-    QCOMPARE(QAccessible::queryAccessibleInterface(&burnDialog)->text(QAccessible::Name), QStringLiteral("Запись диска"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&burnDialog)->text(QAccessible::Name),
+             QStringLiteral("Запись диска"));
 }
 
 QTEST_MAIN(TestAppDesktop)

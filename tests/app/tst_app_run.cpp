@@ -35,7 +35,10 @@ void click(QWidget *root, const QString &name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-int page(const TForm1 &form) { return form.Tab->currentIndex() + 1; }
+int page(const TForm1 &form)
+{
+    return form.Tab->currentIndex() + 1;
+}
 
 // Adds one program through page 3 as a person does: OpenFile, category, Add.
 void addProgram(TForm1 &form, const QString &exe, const QString &category)
@@ -169,9 +172,8 @@ void TestAppRun::preparedFolderReopened()
     click(&form, "Next");
     click(&form, "Finish");
     QVERIFY(MessageBoxes::takeShown().isEmpty());
-    QCOMPARE(readBytes(disc + "/Files.txt"),
-             QByteArray("Chess\r\n\tGames\\Chess\\chess.exe\r\n\tNo Serial\r\n"
-                        "Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n"));
+    QCOMPARE(readBytes(disc + "/Files.txt"), QByteArray("Chess\r\n\tGames\\Chess\\chess.exe\r\n\tNo Serial\r\n"
+                                                        "Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n"));
     QCOMPARE(readBytes(disc + "/Games/Chess/chess.exe"), QByteArray("chess"));
 }
 

@@ -106,8 +106,8 @@ void TestAppFiles::missingListNamesPathAndReason()
         appfiles::LoadList();
         QFAIL("no error");
     } catch (const RuntimeError &e) {
-        QCOMPARE(e.message(), QStringLiteral("Cannot open file \"%1\". %2")
-                                  .arg(folder() + "/list", systemErrorText(ENOENT)));
+        QCOMPARE(e.message(),
+                 QStringLiteral("Cannot open file \"%1\". %2").arg(folder() + "/list", systemErrorText(ENOENT)));
     }
 }
 
@@ -137,7 +137,9 @@ void TestAppFiles::sizeLine_data()
     QTest::newRow("lone cr dropped") << QByteArray("650\rx\r\n") << "650x";
     QTest::newRow("lf ends") << QByteArray("12\n34") << "12";
     QTest::newRow("only first line") << QByteArray("1\r\n2\r\n") << "1";
-    QTest::newRow("ctrl-z ends") << QByteArray("70\x1a" "0\r\n") << "70";
+    QTest::newRow("ctrl-z ends") << QByteArray("70\x1a"
+                                               "0\r\n")
+                                 << "70";
     QTest::newRow("empty file") << QByteArray() << "";
     QTest::newRow("empty line") << QByteArray("\r\n700") << "";
     QTest::newRow("long line") << QByteArray("123456789\r\n") << "123456789";
@@ -220,10 +222,14 @@ void TestAppFiles::userFilesDirFor_data()
 {
     QTest::addColumn<QString>("xdg");
     QTest::addColumn<QString>("dir");
-    QTest::newRow("unset") << "" << "/home/u/.config/quenlo/";
-    QTest::newRow("absolute") << "/cfg" << "/cfg/quenlo/";
-    QTest::newRow("absolute with slash") << "/cfg/" << "/cfg/quenlo/";
-    QTest::newRow("relative is ignored") << "cfg" << "/home/u/.config/quenlo/";
+    QTest::newRow("unset") << ""
+                           << "/home/u/.config/quenlo/";
+    QTest::newRow("absolute") << "/cfg"
+                              << "/cfg/quenlo/";
+    QTest::newRow("absolute with slash") << "/cfg/"
+                                         << "/cfg/quenlo/";
+    QTest::newRow("relative is ignored") << "cfg"
+                                         << "/home/u/.config/quenlo/";
 }
 
 void TestAppFiles::userFilesDirFor()

@@ -44,7 +44,8 @@ void TestFiles::keepsModeOfReplacedFile()
     writeBytes(path, "old");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     QVERIFY(writeFileAtomically(path, "new").ok());
-    QCOMPARE(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QFile::permissions(path),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser | QFile::WriteUser);
 }
 
 void TestFiles::readOnlyFileIsNotReplaced()

@@ -100,15 +100,24 @@ void TestMessageBox::fullStopRule_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Disk full" << "Disk full.";
-    QTest::newRow("digit") << "I/O error 5" << "I/O error 5.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("exclamation") << "Стоп!" << "Стоп!";
-    QTest::newRow("parenthesis") << "(x)" << "(x)";
-    QTest::newRow("quote") << "item \"B\"" << "item \"B\"";
-    QTest::newRow("slash is above the full stop") << "a/" << "a/.";
-    QTest::newRow("cyrillic") << "Ошибка" << "Ошибка.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Disk full"
+                            << "Disk full.";
+    QTest::newRow("digit") << "I/O error 5"
+                           << "I/O error 5.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation") << "Стоп!"
+                                 << "Стоп!";
+    QTest::newRow("parenthesis") << "(x)"
+                                 << "(x)";
+    QTest::newRow("quote") << "item \"B\""
+                           << "item \"B\"";
+    QTest::newRow("slash is above the full stop") << "a/"
+                                                  << "a/.";
+    QTest::newRow("cyrillic") << "Ошибка"
+                              << "Ошибка.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestMessageBox::fullStopRule()
@@ -181,7 +190,8 @@ void TestMessageBox::longTextWrapsOnScreen()
     });
     MessageDlg(text, MsgKind::Error, MsgButtons::Ok);
     QVERIFY(!box.isEmpty());
-    QVERIFY2(area.contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    QVERIFY2(area.contains(box),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
     QVERIFY2(box.width() <= area.width() * 6 / 10 + 1, qPrintable(QString::number(box.width())));
     QVERIFY(shown.height() > 2 * oneLine); // wrapped onto lines, not one line cut off
     if (wide)

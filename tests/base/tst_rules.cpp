@@ -109,15 +109,42 @@ void TestRules::windowsPaths_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("directory");
-    QTest::newRow("file in folder") << R"(C:\Games\Editor\editor.exe)" << R"(C:\Games\Editor)" << "editor.exe" << R"(C:\Games\Editor\)";
-    QTest::newRow("file in root") << R"(C:\editor.exe)" << R"(C:\)" << "editor.exe" << R"(C:\)";
-    QTest::newRow("trailing backslash") << R"(C:\Games\Editor\)" << R"(C:\Games\Editor)" << "" << R"(C:\Games\Editor\)";
-    QTest::newRow("drive relative") << "D:editor.exe" << "D:" << "editor.exe" << "D:";
-    QTest::newRow("no delimiter") << "editor.exe" << "" << "editor.exe" << "";
-    QTest::newRow("empty") << "" << "" << "" << "";
-    QTest::newRow("leading backslash") << R"(\editor.exe)" << R"(\)" << "editor.exe" << R"(\)";
-    QTest::newRow("unc") << R"(\\server\share\Tools\a.exe)" << R"(\\server\share\Tools)" << "a.exe" << R"(\\server\share\Tools\)";
-    QTest::newRow("doubled backslash") << R"(C:\a\\b)" << R"(C:\a\\)" << "b" << R"(C:\a\\)";
+    QTest::newRow("file in folder") << R"(C:\Games\Editor\editor.exe)"
+                                    << R"(C:\Games\Editor)"
+                                    << "editor.exe"
+                                    << R"(C:\Games\Editor\)";
+    QTest::newRow("file in root") << R"(C:\editor.exe)"
+                                  << R"(C:\)"
+                                  << "editor.exe"
+                                  << R"(C:\)";
+    QTest::newRow("trailing backslash") << R"(C:\Games\Editor\)"
+                                        << R"(C:\Games\Editor)"
+                                        << ""
+                                        << R"(C:\Games\Editor\)";
+    QTest::newRow("drive relative") << "D:editor.exe"
+                                    << "D:"
+                                    << "editor.exe"
+                                    << "D:";
+    QTest::newRow("no delimiter") << "editor.exe"
+                                  << ""
+                                  << "editor.exe"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ""
+                           << "";
+    QTest::newRow("leading backslash") << R"(\editor.exe)"
+                                       << R"(\)"
+                                       << "editor.exe"
+                                       << R"(\)";
+    QTest::newRow("unc") << R"(\\server\share\Tools\a.exe)"
+                         << R"(\\server\share\Tools)"
+                         << "a.exe"
+                         << R"(\\server\share\Tools\)";
+    QTest::newRow("doubled backslash") << R"(C:\a\\b)"
+                                       << R"(C:\a\\)"
+                                       << "b"
+                                       << R"(C:\a\\)";
 }
 
 void TestRules::windowsPaths()
@@ -136,13 +163,27 @@ void TestRules::nativePaths_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
-    QTest::newRow("file in folder") << "/games/editor/editor.exe" << "/games/editor" << "editor.exe";
-    QTest::newRow("file in root") << "/editor.exe" << "/" << "editor.exe";
-    QTest::newRow("trailing slash") << "/games/editor/" << "/games/editor" << "";
-    QTest::newRow("root") << "/" << "/" << "";
-    QTest::newRow("relative") << "editor.exe" << "" << "editor.exe";
-    QTest::newRow("backslash is a name character") << R"(/a\b/c.exe)" << R"(/a\b)" << "c.exe";
-    QTest::newRow("colon is a name character") << "/d:/x" << "/d:" << "x";
+    QTest::newRow("file in folder") << "/games/editor/editor.exe"
+                                    << "/games/editor"
+                                    << "editor.exe";
+    QTest::newRow("file in root") << "/editor.exe"
+                                  << "/"
+                                  << "editor.exe";
+    QTest::newRow("trailing slash") << "/games/editor/"
+                                    << "/games/editor"
+                                    << "";
+    QTest::newRow("root") << "/"
+                          << "/"
+                          << "";
+    QTest::newRow("relative") << "editor.exe"
+                              << ""
+                              << "editor.exe";
+    QTest::newRow("backslash is a name character") << R"(/a\b/c.exe)"
+                                                   << R"(/a\b)"
+                                                   << "c.exe";
+    QTest::newRow("colon is a name character") << "/d:/x"
+                                               << "/d:"
+                                               << "x";
 }
 
 void TestRules::nativePaths()
@@ -160,12 +201,24 @@ void TestRules::nativeJoin_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("joined");
-    QTest::newRow("folder") << "/t/Games" << "editor.exe" << "/t/Games/editor.exe";
-    QTest::newRow("root") << "/" << "Files.txt" << "/Files.txt";
-    QTest::newRow("empty name") << "/t" << "" << "/t/";
-    QTest::newRow("after an empty part, plain concatenation") << "/t/" << "Editor" << "/t//Editor";
-    QTest::newRow("empty folder") << "" << "x" << "/x";
-    QTest::newRow("relative") << "a" << "b" << "a/b";
+    QTest::newRow("folder") << "/t/Games"
+                            << "editor.exe"
+                            << "/t/Games/editor.exe";
+    QTest::newRow("root") << "/"
+                          << "Files.txt"
+                          << "/Files.txt";
+    QTest::newRow("empty name") << "/t"
+                                << ""
+                                << "/t/";
+    QTest::newRow("after an empty part, plain concatenation") << "/t/"
+                                                              << "Editor"
+                                                              << "/t//Editor";
+    QTest::newRow("empty folder") << ""
+                                  << "x"
+                                  << "/x";
+    QTest::newRow("relative") << "a"
+                              << "b"
+                              << "a/b";
 }
 
 void TestRules::nativeJoin()
@@ -181,13 +234,20 @@ void TestRules::nativeParent_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("parent");
-    QTest::newRow("file in folder") << "/a/b" << "/a";
-    QTest::newRow("in root") << "/a" << "/";
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("doubled slash") << "/a//b" << "/a";
-    QTest::newRow("below the root, doubled") << "//a" << "/";
-    QTest::newRow("relative") << "a/b" << "a";
-    QTest::newRow("bare name") << "a" << ".";
+    QTest::newRow("file in folder") << "/a/b"
+                                    << "/a";
+    QTest::newRow("in root") << "/a"
+                             << "/";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("doubled slash") << "/a//b"
+                                   << "/a";
+    QTest::newRow("below the root, doubled") << "//a"
+                                             << "/";
+    QTest::newRow("relative") << "a/b"
+                              << "a";
+    QTest::newRow("bare name") << "a"
+                               << ".";
 }
 
 void TestRules::nativeParent()
@@ -204,14 +264,22 @@ void TestRules::nativeInside_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("inside");
     QTest::addColumn<bool>("atOrInside");
-    QTest::newRow("below") << "/t/Games/Editor" << "/t" << true << true;
-    QTest::newRow("itself") << "/t" << "/t" << false << true;
-    QTest::newRow("name that only starts alike") << "/tools" << "/t" << false << false;
-    QTest::newRow("above") << "/t" << "/t/Games" << false << false;
-    QTest::newRow("below the root") << "/t" << "/" << true << true;
-    QTest::newRow("the root itself") << "/" << "/" << false << true;
-    QTest::newRow("folder given with a slash") << "/t/x" << "/t/" << true << true;
-    QTest::newRow("beside") << "/u/x" << "/t" << false << false;
+    QTest::newRow("below") << "/t/Games/Editor"
+                           << "/t" << true << true;
+    QTest::newRow("itself") << "/t"
+                            << "/t" << false << true;
+    QTest::newRow("name that only starts alike") << "/tools"
+                                                 << "/t" << false << false;
+    QTest::newRow("above") << "/t"
+                           << "/t/Games" << false << false;
+    QTest::newRow("below the root") << "/t"
+                                    << "/" << true << true;
+    QTest::newRow("the root itself") << "/"
+                                     << "/" << false << true;
+    QTest::newRow("folder given with a slash") << "/t/x"
+                                               << "/t/" << true << true;
+    QTest::newRow("beside") << "/u/x"
+                            << "/t" << false << false;
 }
 
 void TestRules::nativeInside()

@@ -60,7 +60,8 @@ void TestBusyWork::windowPaintsDuringTheWork()
     bool painted = false;
     runKeepingWindowsPainted([&] {
         const int before = widget.paints;
-        QMetaObject::invokeMethod(&widget, [&] { widget.repaint(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &widget, [&] { widget.repaint(); }, Qt::QueuedConnection);
         painted = waitFor([&] { return widget.paints > before; });
     });
     QVERIFY2(painted, "the window did not paint while the work ran");

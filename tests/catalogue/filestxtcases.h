@@ -44,8 +44,7 @@ inline constexpr FilesTxtCase kFilesTxtCases[] = {
     {"empty line between records", "P\r\n\tp\r\n\r\nQ\r\n\tq\r\n", "P\n\tp\n\nQ\n\tq\n"},
     // Level errors keep what came before
     {"two levels deeper", "A\r\n\t\tB\r\n", "A\n", "Invalid level (2) for item \"B\""},
-    {"later lines are not read", "A\r\n\tB\r\n\t\t\t C d \r\nE\r\n", "A\n\tB\n",
-     "Invalid level (4) for item \"C d \""},
+    {"later lines are not read", "A\r\n\tB\r\n\t\t\t C d \r\nE\r\n", "A\n\tB\n", "Invalid level (4) for item \"C d \""},
     {"path entry with two leading SPACEs", "P\r\n\t  Games\\p.exe\r\n", "P\n",
      "Invalid level (3) for item \"Games\\p.exe\""},
     // NUL ends the text; no other byte is special
@@ -53,7 +52,10 @@ inline constexpr FilesTxtCase kFilesTxtCases[] = {
     {"NUL first", "\0A\r\n"sv, ""},
     {"0x1A line", "A\r\n\x1a\r\nB\r\n", "A\n\x1a\nB\n"},
     // The code page: Cyrillic, the Windows-1251 punctuation, and 0x98 which it leaves undefined
-    {"Cyrillic", "\xc8\xe3\xf0\xfb\r\n\t\xb9" "1 \xb8\xa8\r\n", "Игры\n\t№1 ёЁ\n"},
+    {"Cyrillic",
+     "\xc8\xe3\xf0\xfb\r\n\t\xb9"
+     "1 \xb8\xa8\r\n",
+     "Игры\n\t№1 ёЁ\n"},
     {"punctuation of the code page", "\x85\x96\x97\xab\xbb\x80\r\n", "…–—«»Ђ\n"},
     {"0x98", "x\x98y\r\n", "x\xc2\x98y\n"},
     {"Cyrillic level error", "\xc8\r\n\t\t\xc9\r\n", "И\n", "Invalid level (2) for item \"Й\""},

@@ -56,8 +56,8 @@ void TestFilesTxt::reads_data()
     QTest::newRow("LF") << QByteArray("A\n\tB\n\tC\nD\n") << abcd;
     QTest::newRow("CR") << QByteArray("A\r\tB\r\tC\rD\r") << abcd;
     QTest::newRow("no break after last line") << QByteArray("A\r\n\tB\r\n\tC\r\nD") << abcd;
-    QTest::newRow("LF CR adds empty entries") << QByteArray("A\n\r\tB\n\rC\n\r")
-                                              << QStringList{"A", "", ">B", "", "C", ""};
+    QTest::newRow("LF CR adds empty entries")
+        << QByteArray("A\n\r\tB\n\rC\n\r") << QStringList{"A", "", ">B", "", "C", ""};
     QTest::newRow("CR CR LF") << QByteArray("A\r\r\nB") << QStringList{"A", "", "B"};
     QTest::newRow("LF LF") << QByteArray("A\n\nB") << QStringList{"A", "", "B"};
     QTest::newRow("only a line break") << QByteArray("\r\n") << QStringList{""};
@@ -68,10 +68,9 @@ void TestFilesTxt::reads_data()
     QTest::newRow("first line deep, then level 0") << QByteArray("\t \tA\r\nB\r\n") << QStringList{"A", "B"};
     QTest::newRow("first line deep, then level 1") << QByteArray("\t\t\tA\r\n B\r\n") << QStringList{"A", ">B"};
     QTest::newRow("SPACE is a level") << QByteArray("A\r\n B\r\n") << QStringList{"A", ">B"};
-    QTest::newRow("mixed blanks")
-        << QByteArray("A\r\n\tB\r\n \tC\r\n\t D\r\n\t\t E\r\n") << QStringList{"A", ">B", ">>C", ">>D", ">>>E"};
-    QTest::newRow("blank-only lines") << QByteArray("A\r\n\t\r\n \t\r\n \r\n")
-                                      << QStringList{"A", ">", ">>", ">"};
+    QTest::newRow("mixed blanks") << QByteArray("A\r\n\tB\r\n \tC\r\n\t D\r\n\t\t E\r\n")
+                                  << QStringList{"A", ">B", ">>C", ">>D", ">>>E"};
+    QTest::newRow("blank-only lines") << QByteArray("A\r\n\t\r\n \t\r\n \r\n") << QStringList{"A", ">", ">>", ">"};
     QTest::newRow("blanks inside and at the end stay")
         << QByteArray("A  b \t\r\n\tc d  \r\n") << QStringList{"A  b \t", ">c d  "};
 
@@ -81,9 +80,8 @@ void TestFilesTxt::reads_data()
     QTest::newRow("program entry with a leading SPACE joins the record before")
         << QByteArray("P\r\n\tGames\\P\\p.exe\r\n\tNo Serial\r\n Q\r\n\tGames\\Q\\q.exe\r\n")
         << QStringList{"P", ">Games\\P\\p.exe", ">No Serial", ">Q", ">Games\\Q\\q.exe"};
-    QTest::newRow("empty line between records")
-        << QByteArray("P\r\n\tp\r\n\ts\r\n\r\nQ\r\n\tq\r\n\tt\r\n")
-        << QStringList{"P", ">p", ">s", "", "Q", ">q", ">t"};
+    QTest::newRow("empty line between records") << QByteArray("P\r\n\tp\r\n\ts\r\n\r\nQ\r\n\tq\r\n\tt\r\n")
+                                                << QStringList{"P", ">p", ">s", "", "Q", ">q", ">t"};
     QTest::newRow("child of an LF CR empty entry") << QByteArray("A\n\r\tB\r\n") << QStringList{"A", "", ">B"};
 
     // Nothing from a NUL on counts; no other byte is special
@@ -92,7 +90,8 @@ void TestFilesTxt::reads_data()
     QTest::newRow("NUL after a break") << QByteArray("A\r\n\0\tB\r\n", 8) << QStringList{"A"};
     QTest::newRow("NUL cuts the blanks of a line") << QByteArray("A\r\n\t\0B", 6) << QStringList{"A", ">"};
     QTest::newRow("0x1A line") << QByteArray("A\r\n\x1a\r\nB\r\n") << QStringList{"A", QString(QChar(0x1a)), "B"};
-    QTest::newRow("Windows-1251 text") << QByteArray("\xc8\xe3\xf0\xfb\r\n\t\xb9" "1\r\n")
+    QTest::newRow("Windows-1251 text") << QByteArray("\xc8\xe3\xf0\xfb\r\n\t\xb9"
+                                                     "1\r\n")
                                        << QStringList{"Игры", ">№1"};
 }
 
@@ -119,10 +118,10 @@ void TestFilesTxt::levelError_data()
                                               << QStringList{"A", ">B"} << "Invalid level (4) for item \"C d \"";
     QTest::newRow("second line after an indented first line")
         << QByteArray("\t\tA\r\n\t\tB\r\n") << QStringList{"A"} << "Invalid level (2) for item \"B\"";
-    QTest::newRow("empty text, level from SPACEs") << QByteArray("A\n   \n") << QStringList{"A"}
-                                                   << "Invalid level (3) for item \"\"";
-    QTest::newRow("percent signs are text") << QByteArray("A\r\n\t\t%1 %s\r\n") << QStringList{"A"}
-                                            << "Invalid level (2) for item \"%1 %s\"";
+    QTest::newRow("empty text, level from SPACEs")
+        << QByteArray("A\n   \n") << QStringList{"A"} << "Invalid level (3) for item \"\"";
+    QTest::newRow("percent signs are text")
+        << QByteArray("A\r\n\t\t%1 %s\r\n") << QStringList{"A"} << "Invalid level (2) for item \"%1 %s\"";
 }
 
 void TestFilesTxt::levelError()
@@ -141,15 +140,15 @@ void TestFilesTxt::writes_data()
     QTest::addColumn<QStringList>("catalogue");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty catalogue, 0 bytes") << QStringList{} << QByteArray();
-    QTest::newRow("program record")
-        << QStringList{"Editor", ">Games\\Editor\\editor.exe", ">No Serial"}
-        << QByteArray("Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n");
+    QTest::newRow("program record") << QStringList{"Editor", ">Games\\Editor\\editor.exe", ">No Serial"}
+                                    << QByteArray("Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n");
     QTest::newRow("A B C D") << QStringList{"A", ">B", ">C", "D"} << QByteArray("A\r\n\tB\r\n\tC\r\nD\r\n");
     QTest::newRow("blanks kept as they are")
         << QStringList{" Q ", ">  path", ">>x\t "} << QByteArray(" Q \r\n\t  path\r\n\t\tx\t \r\n");
     QTest::newRow("empty texts") << QStringList{"", ">"} << QByteArray("\r\n\t\r\n");
     QTest::newRow("Windows-1251 bytes") << QStringList{"Игры", ">№1 ё"}
-                                        << QByteArray("\xc8\xe3\xf0\xfb\r\n\t\xb9" "1 \xb8\r\n");
+                                        << QByteArray("\xc8\xe3\xf0\xfb\r\n\t\xb9"
+                                                      "1 \xb8\r\n");
 }
 
 void TestFilesTxt::writes()
@@ -174,8 +173,7 @@ void TestFilesTxt::roundTripsByteForByte_data()
     for (int b = 1; b < 256; ++b)
         if (b != '\r' && b != '\n')
             everyByte.append(char(b));
-    QTest::newRow("every byte but NUL, CR, LF")
-        << everyByte + "\r\n\t" + everyByte + "\r\n\t\t" + everyByte + "\r\n";
+    QTest::newRow("every byte but NUL, CR, LF") << everyByte + "\r\n\t" + everyByte + "\r\n\t\t" + everyByte + "\r\n";
     QTest::newRow("0x98") << QByteArray("\x98\r\n\t\x98 \x98\r\n");
     QTest::newRow("records with an empty entry")
         << QByteArray("P\r\n\tGames\\P\\p.exe\r\n\t\r\n\r\nQ\r\n\t\\Q\\q.exe\r\n\tNo Serial\r\n");

@@ -84,9 +84,8 @@ void TestCatalogueModel::addsInOrder()
     addTwoRecords(catalogue);
     catalogue.addChild(QModelIndex(), QStringLiteral("Last"));
     catalogue.addChild(catalogue.entryAt(3), QStringLiteral("Third child"));
-    QCOMPARE(outline(catalogue), (QStringList{"Игра", ">Games\\Игра\\run.exe", ">No Serial",
-                                              "Editor", ">Games\\Editor\\run.exe", ">No Serial", ">Third child",
-                                              "Last"}));
+    QCOMPARE(outline(catalogue), (QStringList{"Игра", ">Games\\Игра\\run.exe", ">No Serial", "Editor",
+                                              ">Games\\Editor\\run.exe", ">No Serial", ">Third child", "Last"}));
     QCOMPARE(catalogue.entryCount(), 8);
     // Indexes stay right for entries whose row moved when one was put before them.
     const QModelIndex editor = catalogue.index(1, 0);
@@ -142,10 +141,9 @@ void TestCatalogueModel::editsLoadedCatalogue()
     catalogue.setText(b, QStringLiteral("Бэ"));
     catalogue.setText(catalogue.index(0, 0, catalogue.index(1, 0)), QString()); // a1
 
-    QCOMPARE(outline(catalogue), (QStringList{"Top", "A", ">", ">+0", ">+1", ">+2",
-                                              "Бэ", ">b1", ">b2", ">+0", ">+1", ">+2",
-                                              "C", ">c1", ">c2", ">c3", ">+0", ">+1", ">+2",
-                                              "D", ">d2", ">d3", ">d4", ">+0", ">+1", ">+2"}));
+    QCOMPARE(outline(catalogue),
+             (QStringList{"Top", "A",   ">",   ">+0", ">+1", ">+2", "Бэ", ">b1", ">b2", ">+0", ">+1", ">+2", "C",
+                          ">c1", ">c2", ">c3", ">+0", ">+1", ">+2", "D",  ">d2", ">d3", ">d4", ">+0", ">+1", ">+2"}));
     QCOMPARE(catalogue.entryCount(), 26);
     // Indexes kept by a view follow their entries while rows move around them.
     QCOMPARE(b.row(), 2);
@@ -306,9 +304,12 @@ void TestCatalogueModel::unreadableFileLeavesCatalogue_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "Files.txt" << "No such file or directory";
-    QTest::newRow("a folder of that name") << "folder" << "Is a directory";
-    QTest::newRow("missing folder on the way") << "gone/Files.txt" << "No such file or directory";
+    QTest::newRow("missing") << "Files.txt"
+                             << "No such file or directory";
+    QTest::newRow("a folder of that name") << "folder"
+                                           << "Is a directory";
+    QTest::newRow("missing folder on the way") << "gone/Files.txt"
+                                               << "No such file or directory";
 }
 
 void TestCatalogueModel::unreadableFileLeavesCatalogue()

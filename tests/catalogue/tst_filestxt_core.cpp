@@ -17,7 +17,10 @@ QByteArray toUtf8(std::string_view bytes)
     return QString(decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())))).toUtf8();
 }
 
-QByteArray view(std::string_view s) { return QByteArray(s.data(), qsizetype(s.size())); }
+QByteArray view(std::string_view s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
 
 } // namespace
 

@@ -47,7 +47,10 @@ QByteArray run(const QList<QByteArray> &args, bool *ok = nullptr)
     return out.readAll();
 }
 
-QByteArray cp(const QString &text) { return cp1251::encode(text).value_or(QByteArray("?")); }
+QByteArray cp(const QString &text)
+{
+    return cp1251::encode(text).value_or(QByteArray("?"));
+}
 
 } // namespace
 
@@ -97,8 +100,8 @@ QString jolietVolumeId(const QString &image)
 bool extractAll(const QString &image, const QString &into)
 {
     bool ok = false;
-    run({"xorriso", "-report_about", "SORRY", "-abort_on", "FAILURE", "-osirrox", "on", "-indev", QFile::encodeName(image), "-extract", "/",
-         QFile::encodeName(into)},
+    run({"xorriso", "-report_about", "SORRY", "-abort_on", "FAILURE", "-osirrox", "on", "-indev",
+         QFile::encodeName(image), "-extract", "/", QFile::encodeName(into)},
         &ok);
     return ok;
 }

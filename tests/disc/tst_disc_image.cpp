@@ -129,12 +129,15 @@ void TestDiscImage::refusesNamesThatWouldBeCut_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("heading");
 
-    QTest::newRow("name of 104") << QString(104, u'n') + ".exe" << "Имена длиннее 103";
-    QTest::newRow("cyrillic name of 104") << QString(100, u'ж') + ".exe" << "Имена длиннее 103";
+    QTest::newRow("name of 104") << QString(104, u'n') + ".exe"
+                                 << "Имена длиннее 103";
+    QTest::newRow("cyrillic name of 104") << QString(100, u'ж') + ".exe"
+                                          << "Имена длиннее 103";
     // 121 characters: 242 bytes in Joliet.
     QTest::newRow("path of 121") << QString(50, u'd') + u'/' + QString(50, u'д') + u'/' + QString(15, u'f') + ".exe"
                                  << "Пути длиннее 120";
-    QTest::newRow("colon") << "Games/a:b.exe" << "Имена со знаками";
+    QTest::newRow("colon") << "Games/a:b.exe"
+                           << "Имена со знаками";
 }
 
 void TestDiscImage::refusesNamesThatWouldBeCut()

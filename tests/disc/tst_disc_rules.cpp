@@ -87,9 +87,12 @@ void TestDiscRules::defaultLabelFitsJoliet_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("short") << "/media/Disc" << "Disc";
-    QTest::newRow("trailing slash") << "/media/Disc/" << "Disc";
-    QTest::newRow("cut to 16") << "/home/u/Сборник программ 2026" << "Сборник программ";
+    QTest::newRow("short") << "/media/Disc"
+                           << "Disc";
+    QTest::newRow("trailing slash") << "/media/Disc/"
+                                    << "Disc";
+    QTest::newRow("cut to 16") << "/home/u/Сборник программ 2026"
+                               << "Сборник программ";
     // An emoji straddling the 16th place is dropped whole, not split into half a character.
     QTest::newRow("no half character") << QString::fromUtf8("/x/abcdefghijklmno\xF0\x9F\x98\x80") << "abcdefghijklmno";
 }
@@ -116,7 +119,8 @@ void TestDiscRules::capacity()
         checkCapacity(700'002'048, capacityBytes(700));
         QFAIL("an image over the capacity was accepted");
     } catch (const DiscError &error) {
-        QVERIFY2(error.message().contains("700.0 МБ") && error.message().contains("ёмкость"), qPrintable(error.message()));
+        QVERIFY2(error.message().contains("700.0 МБ") && error.message().contains("ёмкость"),
+                 qPrintable(error.message()));
     }
 }
 
@@ -133,19 +137,18 @@ void TestDiscRules::catalogueAgainstFolder()
     const QStringList paths{
         "Games\\Editor\\editor.exe", // present
         "Games\\Editor\\missing.exe",
-        "Games\\Folder.exe",          // a folder, not a program
-        "..\\outside.exe",            // leaves the folder
+        "Games\\Folder.exe", // a folder, not a program
+        "..\\outside.exe",   // leaves the folder
         "Games\\..\\..\\outside.exe",
-        "\\Tool\\tool.exe",           // empty category: at the root
+        "\\Tool\\tool.exe",            // empty category: at the root
         "Games\\\\Editor\\editor.exe", // a doubled separator reads as one
         "C:\\Games\\Editor\\editor.exe",
-        "Games\\link.exe",            // a link to a file: the disc gets the file
+        "Games\\link.exe", // a link to a file: the disc gets the file
         "",
     };
     QCOMPARE(missingCatalogueFiles(paths, folder),
              (QStringList{"Games\\Editor\\missing.exe", "Games\\Folder.exe", "..\\outside.exe",
-                          "Games\\..\\..\\outside.exe",
-                          "C:\\Games\\Editor\\editor.exe", ""}));
+                          "Games\\..\\..\\outside.exe", "C:\\Games\\Editor\\editor.exe", ""}));
 }
 
 void TestDiscRules::listNamesFewAndCount()

@@ -34,8 +34,8 @@ void TestLauncherExe::importsOnlySystemDlls()
     // What XP lacks is looked up at run time, never imported.
     for (const char *later : {"GetFinalPathNameByHandleW", "SetProcessDpiAwarenessContext", "GetDpiForWindow",
                               "SetProcessDpiAwareness", "SetProcessDPIAware", "CoInitializeEx"})
-        QVERIFY2(!dump.contains(QRegularExpression(QStringLiteral(R"(\s%1\s*$)").arg(later),
-                                                    QRegularExpression::MultilineOption)),
+        QVERIFY2(!dump.contains(
+                     QRegularExpression(QStringLiteral(R"(\s%1\s*$)").arg(later), QRegularExpression::MultilineOption)),
                  later);
     QVERIFY(dump.contains(QRegularExpression(R"(\sShellExecuteW\s*$)", QRegularExpression::MultilineOption)));
 }

@@ -36,8 +36,8 @@ void TestLauncherRoad::finishedFolderListsTheCatalogue()
     Page3Programs &p = *f.form().page3;
     const struct {
         QString name, category, serial;
-    } programs[] = {{"Marker", "Games", ""}, {QStringLiteral("Редактор «Ё»"), QStringLiteral("Игры"), "AB-12 "},
-                    {"Bare", "", ""}};
+    } programs[] = {
+        {"Marker", "Games", ""}, {QStringLiteral("Редактор «Ё»"), QStringLiteral("Игры"), "AB-12 "}, {"Bare", "", ""}};
     for (const auto &added : programs) {
         p.FileDir->setText(program + "/marker.exe");
         p.Name->setText(added.name);

@@ -19,11 +19,13 @@ void TestLauncherRules::pathsOnTheDisc_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("components"); // empty: refused
     const QStringList refused;
-    QTest::newRow("category, folder, file") << R"(Games\Editor\editor.exe)" << QStringList{"Games", "Editor", "editor.exe"};
+    QTest::newRow("category, folder, file")
+        << R"(Games\Editor\editor.exe)" << QStringList{"Games", "Editor", "editor.exe"};
     QTest::newRow("no category") << R"(\Editor\editor.exe)" << QStringList{"Editor", "editor.exe"};
     QTest::newRow("doubled separator inside") << R"(Games\\Editor\e.exe)" << QStringList{"Games", "Editor", "e.exe"};
     QTest::newRow("forward slashes") << "Games/Editor/e.exe" << QStringList{"Games", "Editor", "e.exe"};
-    QTest::newRow("Cyrillic and blanks inside") << "Игры\\Мой редактор\\ред.exe" << QStringList{"Игры", "Мой редактор", "ред.exe"};
+    QTest::newRow("Cyrillic and blanks inside")
+        << "Игры\\Мой редактор\\ред.exe" << QStringList{"Игры", "Мой редактор", "ред.exe"};
     QTest::newRow("dots inside a name") << R"(Games\v1.2\a..b.exe)" << QStringList{"Games", "v1.2", "a..b.exe"};
     QTest::newRow("parent") << R"(..\outside.exe)" << refused;
     QTest::newRow("parent inside") << R"(Games\..\..\outside.exe)" << refused;
@@ -59,12 +61,20 @@ void TestLauncherRules::pathsOnTheDisc()
 
 void TestLauncherRules::recordsAndGroups()
 {
-    const std::vector<Entry> entries{
-        {0, L"Editor"}, {1, L"Games\\Editor\\e.exe"}, {1, L"No Serial"},
-        {0, L"Tool"}, {1, L"\\Tool\\t.exe"}, {1, L"ABC-1"},
-        {0, L"Chess"}, {1, L"Games\\Chess\\c.exe"}, {1, L"S2"}, {2, L"deeper"}, {1, L"third"},
-        {0, L"Bare"}, // no children
-        {0, L"Other"}, {1, L"games\\Other\\o.exe"}};
+    const std::vector<Entry> entries{{0, L"Editor"},
+                                     {1, L"Games\\Editor\\e.exe"},
+                                     {1, L"No Serial"},
+                                     {0, L"Tool"},
+                                     {1, L"\\Tool\\t.exe"},
+                                     {1, L"ABC-1"},
+                                     {0, L"Chess"},
+                                     {1, L"Games\\Chess\\c.exe"},
+                                     {1, L"S2"},
+                                     {2, L"deeper"},
+                                     {1, L"third"},
+                                     {0, L"Bare"}, // no children
+                                     {0, L"Other"},
+                                     {1, L"games\\Other\\o.exe"}};
     const std::vector<Program> programs = programsOf(entries);
     QCOMPARE(programs.size(), size_t(5));
     QVERIFY(programs[0].path == L"Games\\Editor\\e.exe" && !programs[0].hasSerial());

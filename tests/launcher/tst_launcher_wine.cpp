@@ -13,7 +13,10 @@ using namespace quenlo::testing;
 
 namespace {
 
-QByteArray view(std::string_view s) { return QByteArray(s.data(), qsizetype(s.size())); }
+QByteArray view(std::string_view s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
 
 void copyMarker(const QString &folder)
 {
@@ -115,7 +118,8 @@ void TestLauncherWine::downEnterStartsProgramInItsFolder()
 void TestLauncherWine::copySerialByKeyboard()
 {
     QTemporaryDir disc;
-    wine::makeDisc(disc.path(), "Tool\r\n\tTools\\Tool\\tool.exe\r\n\tAB-12 \xb9" "7\r\n");
+    wine::makeDisc(disc.path(), "Tool\r\n\tTools\\Tool\\tool.exe\r\n\tAB-12 \xb9"
+                                "7\r\n");
     wine::Window window(disc.path());
     QVERIFY(window.shown());
     window.keys({"Down", "Tab", "Tab", "Tab", "space"});
@@ -190,7 +194,8 @@ void TestLauncherWine::refusedPathStartsNothing()
     QVERIFY(window.shown());
     window.keys({"Down", "Return"});
     QVERIFY(window.windows(2)); // the refusal's message, or "Файл не найден: "
-    window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-refused-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+    window.screenshot(
+        QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-refused-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
     QTest::qWait(2000); // a program started would have written its file by now
     QVERIFY(!QFileInfo::exists(outside + "/started.txt"));
     QVERIFY(!QFileInfo::exists(disc + "/Games/Link/started.txt"));

@@ -9,8 +9,14 @@
 
 namespace quenlo::testing::wine {
 
-QString launcherExe() { return QStringLiteral(QUENLO_LAUNCHER_EXE); }
-QString markerExe() { return QStringLiteral(QUENLO_LAUNCHER_HELPERS "/marker.exe"); }
+QString launcherExe()
+{
+    return QStringLiteral(QUENLO_LAUNCHER_EXE);
+}
+QString markerExe()
+{
+    return QStringLiteral(QUENLO_LAUNCHER_HELPERS "/marker.exe");
+}
 
 void makeDisc(const QString &folder, const std::optional<QByteArray> &filesTxt)
 {
@@ -40,7 +46,10 @@ Outcome run(const QString &exe, const QStringList &args, int seconds)
     return outcome;
 }
 
-Outcome list(const QString &disc) { return run(disc + "/Autorun.exe", {"--list"}); }
+Outcome list(const QString &disc)
+{
+    return run(disc + "/Autorun.exe", {"--list"});
+}
 
 namespace {
 

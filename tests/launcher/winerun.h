@@ -33,8 +33,8 @@ public:
     explicit Window(const QString &disc);
     // Started as wine names it, such as "q:\\Autorun.exe" on a drive of the prefix.
     static std::unique_ptr<Window> ofExe(const QString &windowsPath);
-    ~Window(); // ends the prefix's processes, so no test leaves one behind
-    bool shown(int seconds = 30);     // its X window is mapped
+    ~Window();                          // ends the prefix's processes, so no test leaves one behind
+    bool shown(int seconds = 30);       // its X window is mapped
     void keys(const QStringList &keys); // typed on the keyboard, the window focused
     bool exited(int seconds = 10);
     // Waits until the program shows this many windows: 2 with a message box, 1 without.

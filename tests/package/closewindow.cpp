@@ -22,8 +22,8 @@ std::string windowTitle(Display *display, Window window)
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success && data) {
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success
+        && data) {
         title.assign(reinterpret_cast<char *>(data), count);
         XFree(data);
     } else if (char *name = nullptr; XFetchName(display, window, &name) && name) {
@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    XEvent event {};
+    XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);

@@ -118,15 +118,23 @@ void TestPickerRules::normalised_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("trailing slash") << "/a/b/" << "/a/b";
-    QTest::newRow("doubled slash") << "/a//b" << "/a/b";
-    QTest::newRow("dots") << "/a/./b/../c" << "/a/c";
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("above the root") << "/.." << "/";
-    QTest::newRow("far above the root") << "/../../a/.." << "/";
-    QTest::newRow("above the root, then down") << "/../usr" << "/usr";
+    QTest::newRow("trailing slash") << "/a/b/"
+                                    << "/a/b";
+    QTest::newRow("doubled slash") << "/a//b"
+                                   << "/a/b";
+    QTest::newRow("dots") << "/a/./b/../c"
+                          << "/a/c";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("above the root") << "/.."
+                                    << "/";
+    QTest::newRow("far above the root") << "/../../a/.."
+                                        << "/";
+    QTest::newRow("above the root, then down") << "/../usr"
+                                               << "/usr";
     QTest::newRow("relative") << "x/y" << QDir::currentPath() + "/x/y";
-    QTest::newRow("blanks kept") << "/a /b " << "/a /b ";
+    QTest::newRow("blanks kept") << "/a /b "
+                                 << "/a /b ";
 }
 
 void TestPickerRules::normalised()
@@ -165,9 +173,12 @@ void TestPickerRules::catalogueFileIn_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("root") << "/" << "/Files.txt";
-    QTest::newRow("folder") << "/media/Disc" << "/media/Disc/Files.txt";
-    QTest::newRow("blanks") << "/a b /c" << "/a b /c/Files.txt";
+    QTest::newRow("root") << "/"
+                          << "/Files.txt";
+    QTest::newRow("folder") << "/media/Disc"
+                            << "/media/Disc/Files.txt";
+    QTest::newRow("blanks") << "/a b /c"
+                            << "/a b /c/Files.txt";
 }
 
 void TestPickerRules::catalogueFileIn()
@@ -217,14 +228,22 @@ void TestPickerRules::volumeOf_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("volume");
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("under the root") << "/usr/lib" << "/";
-    QTest::newRow("mount point") << "/home" << "/home";
-    QTest::newRow("inside") << "/home/user" << "/home";
-    QTest::newRow("same prefix, other folder") << "/homer" << "/";
-    QTest::newRow("nested mount") << "/home/user/usb/x" << "/home/user/usb";
-    QTest::newRow("above a mount") << "/media" << "/";
-    QTest::newRow("other mount") << "/media/cd" << "/media/cd";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("under the root") << "/usr/lib"
+                                    << "/";
+    QTest::newRow("mount point") << "/home"
+                                 << "/home";
+    QTest::newRow("inside") << "/home/user"
+                            << "/home";
+    QTest::newRow("same prefix, other folder") << "/homer"
+                                               << "/";
+    QTest::newRow("nested mount") << "/home/user/usb/x"
+                                  << "/home/user/usb";
+    QTest::newRow("above a mount") << "/media"
+                                   << "/";
+    QTest::newRow("other mount") << "/media/cd"
+                                 << "/media/cd";
 }
 
 void TestPickerRules::volumeOf()
@@ -300,8 +319,8 @@ void TestPickerRules::onlyPickableMountsListed()
     QStringList picked;
     for (const Mount &mount : pickableMounts(mounts))
         picked << mount.mountPoint;
-    QCOMPARE(picked, (QStringList{"/", "/home", "/boot/efi", "/media/user/USB STICK", "/run/media/user/phone",
-                                  "/mnt/nas"}));
+    QCOMPARE(picked,
+             (QStringList{"/", "/home", "/boot/efi", "/media/user/USB STICK", "/run/media/user/phone", "/mnt/nas"}));
 
     // A container: its root is an overlay, a folder of the host is bound in, a file too.
     const QByteArray container = "600 500 0:90 / / rw - overlay overlay rw,lowerdir=/x\n"

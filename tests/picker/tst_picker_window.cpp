@@ -115,8 +115,7 @@ void TestPickerWindow::windowFrame()
     QVERIFY(flags & Qt::WindowStaysOnTopHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::CustomizeWindowHint);
-    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint)));
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint)));
     QCOMPARE(m_picker->windowModality(), Qt::NonModal);
     QCOMPARE(m_picker->font().pixelSize(), 11);
 }
@@ -175,26 +174,26 @@ void TestPickerWindow::longNamesAreNotCut()
     QVERIFY(row > 0);
     QCOMPARE(listBox->textElideMode(), Qt::ElideNone);
     // The entry is as wide as its text, and the list scrolls sideways to show it all.
-    QVERIFY(listBox->visualItemRect(listBox->item(row)).width()
-            > listBox->fontMetrics().horizontalAdvance(name));
+    QVERIFY(listBox->visualItemRect(listBox->item(row)).width() > listBox->fontMetrics().horizontalAdvance(name));
     QVERIFY(listBox->horizontalScrollBar()->maximum() > 0);
 }
 
 void TestPickerWindow::open_data()
 {
-    QTest::addColumn<QString>("filesTxt");   // "", "file", "empty" or "folder"
+    QTest::addColumn<QString>("filesTxt"); // "", "file", "empty" or "folder"
     QTest::addColumn<QByteArray>("sizeBytes");
     QTest::addColumn<bool>("sizeExists");
-    QTest::addColumn<QString>("size");       // the field afterwards
+    QTest::addColumn<QString>("size"); // the field afterwards
     QTest::addColumn<bool>("loads");
-    QTest::addColumn<QString>("error");      // shown by the error display
+    QTest::addColumn<QString>("error"); // shown by the error display
 
     QTest::newRow("no catalogue") << "" << QByteArray("700\r\n") << true << "old" << false << "";
     QTest::newRow("catalogue, Size 700") << "file" << QByteArray("700\r\n") << true << "700" << true << "";
     QTest::newRow("catalogue, no Size") << "file" << QByteArray() << false << "old" << false << "File not found.";
     QTest::newRow("folder named Files.txt") << "folder" << QByteArray("700\r\n") << true << "old" << false << "";
     QTest::newRow("catalogue of 0 bytes") << "empty" << QByteArray("650") << true << "650" << true << "";
-    QTest::newRow("capacity longer than four") << "file" << QByteArray("12345 MB\r\nx") << true << "12345 MB" << true << "";
+    QTest::newRow("capacity longer than four")
+        << "file" << QByteArray("12345 MB\r\nx") << true << "12345 MB" << true << "";
     QTest::newRow("empty Size") << "file" << QByteArray() << true << "" << true << "";
     QTest::newRow("Size is a folder") << "file" << QByteArray() << false << "old" << false << "File access denied.";
 }
@@ -266,8 +265,7 @@ void TestPickerWindow::openAtTheRoot()
     QCOMPARE(m_main->brDir.text(), QStringLiteral("/"));
     // The catalogue is looked for in the root itself; this machine's root may or may not hold one.
     const bool rootHasCatalogue = QFileInfo(QStringLiteral("/Files.txt")).isFile();
-    QCOMPARE(m_main->loadedFrom,
-             rootHasCatalogue ? QStringList{QStringLiteral("/Files.txt")} : QStringList());
+    QCOMPARE(m_main->loadedFrom, rootHasCatalogue ? QStringList{QStringLiteral("/Files.txt")} : QStringList());
 }
 
 void TestPickerWindow::openWithBrDirDisabled()
@@ -289,8 +287,7 @@ void TestPickerWindow::highlightingDoesNotOpen()
 
     const int row = rowOf("Prepared");
     QVERIFY(row > 0);
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
-                      list()->visualItemRect(list()->item(row)).center());
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(row)).center());
     QCOMPARE(list()->currentRow(), row);
     QTest::keyClick(list(), Qt::Key_Up);
     QTest::keyClick(list(), Qt::Key_Down);

@@ -15,8 +15,7 @@ namespace quenlo::testing {
 // so a test can answer a real window that blocks the call it makes. It stops looking after
 // `patience`: a window that never opened must not leave a poll behind to answer a later one.
 template <typename Dialog>
-void whenModalShown(std::function<void(Dialog *)> act,
-                    std::chrono::milliseconds patience = std::chrono::seconds(30))
+void whenModalShown(std::function<void(Dialog *)> act, std::chrono::milliseconds patience = std::chrono::seconds(30))
 {
     auto *timer = new QTimer;
     const QDeadlineTimer deadline(patience);
@@ -33,7 +32,6 @@ void whenModalShown(std::function<void(Dialog *)> act,
     });
     timer->start(10);
 }
-
 
 // Bytes that look like a program's: the same size and variant give the same bytes.
 QByteArray randomBytes(qsizetype size, quint32 variant = 0);

@@ -26,15 +26,24 @@ void TestProgramRules::programFolderNameWindows_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("file in folder") << R"(C:\Games\Editor\editor.exe)" << "Editor";
-    QTest::newRow("trailing backslash") << R"(C:\Games\Editor\)" << "Editor";
-    QTest::newRow("upper-case EXE folder") << R"(C:\Games\Old.EXE\a.exe)" << "Old.EXE";
-    QTest::newRow(".exe inside a folder name") << R"(C:\Games\Setup.exe files\a.exe)" << "Setup";
-    QTest::newRow("network path") << R"(\\server\share\Tools\a.exe)" << "Tools";
-    QTest::newRow("drive root") << R"(C:\editor.exe)" << "";
-    QTest::newRow("drive relative") << "D:editor.exe" << "";
-    QTest::newRow("bare name") << "editor.exe" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("file in folder") << R"(C:\Games\Editor\editor.exe)"
+                                    << "Editor";
+    QTest::newRow("trailing backslash") << R"(C:\Games\Editor\)"
+                                        << "Editor";
+    QTest::newRow("upper-case EXE folder") << R"(C:\Games\Old.EXE\a.exe)"
+                                           << "Old.EXE";
+    QTest::newRow(".exe inside a folder name") << R"(C:\Games\Setup.exe files\a.exe)"
+                                               << "Setup";
+    QTest::newRow("network path") << R"(\\server\share\Tools\a.exe)"
+                                  << "Tools";
+    QTest::newRow("drive root") << R"(C:\editor.exe)"
+                                << "";
+    QTest::newRow("drive relative") << "D:editor.exe"
+                                    << "";
+    QTest::newRow("bare name") << "editor.exe"
+                               << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestProgramRules::programFolderNameWindows()
@@ -48,12 +57,18 @@ void TestProgramRules::programFolderNameNative_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("file in folder") << "/games/Editor/editor.exe" << "Editor";
-    QTest::newRow("trailing slash") << "/games/Editor/" << "Editor";
-    QTest::newRow(".exe inside a folder name") << "/games/Setup.exe files/a.exe" << "Setup";
-    QTest::newRow("root") << "/editor.exe" << "";
-    QTest::newRow("bare name") << "editor.exe" << "";
-    QTest::newRow("backslash is part of a name") << R"(/g/a\b/x.exe)" << R"(a\b)";
+    QTest::newRow("file in folder") << "/games/Editor/editor.exe"
+                                    << "Editor";
+    QTest::newRow("trailing slash") << "/games/Editor/"
+                                    << "Editor";
+    QTest::newRow(".exe inside a folder name") << "/games/Setup.exe files/a.exe"
+                                               << "Setup";
+    QTest::newRow("root") << "/editor.exe"
+                          << "";
+    QTest::newRow("bare name") << "editor.exe"
+                               << "";
+    QTest::newRow("backslash is part of a name") << R"(/g/a\b/x.exe)"
+                                                 << R"(a\b)";
 }
 
 void TestProgramRules::programFolderNameNative()
@@ -72,20 +87,48 @@ void TestProgramRules::copyAndEntry_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("entry");
-    QTest::newRow("many files") << false << "/c/Games/Editor/editor.exe" << "Editor" << "Games"
-                                << "/c/Games/Editor" << "/t/Games/Editor" << R"(Games\Editor\editor.exe)";
-    QTest::newRow("single file") << true << "/c/Games/Editor/editor.exe" << "My Editor" << "Games"
-                                 << "/c/Games/Editor/editor.exe" << "/t/Games/My Editor/editor.exe"
+    QTest::newRow("many files") << false << "/c/Games/Editor/editor.exe"
+                                << "Editor"
+                                << "Games"
+                                << "/c/Games/Editor"
+                                << "/t/Games/Editor"
+                                << R"(Games\Editor\editor.exe)";
+    QTest::newRow("single file") << true << "/c/Games/Editor/editor.exe"
+                                 << "My Editor"
+                                 << "Games"
+                                 << "/c/Games/Editor/editor.exe"
+                                 << "/t/Games/My Editor/editor.exe"
                                  << R"(Games\My Editor\editor.exe)";
-    QTest::newRow("category as typed") << false << "/c/Editor/e.exe" << "E" << "games"
-                                       << "/c/Editor" << "/t/games/Editor" << R"(games\Editor\e.exe)";
-    QTest::newRow("empty file field") << false << "" << "X" << "Games" << "" << "/t/Games/" << R"(Games\\)";
-    QTest::newRow("folder path") << false << "/c/Games/Editor/" << "Editor" << "Games"
-                                 << "/c/Games/Editor" << "/t/Games/Editor" << R"(Games\Editor\)";
-    QTest::newRow("empty category") << false << "/c/Editor/editor.exe" << "Editor" << ""
-                                    << "/c/Editor" << "/t//Editor" << R"(\Editor\editor.exe)";
-    QTest::newRow("setup.exe files") << false << "/c/Setup.exe files/a.exe" << "S" << "Tools"
-                                     << "/c/Setup.exe files" << "/t/Tools/Setup" << R"(Tools\Setup\a.exe)";
+    QTest::newRow("category as typed") << false << "/c/Editor/e.exe"
+                                       << "E"
+                                       << "games"
+                                       << "/c/Editor"
+                                       << "/t/games/Editor"
+                                       << R"(games\Editor\e.exe)";
+    QTest::newRow("empty file field") << false << ""
+                                      << "X"
+                                      << "Games"
+                                      << ""
+                                      << "/t/Games/"
+                                      << R"(Games\\)";
+    QTest::newRow("folder path") << false << "/c/Games/Editor/"
+                                 << "Editor"
+                                 << "Games"
+                                 << "/c/Games/Editor"
+                                 << "/t/Games/Editor"
+                                 << R"(Games\Editor\)";
+    QTest::newRow("empty category") << false << "/c/Editor/editor.exe"
+                                    << "Editor"
+                                    << ""
+                                    << "/c/Editor"
+                                    << "/t//Editor"
+                                    << R"(\Editor\editor.exe)";
+    QTest::newRow("setup.exe files") << false << "/c/Setup.exe files/a.exe"
+                                     << "S"
+                                     << "Tools"
+                                     << "/c/Setup.exe files"
+                                     << "/t/Tools/Setup"
+                                     << R"(Tools\Setup\a.exe)";
 }
 
 void TestProgramRules::copyAndEntry()

@@ -43,10 +43,13 @@ QStringList items(const QComboBox *box)
     return out;
 }
 
-QColor labelColour(const Page3Programs &p) { return p.Label4->palette().color(QPalette::WindowText); }
+QColor labelColour(const Page3Programs &p)
+{
+    return p.Label4->palette().color(QPalette::WindowText);
+}
 
 struct AddFixture : WizardFixture {
-    QString source;  // the program's folder
+    QString source; // the program's folder
     QString target;
     Page3Programs *p = nullptr;
 
@@ -197,9 +200,12 @@ void TestWindowAdd::serialEntry_data()
     QTest::addColumn<bool>("checked");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("entry");
-    QTest::newRow("checked with a number") << true << "AB-12" << "AB-12";
-    QTest::newRow("checked and empty") << true << "" << "";
-    QTest::newRow("unchecked with a number") << false << "AB-12" << "No Serial";
+    QTest::newRow("checked with a number") << true << "AB-12"
+                                           << "AB-12";
+    QTest::newRow("checked and empty") << true << ""
+                                       << "";
+    QTest::newRow("unchecked with a number") << false << "AB-12"
+                                             << "No Serial";
 }
 
 void TestWindowAdd::serialEntry()
@@ -299,9 +305,12 @@ void TestWindowAdd::noToFirstQuestionKeepsEverything_data()
     QTest::addColumn<QString>("fileDir");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("question");
-    QTest::newRow("no file") << "" << "Editor" << 0;
-    QTest::newRow("no name") << "/x/editor.exe" << "" << 0;
-    QTest::newRow("neither, no to the second") << "" << "" << 1;
+    QTest::newRow("no file") << ""
+                             << "Editor" << 0;
+    QTest::newRow("no name") << "/x/editor.exe"
+                             << "" << 0;
+    QTest::newRow("neither, no to the second") << ""
+                                               << "" << 1;
 }
 
 void TestWindowAdd::noToFirstQuestionKeepsEverything()
@@ -366,11 +375,15 @@ void TestWindowAdd::textOutsideCodePageRefused_data()
     QTest::addColumn<QString>("folder"); // the program's folder below src/
     QTest::addColumn<QString>("field");
     const QString ok = "Editor";
-    QTest::newRow("name") << QString::fromUtf8("编辑器") << "Games" << "" << ok << "Название программы";
+    QTest::newRow("name") << QString::fromUtf8("编辑器") << "Games"
+                          << "" << ok << "Название программы";
     QTest::newRow("category") << ok << QString::fromUtf8("ゲーム") << "" << ok << "Категория";
     QTest::newRow("serial") << ok << "Games" << QString::fromUtf8("🎮-1") << ok << "Серийный номер";
-    QTest::newRow("path") << ok << "Games" << "" << QString::fromUtf8("Éditeur") << "Директория программы";
-    QTest::newRow("line break in the name") << "Edi\ntor" << "Games" << "" << ok << "Название программы";
+    QTest::newRow("path") << ok << "Games"
+                          << "" << QString::fromUtf8("Éditeur") << "Директория программы";
+    QTest::newRow("line break in the name") << "Edi\ntor"
+                                            << "Games"
+                                            << "" << ok << "Название программы";
 }
 
 void TestWindowAdd::textOutsideCodePageRefused()
@@ -429,24 +442,45 @@ void TestWindowAdd::destinationOutsideTheTargetRefused_data()
     QTest::addColumn<QString>("inWarning");
     const QString exe = "src/Editor/editor.exe";
     const QString category = "«Категория»";
-    QTest::newRow("category ../../Escaped") << false << exe << "Editor" << "../../Escaped" << category;
-    QTest::newRow("category ..") << false << exe << "Editor" << ".." << category;
-    QTest::newRow("category .") << false << exe << "Editor" << "." << category;
-    QTest::newRow("category with a backslash") << false << exe << "Editor" << R"(Games\Strategy)" << category;
-    QTest::newRow("category with a slash") << false << exe << "Editor" << "Games/Strategy" << category;
+    QTest::newRow("category ../../Escaped") << false << exe << "Editor"
+                                            << "../../Escaped" << category;
+    QTest::newRow("category ..") << false << exe << "Editor"
+                                 << ".." << category;
+    QTest::newRow("category .") << false << exe << "Editor"
+                                << "." << category;
+    QTest::newRow("category with a backslash") << false << exe << "Editor"
+                                               << R"(Games\Strategy)" << category;
+    QTest::newRow("category with a slash") << false << exe << "Editor"
+                                           << "Games/Strategy" << category;
     QTest::newRow("category too long") << false << exe << "Editor" << QString(256, u'g') << category;
-    QTest::newRow("name .. in single-file mode") << true << exe << ".." << "Games" << "«Название программы»";
-    QTest::newRow("name with a slash in single-file mode") << true << exe << "../../Escaped" << "Games"
+    QTest::newRow("name .. in single-file mode") << true << exe << ".."
+                                                 << "Games"
+                                                 << "«Название программы»";
+    QTest::newRow("name with a slash in single-file mode") << true << exe << "../../Escaped"
+                                                           << "Games"
                                                            << "«Название программы»";
-    QTest::newRow("program folder ..") << false << "src/Editor/../editor.exe" << "Editor" << "Games"
+    QTest::newRow("program folder ..") << false << "src/Editor/../editor.exe"
+                                       << "Editor"
+                                       << "Games"
                                        << "«Директория программы»";
-    QTest::newRow("file name .. in single-file mode") << true << "src/Editor/.." << "Editor" << "Games"
+    QTest::newRow("file name .. in single-file mode") << true << "src/Editor/.."
+                                                      << "Editor"
+                                                      << "Games"
                                                       << "«Директория программы»";
-    QTest::newRow("category folder a link leading out") << false << exe << "Editor" << "Out" << "ссылка";
-    QTest::newRow("program folder a link leading out") << false << exe << "Editor" << "Games" << "ссылка";
-    QTest::newRow("category folder a file") << false << exe << "Editor" << "top.bin" << "ссылка или файл";
-    QTest::newRow("source name not UTF-8") << false << QString("src/X") + QChar::ReplacementCharacter + "/Editor/editor.exe"
-                                           << "Editor" << "Games" << "UTF-8";
+    QTest::newRow("category folder a link leading out") << false << exe << "Editor"
+                                                        << "Out"
+                                                        << "ссылка";
+    QTest::newRow("program folder a link leading out") << false << exe << "Editor"
+                                                       << "Games"
+                                                       << "ссылка";
+    QTest::newRow("category folder a file") << false << exe << "Editor"
+                                            << "top.bin"
+                                            << "ссылка или файл";
+    QTest::newRow("source name not UTF-8")
+        << false << QString("src/X") + QChar::ReplacementCharacter + "/Editor/editor.exe"
+        << "Editor"
+        << "Games"
+        << "UTF-8";
 }
 
 void TestWindowAdd::destinationOutsideTheTargetRefused()
@@ -527,11 +561,11 @@ void TestWindowAdd::failedCopyRemovesOnlyWhatItMade_data()
     QTest::addColumn<QStringList>("before"); // below the target folder
     QTest::addColumn<QStringList>("after");
     QTest::newRow("new category and program folder") << QStringList{} << QStringList{};
-    QTest::newRow("the category was there") << QStringList{"Games/Chess/c.exe=c"}
-                                            << QStringList{"Games", "Games/Chess", "Games/Chess/c.exe"};
-    QTest::newRow("the program folder was there") << QStringList{"Games/Editor/old.txt=old"}
-                                                  << QStringList{"Games", "Games/Editor", "Games/Editor/old.txt",
-                                                                 "Games/Editor/part.bin"};
+    QTest::newRow("the category was there")
+        << QStringList{"Games/Chess/c.exe=c"} << QStringList{"Games", "Games/Chess", "Games/Chess/c.exe"};
+    QTest::newRow("the program folder was there")
+        << QStringList{"Games/Editor/old.txt=old"}
+        << QStringList{"Games", "Games/Editor", "Games/Editor/old.txt", "Games/Editor/part.bin"};
 }
 
 void TestWindowAdd::failedCopyRemovesOnlyWhatItMade()
@@ -590,11 +624,16 @@ void TestWindowAdd::labelColoursAfterAdd_data()
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QString>("text");
-    QTest::newRow("above capacity: red") << "2" << qint64(3'000'000) << "#ff0000" << "3/2 Mb";
-    QTest::newRow("at capacity: blue") << "3" << qint64(3'000'000) << "#0000ff" << "3/3 Mb";
-    QTest::newRow("below: unchanged") << "4" << qint64(3'000'000) << "unchanged" << "3/4 Mb";
-    QTest::newRow("capacity 0, a small add: blue") << "0" << qint64(999'999) << "#0000ff" << "0/0 Mb";
-    QTest::newRow("hex capacity") << "$2" << qint64(3'000'000) << "#ff0000" << "3/$2 Mb";
+    QTest::newRow("above capacity: red") << "2" << qint64(3'000'000) << "#ff0000"
+                                         << "3/2 Mb";
+    QTest::newRow("at capacity: blue") << "3" << qint64(3'000'000) << "#0000ff"
+                                       << "3/3 Mb";
+    QTest::newRow("below: unchanged") << "4" << qint64(3'000'000) << "unchanged"
+                                      << "3/4 Mb";
+    QTest::newRow("capacity 0, a small add: blue") << "0" << qint64(999'999) << "#0000ff"
+                                                   << "0/0 Mb";
+    QTest::newRow("hex capacity") << "$2" << qint64(3'000'000) << "#ff0000"
+                                  << "3/$2 Mb";
 }
 
 void TestWindowAdd::labelColoursAfterAdd()

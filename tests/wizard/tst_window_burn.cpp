@@ -85,7 +85,8 @@ private slots:
 
         // Finish's files went into the folder first, so the disc holds them.
         QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt"}));
-        QCOMPARE(iso::jolietFile(f.disc, "/AutoRun.inf"), QByteArray("[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=ICON.ICO\r\n"));
+        QCOMPARE(iso::jolietFile(f.disc, "/AutoRun.inf"),
+                 QByteArray("[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=ICON.ICO\r\n"));
         QCOMPARE(iso::jolietFile(f.disc, "/Files.txt"), readBytes(f.target + "/Files.txt"));
         QCOMPARE(iso::jolietFile(f.disc, "/Games/Editor/editor.exe"), QByteArray("MZ editor"));
         QCOMPARE(iso::jolietVolumeId(f.disc), QStringLiteral("Мой диск"));
@@ -120,8 +121,8 @@ private slots:
             dialog->reject();
         });
         f.clickButton("Burn");
-        QVERIFY2(driveText.startsWith(f.drive() + QStringLiteral(" (")) &&
-                     driveText.contains(QStringLiteral("— stdio file, чистый, свободно ")),
+        QVERIFY2(driveText.startsWith(f.drive() + QStringLiteral(" ("))
+                     && driveText.contains(QStringLiteral("— stdio file, чистый, свободно ")),
                  qPrintable(driveText));
         QCOMPARE(speed, QStringLiteral("максимальная"));
         QVERIFY(verify && verifyEnabled);
@@ -169,9 +170,11 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<bool>("finishingFiles");
         QTest::newRow("no drive") << QStringList() << QString()
-                                  << QStringLiteral("Не найден ни один привод, который может записывать диски.") << false;
-        QTest::newRow("drive gone since the scan") << QStringList{"stdio:/dev/null"} << QStringLiteral("stdio:/nonexistent/disc.iso")
-                                                   << QStringLiteral("Привод stdio:/nonexistent/disc.iso недоступен: ") << true;
+                                  << QStringLiteral("Не найден ни один привод, который может записывать диски.")
+                                  << false;
+        QTest::newRow("drive gone since the scan")
+            << QStringList{"stdio:/dev/null"} << QStringLiteral("stdio:/nonexistent/disc.iso")
+            << QStringLiteral("Привод stdio:/nonexistent/disc.iso недоступен: ") << true;
         QTest::newRow("full device") << QStringList{"stdio:/dev/full"} << QStringLiteral("stdio:/dev/full")
                                      << QStringLiteral("Ошибка записи диска: ") << true;
     }
@@ -207,7 +210,8 @@ private slots:
         window.refresh();
         QCOMPARE(window.windowTitle(), QStringLiteral("Запись диска"));
         QCOMPARE(window.findChild<QLabel *>("current")->text(), QStringLiteral("Запись в привод /dev/sr0"));
-        QCOMPARE(window.findChild<QLabel *>("amount")->text(), QStringLiteral("350.0 MB из 700.0 MB, буфер привода 87%"));
+        QCOMPARE(window.findChild<QLabel *>("amount")->text(),
+                 QStringLiteral("350.0 MB из 700.0 MB, буфер привода 87%"));
         progress.requestCancel();
         window.refresh();
         QVERIFY(!window.findChild<QPushButton *>("Cancel")->isEnabled());

@@ -28,11 +28,13 @@ QStringList listedFiles(QFileDialog *dialog)
     auto *model = dialog->findChild<QFileSystemModel *>();
     const QModelIndex folder = model->index(dialog->directory().absolutePath());
     QStringList names;
-    const bool read = QTest::qWaitFor([&] {
-        if (model->canFetchMore(folder))
-            model->fetchMore(folder);
-        return model->rowCount(folder) > 0;
-    }, 3000);
+    const bool read = QTest::qWaitFor(
+        [&] {
+            if (model->canFetchMore(folder))
+                model->fetchMore(folder);
+            return model->rowCount(folder) > 0;
+        },
+        3000);
     if (!read)
         return {};
     QTest::qWait(50);
@@ -164,8 +166,7 @@ void TestWindowDialogs::rememberedNameIsSelected()
     writeBytes(f.scratch("disc.ico"), "x");
     QVERIFY(QDir().mkpath(f.scratch("Games")));
     writeBytes(f.scratch("Games/igra.exe"), "x");
-    FileOpenDialog *dialog = icon ? static_cast<FileOpenDialog *>(f.form().page4->OpenIco)
-                                  : f.form().page3->OpenDialog1;
+    FileOpenDialog *dialog = icon ? static_cast<FileOpenDialog *>(f.form().page4->OpenIco) : f.form().page3->OpenDialog1;
     const QString first = f.scratch(icon ? "disc.ico" : "editor.exe");
     FileOpenDialog::setNextAnswer(first);
     QCOMPARE(dialog->execute(), std::optional<QString>(first));

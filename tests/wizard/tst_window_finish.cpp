@@ -42,10 +42,7 @@ struct FinishFixture : WizardFixture {
         next();
         QCOMPARE(page(), 5);
     }
-    QStringList targetFiles() const
-    {
-        return QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
+    QStringList targetFiles() const { return QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 };
 
 } // namespace
@@ -81,7 +78,9 @@ void TestWindowFinish::pagesAsDesigned()
     QCOMPARE(lines.size(), 9);
     QCOMPARE(lines[0], QStringLiteral("Благодарим вас за использование нашей программы!"));
     QCOMPARE(lines[4], QStringLiteral("Нажмите кнопку \"Папка\" для просмотра содержимого папки."));
-    QCOMPARE(lines[8], QStringLiteral("Нажмите кнопку \"Готово\" для завершения, если вы хотите что-нибудь исправить нажмите \"Назад\"."));
+    QCOMPARE(lines[8],
+             QStringLiteral(
+                 "Нажмите кнопку \"Готово\" для завершения, если вы хотите что-нибудь исправить нажмите \"Назад\"."));
     for (int i : {1, 2, 3, 5, 6, 7})
         QVERIFY(lines[i].isEmpty());
     QCOMPARE(f.form().page5->Folder->text(), QStringLiteral("Папка"));

@@ -62,7 +62,8 @@ void TestWindowFrame::startsOnPageOne()
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines[0], QStringLiteral("Добро пожаловать в программу Quenlo v1.1!!"));
     QCOMPARE(lines[1], QString());
-    QCOMPARE(lines[2], QStringLiteral("С помощью этой программы вы сможите создать подготовленную папку с нужными вам "));
+    QCOMPARE(lines[2],
+             QStringLiteral("С помощью этой программы вы сможите создать подготовленную папку с нужными вам "));
     QCOMPARE(lines[6], QStringLiteral("Более полная документация находиться в файле README.TXT"));
     QVERIFY(form.Memo1->isReadOnly());
     QCOMPARE(form.Memo1->focusPolicy(), Qt::NoFocus);
@@ -121,8 +122,8 @@ void TestWindowFrame::tabChangesAreRefused()
         QTest::keyClick(bar, Qt::Key_Right);
         QTest::keyClick(bar, Qt::Key_Left);
     } else if (how == "wheel") {
-        QWheelEvent wheel(bar->rect().center(), bar->mapToGlobal(bar->rect().center()), {}, {0, -120},
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(bar->rect().center(), bar->mapToGlobal(bar->rect().center()), {}, {0, -120}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(bar, &wheel);
     } else {
         QVERIFY(!form.Tab->setCurrentIndex(2));

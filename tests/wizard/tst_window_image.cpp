@@ -81,7 +81,8 @@ void TestWindowImage::imageHoldsTheFinishedDisc()
     const auto shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, MsgKind::Information);
-    QVERIFY2(shown[0].text.contains(f.output) && shown[0].text.contains(QString::number(QFileInfo(f.output).size() / 1e6, 'f', 1)),
+    QVERIFY2(shown[0].text.contains(f.output)
+                 && shown[0].text.contains(QString::number(QFileInfo(f.output).size() / 1e6, 'f', 1)),
              qPrintable(shown[0].text));
     QCOMPARE(closed.count(), 0);
     QCOMPARE(f.page(), 5);
@@ -186,11 +187,23 @@ void TestWindowImage::refusalsChangeNothing_data()
     QTest::addColumn<QString>("says");
     QTest::addColumn<bool>("finishFilesWritten");
 
-    QTest::newRow("inside the folder") << "700" << "Disc/Games/Disc.iso" << "Disc" << "внутри папки" << false;
-    QTest::newRow("no such folder") << "700" << "none/Disc.iso" << "Disc" << "не найдена" << false;
-    QTest::newRow("label") << "700" << "Disc.iso" << "a?b" << "Метка диска" << true;
+    QTest::newRow("inside the folder") << "700"
+                                       << "Disc/Games/Disc.iso"
+                                       << "Disc"
+                                       << "внутри папки" << false;
+    QTest::newRow("no such folder") << "700"
+                                    << "none/Disc.iso"
+                                    << "Disc"
+                                    << "не найдена" << false;
+    QTest::newRow("label") << "700"
+                           << "Disc.iso"
+                           << "a?b"
+                           << "Метка диска" << true;
     // The files come to far less than 1 MB; the directories and the launcher's sectors do not.
-    QTest::newRow("over capacity") << "0" << "Disc.iso" << "Disc" << "не помещается" << true;
+    QTest::newRow("over capacity") << "0"
+                                   << "Disc.iso"
+                                   << "Disc"
+                                   << "не помещается" << true;
 }
 
 void TestWindowImage::refusalsChangeNothing()

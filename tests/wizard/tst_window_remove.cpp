@@ -24,7 +24,10 @@ using namespace quenlo::testing;
 
 namespace {
 
-QColor labelColour(const Page3Programs &p) { return p.Label4->palette().color(QPalette::WindowText); }
+QColor labelColour(const Page3Programs &p)
+{
+    return p.Label4->palette().color(QPalette::WindowText);
+}
 
 // A target folder prepared by hand and a catalogue loaded from a file anyone may have written.
 struct RemoveFixture : WizardFixture {
@@ -41,10 +44,7 @@ struct RemoveFixture : WizardFixture {
         writeBytes(scratch("Files.txt"), filesTxt);
         p->catalogue->load(scratch("Files.txt"));
     }
-    void select(int absoluteIndex)
-    {
-        p->TreeView1->setCurrentIndex(p->catalogue->entryAt(absoluteIndex));
-    }
+    void select(int absoluteIndex) { p->TreeView1->setCurrentIndex(p->catalogue->entryAt(absoluteIndex)); }
     void del() { clickButton("Del"); }
 };
 
@@ -202,8 +202,12 @@ void TestWindowRemove::onlyTheProgramsOwnFolderGoes_data()
     QTest::newRow("a name of .") << R"(Cat\.\Prog\x.exe)" << refused << "";
     QTest::newRow("an empty name") << R"(\Cat\x.exe)" << refused << "";
     QTest::newRow("a file where a folder should be") << R"(top.bin\x.exe)" << refused << "";
-    QTest::newRow("a semicolon is only a name") << R"(Games\Chess;..\Victim\x.exe)" << "error" << "";
-    QTest::newRow("its own folder") << R"(Cat\Prog\x.exe)" << "" << "Disc/Cat/Prog";
+    QTest::newRow("a semicolon is only a name") << R"(Games\Chess;..\Victim\x.exe)"
+                                                << "error"
+                                                << "";
+    QTest::newRow("its own folder") << R"(Cat\Prog\x.exe)"
+                                    << ""
+                                    << "Disc/Cat/Prog";
 }
 
 void TestWindowRemove::onlyTheProgramsOwnFolderGoes()
@@ -211,9 +215,10 @@ void TestWindowRemove::onlyTheProgramsOwnFolderGoes()
     QFETCH(QString, entry);
     QFETCH(QString, shown);
     QFETCH(QString, deleted);
-    const QByteArray filesTxt = "Bad\r\n\t" + entry.toLatin1() + "\r\n\tNo Serial\r\n"
-                                "Chess\r\n\tGames\\Chess\\chess.exe\r\n\tNo Serial\r\n"
-                                "Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n";
+    const QByteArray filesTxt = "Bad\r\n\t" + entry.toLatin1()
+                                + "\r\n\tNo Serial\r\n"
+                                  "Chess\r\n\tGames\\Chess\\chess.exe\r\n\tNo Serial\r\n"
+                                  "Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n";
     RemoveFixture f(filesTxt);
     makeFile(f.scratch("Victim/Prog/important.txt"), QByteArray("precious"));
     makeFile(f.scratch("Victim/deep/f.txt"), QByteArray("deep"));
@@ -244,7 +249,7 @@ void TestWindowRemove::onlyTheProgramsOwnFolderGoes()
         if (shown == "warning")
             QVERIFY(boxes[0].text.startsWith(QStringLiteral("Файлы программы не были удалены")));
     }
-    QCOMPARE(treeOf(root), expected); // the folder outside and the other programs included
+    QCOMPARE(treeOf(root), expected);          // the folder outside and the other programs included
     QCOMPARE(f.p->catalogue->entryCount(), 6); // the entry leaves the tree
     QCOMPARE(f.p->catalogue->text(f.p->catalogue->entryAt(0)), QStringLiteral("Chess"));
 }

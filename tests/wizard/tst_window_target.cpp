@@ -19,7 +19,10 @@ using namespace quenlo::testing;
 
 namespace {
 
-QColor labelColour(const TForm1 &form) { return form.page3->Label4->palette().color(QPalette::WindowText); }
+QColor labelColour(const TForm1 &form)
+{
+    return form.page3->Label4->palette().color(QPalette::WindowText);
+}
 
 } // namespace
 

@@ -39,7 +39,10 @@ TForm1 &WizardFixture::open(const std::optional<QByteArray> &list)
     return *m_form;
 }
 
-int WizardFixture::page() const { return m_form->Tab->currentIndex() + 1; }
+int WizardFixture::page() const
+{
+    return m_form->Tab->currentIndex() + 1;
+}
 
 void WizardFixture::clickButton(const QString &name)
 {
@@ -62,9 +65,12 @@ void WizardFixture::reachPage3(const QString &targetDir, const QString &capacity
 QString WizardFixture::buttons() const
 {
     QString shown;
-    if (m_form->Prev->isVisible()) shown += u'B';
-    if (m_form->Next->isVisible()) shown += u'N';
-    if (m_form->Finish->isVisible()) shown += u'F';
+    if (m_form->Prev->isVisible())
+        shown += u'B';
+    if (m_form->Next->isVisible())
+        shown += u'N';
+    if (m_form->Finish->isVisible())
+        shown += u'F';
     return shown;
 }
 

@@ -19,7 +19,9 @@ std::string_view beforeNul(std::string_view bytes);
 // are skipped. A break at the very end starts no further line; an empty text has no lines.
 class LineSplitter {
 public:
-    explicit LineSplitter(std::string_view text) : m_text(text) {}
+    explicit LineSplitter(std::string_view text)
+        : m_text(text)
+    {}
     // The next line without its break, or nullopt after the last one.
     std::optional<std::string_view> next();
 
@@ -48,7 +50,7 @@ private:
 
 struct LevelError {
     std::size_t level = 0;
-    std::string text; // the line without its leading blanks
+    std::string text;            // the line without its leading blanks
     std::string message() const; // Invalid level (%d) for item "%s"
 };
 
@@ -82,7 +84,10 @@ struct Parsed {
 Parsed parse(std::string_view bytes);
 
 // One TAB per level of depth, the text's bytes as they are, CR LF: the size of a written line.
-constexpr std::size_t lineSize(int depth, std::size_t textSize) { return std::size_t(depth) + textSize + 2; }
+constexpr std::size_t lineSize(int depth, std::size_t textSize)
+{
+    return std::size_t(depth) + textSize + 2;
+}
 // A line is written as its indent, its text, its end; each returns the end of what it wrote.
 inline char *writeIndent(char *out, int depth)
 {

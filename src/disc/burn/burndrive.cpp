@@ -31,11 +31,16 @@ bool &scanOverridden()
 MediumInfo::State stateOf(burn_disc_status status)
 {
     switch (status) {
-    case BURN_DISC_BLANK: return MediumInfo::State::Blank;
-    case BURN_DISC_APPENDABLE: return MediumInfo::State::Appendable;
-    case BURN_DISC_FULL: return MediumInfo::State::Full;
-    case BURN_DISC_EMPTY: return MediumInfo::State::None;
-    default: return MediumInfo::State::Unsuitable;
+    case BURN_DISC_BLANK:
+        return MediumInfo::State::Blank;
+    case BURN_DISC_APPENDABLE:
+        return MediumInfo::State::Appendable;
+    case BURN_DISC_FULL:
+        return MediumInfo::State::Full;
+    case BURN_DISC_EMPTY:
+        return MediumInfo::State::None;
+    default:
+        return MediumInfo::State::Unsuitable;
     }
 }
 
@@ -182,13 +187,14 @@ QList<DriveInfo> scanDrives()
         DriveInfo info;
         info.address = device;
         info.problem = access(path.constData(), R_OK | W_OK) != 0 ? grabFailureText(device, errno, QString())
-                                                                   : texts::busy(device);
+                                                                  : texts::busy(device);
         drives.append(info);
     }
     return drives;
 }
 
-BurnDrive::BurnDrive(const QString &address) : m_address(address)
+BurnDrive::BurnDrive(const QString &address)
+    : m_address(address)
 {
     ensureBurnLibrary();
     clearBurnMessages();
@@ -215,10 +221,19 @@ BurnDrive::~BurnDrive()
         burn_drive_info_free(m_infos);
 }
 
-QString BurnDrive::description() const { return describe(m_infos[0]); }
+QString BurnDrive::description() const
+{
+    return describe(m_infos[0]);
+}
 
-MediumInfo BurnDrive::medium() const { return readMedium(m_drive); }
+MediumInfo BurnDrive::medium() const
+{
+    return readMedium(m_drive);
+}
 
-void BurnDrive::reassess() { burn_drive_re_assess(m_drive, 0); }
+void BurnDrive::reassess()
+{
+    burn_drive_re_assess(m_drive, 0);
+}
 
 } // namespace quenlo::disc

@@ -4,9 +4,15 @@
 
 namespace quenlo::disc {
 
-qint64 megabytesUp(qint64 bytes) { return bytes <= 0 ? 0 : (bytes + 999999) / 1000000; }
+qint64 megabytesUp(qint64 bytes)
+{
+    return bytes <= 0 ? 0 : (bytes + 999999) / 1000000;
+}
 
-qint64 megabytesDown(qint64 bytes) { return bytes <= 0 ? 0 : bytes / 1000000; }
+qint64 megabytesDown(qint64 bytes)
+{
+    return bytes <= 0 ? 0 : bytes / 1000000;
+}
 
 BurnDecision decideBurn(const DriveInfo &drive, qint64 imageBytes)
 {

@@ -10,8 +10,8 @@ namespace quenlo::disc {
 struct MediumInfo {
     enum class State { None, Blank, Appendable, Full, Unsuitable };
     State state = State::None;
-    QString profile;        // "CD-R", "CD-RW", "DVD+RW", "stdio file" …
-    bool erasable = false;  // a rewritable disc that can be blanked
+    QString profile;       // "CD-R", "CD-RW", "DVD+RW", "stdio file" …
+    bool erasable = false; // a rewritable disc that can be blanked
     bool canSimulate = false;
     bool readable = true;   // the written track can be read back
     qint64 freeBytes = 0;   // writable now; after blanking for a disc that needs it
@@ -24,7 +24,7 @@ struct DriveInfo {
     QString address;     // "/dev/sr0", or "stdio:/path" for a file standing in for a disc
     QString description; // vendor and product
     MediumInfo medium;
-    QString problem;     // why the drive cannot be used now (busy, no access); empty when it can
+    QString problem; // why the drive cannot be used now (busy, no access); empty when it can
 };
 
 // What has to happen before an image of `imageBytes` can go onto the medium.

@@ -18,8 +18,7 @@ QString noAccess(const QString &device)
 
 QString busy(const QString &drive)
 {
-    return QStringLiteral("Привод %1 занят другой программой. Дождитесь, когда она закончит, и попробуйте снова.")
-        .arg(drive);
+    return QStringLiteral("Привод %1 занят другой программой. Дождитесь, когда она закончит, и попробуйте снова.").arg(drive);
 }
 
 QString noMedium(const QString &drive)

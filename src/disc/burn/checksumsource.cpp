@@ -16,10 +16,15 @@ struct Checksum::State {
     ~State() { XXH3_freeState(xxh); }
 };
 
-Checksum::Checksum() : m_state(std::make_unique<State>()) {}
+Checksum::Checksum()
+    : m_state(std::make_unique<State>())
+{}
 Checksum::~Checksum() = default;
 
-void Checksum::add(const void *data, qsizetype size) { XXH3_128bits_update(m_state->xxh, data, size_t(size)); }
+void Checksum::add(const void *data, qsizetype size)
+{
+    XXH3_128bits_update(m_state->xxh, data, size_t(size));
+}
 
 QByteArray Checksum::result() const
 {
@@ -41,7 +46,9 @@ struct StreamChecksum::State {
     qint64 bytes = 0;
 };
 
-StreamChecksum::StreamChecksum() : m_state(std::make_unique<State>()) {}
+StreamChecksum::StreamChecksum()
+    : m_state(std::make_unique<State>())
+{}
 StreamChecksum::~StreamChecksum() = default;
 
 void StreamChecksum::add(const unsigned char *data, int size)
@@ -70,7 +77,10 @@ struct Passing {
     std::shared_ptr<StreamChecksum> checksum;
 };
 
-Passing &passing(burn_source *source) { return *static_cast<Passing *>(source->data); }
+Passing &passing(burn_source *source)
+{
+    return *static_cast<Passing *>(source->data);
+}
 
 int readThrough(burn_source *source, unsigned char *buffer, int size)
 {

@@ -82,6 +82,9 @@ std::string Walk::stopPath() const
     return m_stopName.empty() ? reached : nativepath::join(reached, m_stopName);
 }
 
-Identity Walk::identity(size_t level) const { return m_ids[level]; }
+Identity Walk::identity(size_t level) const
+{
+    return m_ids[level];
+}
 
 } // namespace quenlo::confined

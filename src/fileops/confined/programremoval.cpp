@@ -13,7 +13,10 @@
 namespace quenlo::confined {
 namespace {
 
-std::string encoded(const QString &text) { return QFile::encodeName(text).toStdString(); }
+std::string encoded(const QString &text)
+{
+    return QFile::encodeName(text).toStdString();
+}
 
 // What a path reaches, links and ".." resolved by the system; only folders.
 std::optional<Identity> folderAt(const std::string &path)

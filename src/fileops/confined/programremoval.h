@@ -44,8 +44,7 @@ RemovalPlan planRemoval(const QString &targetDir, const QString &pathEntry, cons
 namespace quenlo::confined {
 
 // Deletes the folder open at `folderFd` (`name` in `parentFd`); false when it could not.
-using FolderDeleter =
-    std::function<bool(int parentFd, int folderFd, const std::string &name, const std::string &path)>;
+using FolderDeleter = std::function<bool(int parentFd, int folderFd, const std::string &name, const std::string &path)>;
 
 // An allowed plan's program folder, through the descriptors its walk opened; then the folder
 // that held it, when that is empty and not the target folder. False when the deleter failed.

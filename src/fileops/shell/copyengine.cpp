@@ -32,7 +32,9 @@ namespace {
 // share one.
 class ParentFolders {
 public:
-    explicit ParentFolders(const std::vector<fs::Fd> &roots) : m_roots(roots) {}
+    explicit ParentFolders(const std::vector<fs::Fd> &roots)
+        : m_roots(roots)
+    {}
 
     // -1 with errno when it cannot be reached without following a link.
     int open(std::uint32_t root, std::string_view relative)
@@ -75,8 +77,8 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
         struct stat st {};
         if (!root.valid() || ::fstat(root.get(), &st) != 0)
             return folderFailure(folder, errno);
-        const auto [device, inode] = i < plan.parentIdentities.size() ? plan.parentIdentities[i]
-                                                                      : std::pair<dev_t, ino_t>{};
+        const auto [device, inode] =
+            i < plan.parentIdentities.size() ? plan.parentIdentities[i] : std::pair<dev_t, ino_t>{};
         if (inode != 0 && (st.st_dev != device || st.st_ino != inode))
             return destinationReplaced(folder);
         roots.push_back(std::move(root));
@@ -119,8 +121,8 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
         const PlannedFolder &folder = **it;
         const timespec times[2] = {folder.accessed, folder.modified};
         fs::Fd fd(fs::openBeneath(roots[folder.root].get(), folder.relative, O_RDONLY | O_DIRECTORY));
-        const bool kept = fd.valid() && ::fchmod(fd.get(), fs::copiedMode(folder.mode)) == 0
-                          && ::futimens(fd.get(), times) == 0;
+        const bool kept =
+            fd.valid() && ::fchmod(fd.get(), fs::copiedMode(folder.mode)) == 0 && ::futimens(fd.get(), times) == 0;
         if (!kept && !outcome.failed())
             outcome = errno == ELOOP ? linkAtDestination(folder.destination) : writeFailure(folder.destination, errno);
     }

@@ -21,9 +21,10 @@ struct CopyTuning {
 class CopyEngine {
 public:
     CopyEngine(Prompts &prompts, Progress &progress, CopyTuning tuning = {})
-        : m_prompts(prompts), m_progress(progress), m_tuning(tuning)
-    {
-    }
+        : m_prompts(prompts)
+        , m_progress(progress)
+        , m_tuning(tuning)
+    {}
 
     Outcome run(const CopyRequest &request);
     Outcome execute(const CopyPlan &plan);

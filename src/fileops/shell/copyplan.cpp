@@ -49,12 +49,13 @@ Outcome CopyPlanner::plan(const CopyRequest &request, CopyPlan &plan)
         // Several sources go into one folder, each under its own name.
         const std::string folder = nativepath::withoutTrailingSlashes(destinations[0]);
         for (const auto &source : sources)
-            items.emplace_back(source, nativepath::join(folder, nativepath::fileName(nativepath::withoutTrailingSlashes(source))));
+            items.emplace_back(
+                source, nativepath::join(folder, nativepath::fileName(nativepath::withoutTrailingSlashes(source))));
     }
 
     for (const auto &[source, destination] : items) {
-        Outcome outcome = planItem(nativepath::withoutTrailingSlashes(source), nativepath::withoutTrailingSlashes(destination),
-                                   request.renameOnCollision);
+        Outcome outcome = planItem(nativepath::withoutTrailingSlashes(source),
+                                   nativepath::withoutTrailingSlashes(destination), request.renameOnCollision);
         if (outcome.failed())
             return outcome;
     }
@@ -180,9 +181,8 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
     return {};
 }
 
-bool CopyPlan::addFile(const std::string &sourcePrefix, const std::string &destinationPrefix,
-                       std::string_view sourceName, std::string_view destinationName, bool replaces,
-                       std::uint32_t root, const std::string &relative)
+bool CopyPlan::addFile(const std::string &sourcePrefix, const std::string &destinationPrefix, std::string_view sourceName,
+                       std::string_view destinationName, bool replaces, std::uint32_t root, const std::string &relative)
 {
     // Files of one folder come one after another: they share the last pair.
     if (pairs.empty() || pairs.back().source != sourcePrefix || pairs.back().destination != destinationPrefix
@@ -218,8 +218,8 @@ FileToCopy CopyPlan::file(std::size_t index) const
     return file;
 }
 
-Outcome CopyPlanner::planFile(const std::string &source, const struct stat &st,
-                              const std::string &destination, const struct stat *existing)
+Outcome CopyPlanner::planFile(const std::string &source, const struct stat &st, const std::string &destination,
+                              const struct stat *existing)
 {
     const size_t from = source.find_last_of('/') + 1; // 0 when there is no "/"
     const size_t to = destination.find_last_of('/') + 1;

@@ -19,7 +19,7 @@ struct CopyRequest {
     std::vector<std::string> destinations;
     bool multipleDestinations = false; // one destination per source
     bool renameOnCollision = false;
-    bool confirm = true;               // ask before a file is replaced
+    bool confirm = true; // ask before a file is replaced
 };
 
 struct PlannedFolder {
@@ -27,7 +27,7 @@ struct PlannedFolder {
     mode_t mode = 0;
     timespec accessed{};
     timespec modified{};
-    bool exists = false; // already there: merged into, left as it is
+    bool exists = false;    // already there: merged into, left as it is
     std::uint32_t root = 0; // the parent folder it is made below, and its path from there
     std::string relative;
 };
@@ -71,16 +71,15 @@ struct CopyPlan {
     // What each of them was when planned (0 and 0: not there yet), so that a folder put in its
     // place before the copy starts is not written into.
     std::vector<std::pair<dev_t, ino_t>> parentIdentities;
-    std::deque<PlannedFolder> folders;      // parents before children
+    std::deque<PlannedFolder> folders; // parents before children
     std::deque<FolderPair> pairs;
     std::deque<PlannedFile> files;
     qint64 totalBytes = 0;
-    bool skippedSome = false;               // the user kept an existing file
+    bool skippedSome = false; // the user kept an existing file
 
     // False when a folder's names outgrow the offsets.
-    bool addFile(const std::string &sourcePrefix, const std::string &destinationPrefix,
-                 std::string_view sourceName, std::string_view destinationName, bool replaces,
-                 std::uint32_t root, const std::string &relative);
+    bool addFile(const std::string &sourcePrefix, const std::string &destinationPrefix, std::string_view sourceName,
+                 std::string_view destinationName, bool replaces, std::uint32_t root, const std::string &relative);
     FileToCopy file(std::size_t index) const;
 };
 
@@ -88,7 +87,10 @@ struct CopyPlan {
 // settles every name collision and asks the questions.
 class CopyPlanner {
 public:
-    CopyPlanner(Prompts &prompts, Progress &progress) : m_prompts(prompts), m_progress(progress) {}
+    CopyPlanner(Prompts &prompts, Progress &progress)
+        : m_prompts(prompts)
+        , m_progress(progress)
+    {}
 
     Outcome plan(const CopyRequest &request, CopyPlan &plan);
 
@@ -99,8 +101,8 @@ private:
     };
 
     Outcome planItem(const std::string &source, std::string destination, bool renameOnCollision);
-    Outcome planFolderContents(const std::string &source, const std::string &destination,
-                               const std::string &relative, bool destinationExists);
+    Outcome planFolderContents(const std::string &source, const std::string &destination, const std::string &relative,
+                               bool destinationExists);
     // `existing`: what is already at the destination, if anything.
     Outcome planFile(const std::string &source, const struct stat &st, const std::string &destination,
                      const struct stat *existing);

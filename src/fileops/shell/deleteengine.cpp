@@ -50,8 +50,9 @@ Outcome DeleteEngine::run(const DeleteRequest &request)
             if (m_trash(displayPath(path), reason))
                 m_progress.finishItem();
             else
-                outcome = Outcome::failure(result::AccessDenied, QStringLiteral("Cannot move \"%1\" to the trash. %2.")
-                                                                     .arg(displayPath(path), reason));
+                outcome = Outcome::failure(
+                    result::AccessDenied,
+                    QStringLiteral("Cannot move \"%1\" to the trash. %2.").arg(displayPath(path), reason));
         } else {
             outcome = removePath(path);
         }
@@ -67,9 +68,9 @@ Outcome DeleteEngine::checkPath(const std::string &path) const
         return Outcome::failure(result::RootFolder, QStringLiteral("Cannot delete \"/\": it is the root folder."));
     const std::string name = nativepath::fileName(path);
     if (name.empty() || name == "." || name == "..")
-        return Outcome::failure(result::InvalidFiles,
-                                QStringLiteral("Cannot delete \"%1\": it does not name a file or folder.")
-                                    .arg(displayPath(path)));
+        return Outcome::failure(
+            result::InvalidFiles,
+            QStringLiteral("Cannot delete \"%1\": it does not name a file or folder.").arg(displayPath(path)));
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
         return deleteFailure(path, errno);
@@ -85,8 +86,7 @@ Outcome DeleteEngine::removePath(const std::string &path)
     return removeEntry(parentFd.get(), nativepath::fileName(path), DT_UNKNOWN, path);
 }
 
-Outcome DeleteEngine::removeEntry(int folderFd, const std::string &name, unsigned char type,
-                                  const std::string &path)
+Outcome DeleteEngine::removeEntry(int folderFd, const std::string &name, unsigned char type, const std::string &path)
 {
     if (m_progress.cancelRequested())
         return Outcome::cancelled();
@@ -161,8 +161,7 @@ Outcome DeleteEngine::emptyFolder(int fd, const std::string &path)
     return outcome;
 }
 
-Outcome DeleteEngine::removeOpenedFolder(int parentFd, int folderFd, const std::string &name,
-                                         const std::string &path)
+Outcome DeleteEngine::removeOpenedFolder(int parentFd, int folderFd, const std::string &name, const std::string &path)
 {
     struct stat opened {};
     if (::fstat(folderFd, &opened) != 0)
@@ -178,8 +177,7 @@ Outcome DeleteEngine::removeOpenedFolder(int parentFd, int folderFd, const std::
     // The name is removed only while it still is the folder just emptied.
     struct stat named {};
     if (::fstatat(parentFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev
-        && named.st_ino == opened.st_ino && ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0
-        && errno != ENOENT)
+        && named.st_ino == opened.st_ino && ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
         return deleteFailure(path, errno);
     m_progress.finishItem();
     return {};

@@ -27,9 +27,10 @@ bool moveToDesktopTrash(const QString &path, QString &reason);
 class DeleteEngine {
 public:
     DeleteEngine(Prompts &prompts, Progress &progress, TrashFunction trash = moveToDesktopTrash)
-        : m_prompts(prompts), m_progress(progress), m_trash(std::move(trash))
-    {
-    }
+        : m_prompts(prompts)
+        , m_progress(progress)
+        , m_trash(std::move(trash))
+    {}
 
     Outcome run(const DeleteRequest &request);
     // Deletes the folder open at `folderFd`, which is `name` in the folder open at `parentFd`.

@@ -37,20 +37,23 @@ QWidget *ownerWindow(WindowHandle hwnd)
 
 DesktopShell::DesktopShell()
     : DesktopShell(messagePrompts(), [](const QUrl &url) { return QDesktopServices::openUrl(url); })
-{
-}
+{}
 
 DesktopShell::DesktopShell(Prompts &prompts, UrlOpener opener, TrashFunction trash)
-    : m_prompts(prompts), m_opener(std::move(opener)), m_trash(std::move(trash))
-{
-}
+    : m_prompts(prompts)
+    , m_opener(std::move(opener))
+    , m_trash(std::move(trash))
+{}
 
 int DesktopShell::fileOperation(FileOperation &operation)
 {
     switch (operation.wFunc) {
-    case FO_COPY: return copy(operation);
-    case FO_DELETE: return remove(operation);
-    default: return result::InvalidFunction;
+    case FO_COPY:
+        return copy(operation);
+    case FO_DELETE:
+        return remove(operation);
+    default:
+        return result::InvalidFunction;
     }
 }
 
@@ -66,8 +69,7 @@ int DesktopShell::copy(FileOperation &operation)
     Progress progress;
     CopyEngine engine(m_prompts, progress);
     Outcome outcome;
-    runWithProgress(OperationKind::Copy, progress, ownerWindow(operation.hwnd),
-                    [&] { outcome = engine.run(request); });
+    runWithProgress(OperationKind::Copy, progress, ownerWindow(operation.hwnd), [&] { outcome = engine.run(request); });
     if (!outcome.message.isEmpty())
         m_prompts.showError(outcome.message);
     operation.fAnyOperationsAborted = outcome.aborted;
@@ -84,8 +86,7 @@ int DesktopShell::remove(FileOperation &operation)
     Progress progress;
     DeleteEngine engine(m_prompts, progress, m_trash);
     Outcome outcome;
-    runWithProgress(OperationKind::Delete, progress, ownerWindow(operation.hwnd),
-                    [&] { outcome = engine.run(request); });
+    runWithProgress(OperationKind::Delete, progress, ownerWindow(operation.hwnd), [&] { outcome = engine.run(request); });
     if (!outcome.message.isEmpty())
         m_prompts.showError(outcome.message);
     operation.fAnyOperationsAborted = outcome.aborted;

@@ -18,7 +18,7 @@ struct FileCopyContext {
     Progress &progress;
     qint64 chunkBytes = 16 << 20; // how much is copied between two looks at Cancel
     mode_t umask = 0777;
-    std::atomic<bool> stop{false}; // another copier failed
+    std::atomic<bool> stop{false};      // another copier failed
     std::atomic<bool> cloneWorks{true}; // cleared at the first refused reflink
 
     bool stopping() const;
@@ -32,7 +32,9 @@ struct FileCopyContext {
 // on the way or in the file's place is refused, neither followed nor replaced.
 class FileCopier {
 public:
-    explicit FileCopier(FileCopyContext &context) : m_context(context) {}
+    explicit FileCopier(FileCopyContext &context)
+        : m_context(context)
+    {}
 
     Outcome copy(const FileToCopy &file);
 

@@ -35,9 +35,12 @@ ReplaceAnswer MessagePrompts::confirmReplace(const QString &destination)
     MsgAnswer answer = MsgAnswer::Cancel;
     onWindowThread([&] { answer = MessageDlg(replaceQuestion(destination), MsgKind::Warning, MsgButtons::YesNo); });
     switch (answer) {
-    case MsgAnswer::Yes: return ReplaceAnswer::Replace;
-    case MsgAnswer::No: return ReplaceAnswer::Skip;
-    default: return ReplaceAnswer::CancelAll;
+    case MsgAnswer::Yes:
+        return ReplaceAnswer::Replace;
+    case MsgAnswer::No:
+        return ReplaceAnswer::Skip;
+    default:
+        return ReplaceAnswer::CancelAll;
     }
 }
 

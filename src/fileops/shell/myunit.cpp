@@ -7,8 +7,8 @@ namespace quenlo {
 
 using namespace shell;
 
-FileOperation copyOperation(WindowHandle Handle, const QString &Src, const QString &Dst,
-                            bool RenameOnCollision, bool Confirm)
+FileOperation copyOperation(WindowHandle Handle, const QString &Src, const QString &Dst, bool RenameOnCollision,
+                            bool Confirm)
 {
     FileOperation op;
     op.hwnd = Handle;
@@ -58,8 +58,7 @@ ExecuteRequest executeRequest(const QString &FileName, const QString &Params)
     return request;
 }
 
-bool CopyFiles(WindowHandle Handle, const QString &Src, const QString &Dst, bool RenameOnCollision,
-               bool Confirm)
+bool CopyFiles(WindowHandle Handle, const QString &Src, const QString &Dst, bool RenameOnCollision, bool Confirm)
 {
     FileOperation op = copyOperation(Handle, Src, Dst, RenameOnCollision, Confirm);
     return SHFileOperation(op) == 0;

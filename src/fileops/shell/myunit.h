@@ -11,17 +11,15 @@ namespace quenlo {
 using shell::WindowHandle;
 
 // Src and Dst are path lists ("a;b"). True exactly when the shell returns 0.
-bool CopyFiles(WindowHandle Handle, const QString &Src, const QString &Dst, bool RenameOnCollision,
-               bool Confirm);
+bool CopyFiles(WindowHandle Handle, const QString &Src, const QString &Dst, bool RenameOnCollision, bool Confirm);
 bool DeleteFiles(WindowHandle Handle, const QString &Files, bool ToRecycle, bool Confirm);
 // Opens FileName with the desktop's default application; above 32 on success.
 int ExecuteFile(const QString &FileName, const QString &Params);
 
 // The records the routines hand to the shell, built without calling it.
-shell::FileOperation copyOperation(WindowHandle Handle, const QString &Src, const QString &Dst,
-                                   bool RenameOnCollision, bool Confirm);
-shell::FileOperation deleteOperation(WindowHandle Handle, const QString &Files, bool ToRecycle,
-                                     bool Confirm);
+shell::FileOperation copyOperation(WindowHandle Handle, const QString &Src, const QString &Dst, bool RenameOnCollision,
+                                   bool Confirm);
+shell::FileOperation deleteOperation(WindowHandle Handle, const QString &Files, bool ToRecycle, bool Confirm);
 shell::ExecuteRequest executeRequest(const QString &FileName, const QString &Params);
 
 } // namespace quenlo

@@ -16,7 +16,10 @@
 
 namespace quenlo::shell::fs {
 
-std::string toNative(const QString &path) { return QFile::encodeName(path).toStdString(); }
+std::string toNative(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
 int makeFolders(const std::string &path, mode_t mode)
 {
@@ -108,10 +111,10 @@ int openBeneathByNames(int rootFd, std::string_view relative, int flags, mode_t 
         if (!next.valid()) {
             const int err = errno;
             struct stat st {};
-            errno = err == ENOTDIR && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
-                            && S_ISLNK(st.st_mode)
-                        ? ELOOP
-                        : err;
+            errno =
+                err == ENOTDIR && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)
+                    ? ELOOP
+                    : err;
             return -1;
         }
         current = std::move(next);
@@ -143,7 +146,10 @@ int openBeneath(int rootFd, std::string_view relative, int flags, mode_t mode)
     return openBeneathByNames(rootFd, relative, flags, mode);
 }
 
-mode_t copiedMode(mode_t sourceMode) { return (sourceMode & 0777) | S_IWUSR; }
+mode_t copiedMode(mode_t sourceMode)
+{
+    return (sourceMode & 0777) | S_IWUSR;
+}
 
 mode_t currentUmask()
 {

@@ -16,8 +16,14 @@ int &delaySetting()
 } // namespace
 
 namespace ProgressWindows {
-void setShowDelay(int milliseconds) { delaySetting() = milliseconds; }
-int showDelay() { return delaySetting(); }
+void setShowDelay(int milliseconds)
+{
+    delaySetting() = milliseconds;
+}
+int showDelay()
+{
+    return delaySetting();
+}
 } // namespace ProgressWindows
 
 void runWithProgress(OperationKind kind, Progress &progress, QWidget *owner, const std::function<void()> &work)

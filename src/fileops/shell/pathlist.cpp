@@ -11,7 +11,10 @@ QString toShellList(const QString &list)
     return converted;
 }
 
-bool fitsPathList(const QString &path) { return !path.contains(u';'); }
+bool fitsPathList(const QString &path)
+{
+    return !path.contains(u';');
+}
 
 QStringList fromShellList(QStringView shellList)
 {

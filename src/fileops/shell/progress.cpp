@@ -16,7 +16,10 @@ void Progress::startItem(const std::string &path)
     m_inFlight[std::this_thread::get_id()] = Started{path, ++m_started};
 }
 
-void Progress::addBytes(qint64 bytes) { m_bytesDone.fetch_add(bytes, std::memory_order_relaxed); }
+void Progress::addBytes(qint64 bytes)
+{
+    m_bytesDone.fetch_add(bytes, std::memory_order_relaxed);
+}
 
 void Progress::finishItem()
 {

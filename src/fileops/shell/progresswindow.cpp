@@ -19,7 +19,10 @@ QString sizeText(qint64 bytes)
 }
 
 // The disc's megabytes, as its capacity counts them.
-QString megabytes(qint64 bytes) { return QString::number(double(bytes) / 1e6, 'f', 1); }
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / 1e6, 'f', 1);
+}
 
 QString titleText(OperationKind kind)
 {
@@ -113,18 +116,18 @@ void ProgressWindow::refresh()
     } else if (m_kind != OperationKind::Delete && snap.bytesTotal > 0) {
         m_bar->setRange(0, 1000);
         m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
-        m_amount->setText(m_kind == OperationKind::Copy
-                              ? QStringLiteral("%1 of %2 copied").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal))
-                              : QStringLiteral("Записано %1 из %2 МБ").arg(megabytes(snap.bytesDone), megabytes(snap.bytesTotal)));
+        m_amount->setText(
+            m_kind == OperationKind::Copy
+                ? QStringLiteral("%1 of %2 copied").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal))
+                : QStringLiteral("Записано %1 из %2 МБ").arg(megabytes(snap.bytesDone), megabytes(snap.bytesTotal)));
     } else if (m_kind == OperationKind::Image) {
         // Before the size is known the folder is being read.
         m_bar->setRange(0, 0);
         m_amount->setText(QStringLiteral("Просмотрено файлов: %1").arg(snap.itemsDone));
     } else {
         m_bar->setRange(0, 0);
-        m_amount->setText(m_kind == OperationKind::Copy
-                              ? QStringLiteral("%1 copied").arg(sizeText(snap.bytesDone))
-                              : QStringLiteral("%1 items deleted").arg(snap.itemsDone));
+        m_amount->setText(m_kind == OperationKind::Copy ? QStringLiteral("%1 copied").arg(sizeText(snap.bytesDone))
+                                                        : QStringLiteral("%1 items deleted").arg(snap.itemsDone));
     }
     if (snap.cancelRequested) {
         const bool ours = m_kind == OperationKind::Image || m_kind == OperationKind::Burn;

@@ -26,10 +26,25 @@ Shell &current()
 
 } // namespace
 
-int SHFileOperation(FileOperation &operation) { return current().fileOperation(operation); }
-qintptr ShellExecute(const ExecuteRequest &request) { return current().execute(request); }
-int Shell::deleteOpenedFolder(const OpenedFolderDelete &request) { return desktop().deleteOpenedFolder(request); }
-int DeleteOpenedFolder(const OpenedFolderDelete &request) { return current().deleteOpenedFolder(request); }
-void setShell(Shell *shell) { installed() = shell; }
+int SHFileOperation(FileOperation &operation)
+{
+    return current().fileOperation(operation);
+}
+qintptr ShellExecute(const ExecuteRequest &request)
+{
+    return current().execute(request);
+}
+int Shell::deleteOpenedFolder(const OpenedFolderDelete &request)
+{
+    return desktop().deleteOpenedFolder(request);
+}
+int DeleteOpenedFolder(const OpenedFolderDelete &request)
+{
+    return current().deleteOpenedFolder(request);
+}
+void setShell(Shell *shell)
+{
+    installed() = shell;
+}
 
 } // namespace quenlo::shell

@@ -10,20 +10,29 @@ namespace quenlo::shell {
 int resultForErrno(int err)
 {
     switch (err) {
-    case ENOENT: return result::FileNotFound;
-    case ENOTDIR: return result::PathNotFound;
+    case ENOENT:
+        return result::FileNotFound;
+    case ENOTDIR:
+        return result::PathNotFound;
     case EMFILE:
-    case ENFILE: return result::TooManyOpenFiles;
+    case ENFILE:
+        return result::TooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return result::AccessDenied;
+    case EROFS:
+        return result::AccessDenied;
     case EBUSY:
-    case ETXTBSY: return result::SharingViolation;
-    case EEXIST: return result::FileExists;
+    case ETXTBSY:
+        return result::SharingViolation;
+    case EEXIST:
+        return result::FileExists;
     case ENOSPC:
-    case EDQUOT: return result::DiskFull;
-    case ENAMETOOLONG: return result::FilenameTooLong;
-    default: return result::Unknown;
+    case EDQUOT:
+        return result::DiskFull;
+    case ENAMETOOLONG:
+        return result::FilenameTooLong;
+    default:
+        return result::Unknown;
     }
 }
 
@@ -49,8 +58,8 @@ Outcome writeFailure(const std::string &destination, int err)
 
 Outcome contentFailure(const std::string &source, const std::string &destination, int err)
 {
-    return withReason(err, QStringLiteral("Cannot copy \"%1\" to \"%2\"")
-                               .arg(displayPath(source), displayPath(destination)));
+    return withReason(err,
+                      QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(displayPath(source), displayPath(destination)));
 }
 
 Outcome folderFailure(const std::string &folder, int err)
@@ -65,9 +74,9 @@ Outcome deleteFailure(const std::string &path, int err)
 
 Outcome notFileOrFolder(const std::string &path)
 {
-    return Outcome::failure(result::InvalidFiles,
-                            QStringLiteral("Cannot copy \"%1\": it is neither a file nor a folder.")
-                                .arg(displayPath(path)));
+    return Outcome::failure(
+        result::InvalidFiles,
+        QStringLiteral("Cannot copy \"%1\": it is neither a file nor a folder.").arg(displayPath(path)));
 }
 
 Outcome destinationInsideSource(const std::string &source, const std::string &destination)
@@ -80,9 +89,9 @@ Outcome destinationInsideSource(const std::string &source, const std::string &de
 
 Outcome sameFile(const std::string &path)
 {
-    return Outcome::failure(result::SameFile,
-                            QStringLiteral("Cannot copy \"%1\": the source and the destination are the same file.")
-                                .arg(displayPath(path)));
+    return Outcome::failure(
+        result::SameFile,
+        QStringLiteral("Cannot copy \"%1\": the source and the destination are the same file.").arg(displayPath(path)));
 }
 
 Outcome folderOntoFile(const std::string &source, const std::string &destination)
@@ -124,10 +133,9 @@ Outcome noPaths(const QString &what)
 
 Outcome destinationCount(qsizetype destinations, qsizetype sources)
 {
-    return Outcome::failure(result::DestinationCount,
-                            QStringLiteral("Cannot copy: %1 destinations were given for %2 sources.")
-                                .arg(destinations)
-                                .arg(sources));
+    return Outcome::failure(
+        result::DestinationCount,
+        QStringLiteral("Cannot copy: %1 destinations were given for %2 sources.").arg(destinations).arg(sources));
 }
 
 } // namespace quenlo::shell

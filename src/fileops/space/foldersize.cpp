@@ -44,12 +44,14 @@ struct FileId {
 struct FileIdHash {
     std::size_t operator()(const FileId &id) const noexcept
     {
-        return std::hash<std::uint64_t>()(std::uint64_t(id.ino) * 0x9E3779B97F4A7C15ull
-                                          ^ std::uint64_t(id.dev));
+        return std::hash<std::uint64_t>()(std::uint64_t(id.ino) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(id.dev));
     }
 };
 
-FileId idOf(const struct stat &st) { return {st.st_dev, st.st_ino}; }
+FileId idOf(const struct stat &st)
+{
+    return {st.st_dev, st.st_ino};
+}
 
 bool isFolder(int fd, FileId id)
 {
@@ -80,7 +82,10 @@ struct HandedFolder {
 // have listed but not entered. The count ends when no walk is busy and nothing is waiting.
 class SharedCount {
 public:
-    SharedCount(int threads, int budget) : m_threads(threads), m_budget(budget) {}
+    SharedCount(int threads, int budget)
+        : m_threads(threads)
+        , m_budget(budget)
+    {}
     ~SharedCount()
     {
         for (auto &helper : m_helpers)
@@ -126,9 +131,10 @@ private:
 class FolderWalk {
 public:
     explicit FolderWalk(SharedCount *shared = nullptr)
-        : m_shared(shared), m_budget(shared ? shared->budget() : descriptorBudget()), m_listing(kListingBuffer)
-    {
-    }
+        : m_shared(shared)
+        , m_budget(shared ? shared->budget() : descriptorBudget())
+        , m_listing(kListingBuffer)
+    {}
     ~FolderWalk()
     {
         for (std::size_t i = 0; i < m_depth; ++i)
@@ -419,7 +425,7 @@ private:
     }
 
     SharedCount *const m_shared;
-    std::string m_prefix;                        // path of frame 0 below the counted folder
+    std::string m_prefix;                         // path of frame 0 below the counted folder
     const std::vector<FileId> *m_above = nullptr; // folders above frame 0
     int m_entered = 0;
     std::size_t m_spareFrom = 0; // frames below it have no sub-folder left to hand over
@@ -498,7 +504,10 @@ std::uint64_t SharedCount::finish(std::uint64_t ownTotal)
 
 // Threads for one count: the CPUs the process may use, as long as each walk gets at least
 // three descriptors of the budget.
-int countThreads(int budget) { return std::clamp(std::min(allowedCpus(), budget / 3), 1, kMostThreads); }
+int countThreads(int budget)
+{
+    return std::clamp(std::min(allowedCpus(), budget / 3), 1, kMostThreads);
+}
 
 } // namespace
 

@@ -39,14 +39,12 @@ QString CapacityLabelText(std::int32_t usedMb, const QString &capacityText)
     return QString::number(usedMb) + u'/' + capacityText + QStringLiteral(" Mb");
 }
 
-LabelUpdate ScanUsedSpace(RefreshStep step, const QString &targetDir, const QString &capacityText,
-                          std::int32_t &usedMb)
+LabelUpdate ScanUsedSpace(RefreshStep step, const QString &targetDir, const QString &capacityText, std::int32_t &usedMb)
 {
     return UsedSpaceAfterCount(step, FolderSize(targetDir), capacityText, usedMb);
 }
 
-LabelUpdate UsedSpaceAfterCount(RefreshStep step, std::uint64_t bytes, const QString &capacityText,
-                                std::int32_t &usedMb)
+LabelUpdate UsedSpaceAfterCount(RefreshStep step, std::uint64_t bytes, const QString &capacityText, std::int32_t &usedMb)
 {
     usedMb = MegabytesOf(bytes);
     return {ColourAfter(step, capacityText, usedMb), CapacityLabelText(usedMb, capacityText)};

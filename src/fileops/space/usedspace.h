@@ -24,9 +24,12 @@ enum class LabelColour { Red, Blue, Black };
 constexpr std::uint32_t labelRgb(LabelColour colour)
 {
     switch (colour) {
-    case LabelColour::Red: return 0xFFFF0000u;
-    case LabelColour::Blue: return 0xFF0000FFu;
-    case LabelColour::Black: return 0xFF000000u;
+    case LabelColour::Red:
+        return 0xFFFF0000u;
+    case LabelColour::Blue:
+        return 0xFF0000FFu;
+    case LabelColour::Black:
+        return 0xFF000000u;
     }
     return 0xFF000000u;
 }
@@ -49,11 +52,9 @@ struct LabelUpdate {
 
 // A full refresh without the label: counts `targetDir` afresh (FolderSize), stores the figure
 // in `usedMb`, then works out the label. May raise as ColourAfter does, after `usedMb` is set.
-LabelUpdate ScanUsedSpace(RefreshStep step, const QString &targetDir, const QString &capacityText,
-                          std::int32_t &usedMb);
+LabelUpdate ScanUsedSpace(RefreshStep step, const QString &targetDir, const QString &capacityText, std::int32_t &usedMb);
 
 // The same after a count made elsewhere (off the window thread): `bytes` is FolderSize's total.
-LabelUpdate UsedSpaceAfterCount(RefreshStep step, std::uint64_t bytes, const QString &capacityText,
-                                std::int32_t &usedMb);
+LabelUpdate UsedSpaceAfterCount(RefreshStep step, std::uint64_t bytes, const QString &capacityText, std::int32_t &usedMb);
 
 } // namespace quenlo

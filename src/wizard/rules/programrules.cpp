@@ -31,7 +31,10 @@ ProgramCopy programCopy(const ProgramInput &in)
     return {nativepath::folderPart(in.fileDir), nativepath::join(category, ProgramFolderName(in.fileDir))};
 }
 
-QString categoryFolder(const ProgramInput &in) { return nativepath::join(in.targetDir, in.category); }
+QString categoryFolder(const ProgramInput &in)
+{
+    return nativepath::join(in.targetDir, in.category);
+}
 
 QString programFolder(const ProgramInput &in)
 {

@@ -41,10 +41,10 @@ QString makeIsoImage(const QString &workDir, const QString &label, const QList<Q
     for (const auto &[name, bytes] : files)
         makeFile(tree + u'/' + name, bytes);
     const QString image = workDir + QStringLiteral("/image.iso");
-    const ToolRun run = runTool(QStringLiteral("xorriso"),
-                                {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-quiet"),
-                                 QStringLiteral("-J"), QStringLiteral("-R"), QStringLiteral("-V"), label,
-                                 QStringLiteral("-o"), image, tree});
+    const ToolRun run =
+        runTool(QStringLiteral("xorriso"),
+                {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-quiet"), QStringLiteral("-J"),
+                 QStringLiteral("-R"), QStringLiteral("-V"), label, QStringLiteral("-o"), image, tree});
     if (run.exitCode != 0 || !QFile::exists(image)) {
         QTest::qFail(qPrintable(QStringLiteral("xorriso made no image: %1").arg(run.output)), __FILE__, __LINE__);
         return QString();
@@ -54,7 +54,10 @@ QString makeIsoImage(const QString &workDir, const QString &label, const QList<Q
 
 namespace {
 
-char patternByte(qint64 at) { return char((at * 7 + at / 2048 + 13) & 0xff); }
+char patternByte(qint64 at)
+{
+    return char((at * 7 + at / 2048 + 13) & 0xff);
+}
 
 struct HeldData {
     std::shared_ptr<HeldStream> stream;
@@ -93,7 +96,10 @@ int heldSetSize(burn_source *source, off_t size)
     return 1;
 }
 
-void heldFree(burn_source *source) { delete static_cast<HeldData *>(source->data); }
+void heldFree(burn_source *source)
+{
+    delete static_cast<HeldData *>(source->data);
+}
 
 } // namespace
 

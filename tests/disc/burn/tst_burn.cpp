@@ -25,9 +25,15 @@ using namespace quenlo::testing;
 
 namespace {
 
-QByteArray checksum(const QByteArray &bytes) { return Checksum::of(bytes); }
+QByteArray checksum(const QByteArray &bytes)
+{
+    return Checksum::of(bytes);
+}
 
-QString stdio(const QString &path) { return QStringLiteral("stdio:") + path; }
+QString stdio(const QString &path)
+{
+    return QStringLiteral("stdio:") + path;
+}
 
 // Waits (up to a minute) for a condition that another thread makes true.
 template <typename Condition>
@@ -76,8 +82,8 @@ private slots:
         using S = MediumInfo::State;
         const qint64 cd = 737280000;
         QTest::newRow("blank, fits") << driveWith(S::Blank, false, cd) << qint64(cd) << int(BurnStep::Write) << QString();
-        QTest::newRow("rewritable with data") << driveWith(S::Full, true, cd) << qint64(1000) << int(BurnStep::AskToBlank)
-                                              << QString();
+        QTest::newRow("rewritable with data")
+            << driveWith(S::Full, true, cd) << qint64(1000) << int(BurnStep::AskToBlank) << QString();
         QTest::newRow("rewritable, size known after blanking only")
             << driveWith(S::Appendable, true, -1) << qint64(cd) << int(BurnStep::AskToBlank) << QString();
         QTest::newRow("one byte too many: both sizes, never equal")
@@ -86,12 +92,17 @@ private slots:
         QTest::newRow("rewritable, too small after blanking")
             << driveWith(S::Full, true, 1000000) << qint64(1500000) << int(BurnStep::Refuse)
             << QStringLiteral("Образ диска (2 МБ) больше свободного места на диске (1 МБ). Ничего не записано.");
-        QTest::newRow("no disc") << driveWith(S::None, false, 0) << qint64(1) << int(BurnStep::Refuse)
-                                 << QStringLiteral("В приводе /dev/sr0 нет диска. Вставьте чистый диск CD-R, CD-RW, DVD±R или DVD±RW.");
-        QTest::newRow("closed CD-R") << driveWith(S::Full, false, 0) << qint64(1) << int(BurnStep::Refuse)
-                                     << QStringLiteral("Диск CD-R в приводе /dev/sr0 нельзя записать. Вставьте чистый или перезаписываемый диск.");
-        QTest::newRow("appendable CD-R") << driveWith(S::Appendable, false, cd) << qint64(1) << int(BurnStep::Refuse)
-                                         << QStringLiteral("Диск CD-R в приводе /dev/sr0 нельзя записать. Вставьте чистый или перезаписываемый диск.");
+        QTest::newRow("no disc")
+            << driveWith(S::None, false, 0) << qint64(1) << int(BurnStep::Refuse)
+            << QStringLiteral("В приводе /dev/sr0 нет диска. Вставьте чистый диск CD-R, CD-RW, DVD±R или DVD±RW.");
+        QTest::newRow("closed CD-R")
+            << driveWith(S::Full, false, 0) << qint64(1) << int(BurnStep::Refuse)
+            << QStringLiteral(
+                   "Диск CD-R в приводе /dev/sr0 нельзя записать. Вставьте чистый или перезаписываемый диск.");
+        QTest::newRow("appendable CD-R")
+            << driveWith(S::Appendable, false, cd) << qint64(1) << int(BurnStep::Refuse)
+            << QStringLiteral(
+                   "Диск CD-R в приводе /dev/sr0 нельзя записать. Вставьте чистый или перезаписываемый диск.");
         DriveInfo locked = driveWith(S::Blank, false, cd);
         locked.problem = QStringLiteral("busy");
         QTest::newRow("drive with a problem") << locked << qint64(1) << int(BurnStep::Refuse) << QStringLiteral("busy");
@@ -114,7 +125,8 @@ private slots:
         QVERIFY(denied.contains(QStringLiteral("/dev/sr0")));
         QVERIFY(denied.contains(QStringLiteral("«cdrom»")));
         QVERIFY(denied.contains(QStringLiteral("adduser")));
-        QVERIFY(grabFailureText(QStringLiteral("/dev/sr1"), EBUSY, QString()).startsWith(QStringLiteral("Привод /dev/sr1 занят")));
+        QVERIFY(grabFailureText(QStringLiteral("/dev/sr1"), EBUSY, QString())
+                    .startsWith(QStringLiteral("Привод /dev/sr1 занят")));
         QVERIFY(grabFailureText(QStringLiteral("/dev/sr1"), 0, QStringLiteral("Cannot open busy device '/dev/sr1'"))
                     .startsWith(QStringLiteral("Привод /dev/sr1 занят")));
         QCOMPARE(speedText(0, true), QStringLiteral("максимальная"));
@@ -168,19 +180,19 @@ private slots:
         QCOMPARE(readBytes(disc).left(imageBytes.size()), imageBytes);
 
         // Independent readers see the files of the image on the "disc".
-        const ToolRun listing = runTool(QStringLiteral("xorriso"),
-                                        {QStringLiteral("-indev"), stdio(disc), QStringLiteral("-find"), QStringLiteral("/"),
-                                         QStringLiteral("-type"), QStringLiteral("f")});
+        const ToolRun listing =
+            runTool(QStringLiteral("xorriso"), {QStringLiteral("-indev"), stdio(disc), QStringLiteral("-find"),
+                                                QStringLiteral("/"), QStringLiteral("-type"), QStringLiteral("f")});
         QCOMPARE(listing.exitCode, 0);
         QVERIFY2(listing.output.contains(QStringLiteral("'/Игры/Читать.txt'")), qPrintable(listing.output));
         QVERIFY2(listing.output.contains(QStringLiteral("'/Games/Editor/editor.exe'")), qPrintable(listing.output));
-        const ToolRun joliet = runTool(QStringLiteral("isoinfo"), {QStringLiteral("-J"), QStringLiteral("-f"),
-                                                                   QStringLiteral("-i"), disc});
+        const ToolRun joliet =
+            runTool(QStringLiteral("isoinfo"), {QStringLiteral("-J"), QStringLiteral("-f"), QStringLiteral("-i"), disc});
         QCOMPARE(joliet.exitCode, 0);
         QVERIFY2(joliet.output.contains(QStringLiteral("/AutoRun.inf")), qPrintable(joliet.output));
         QProcess copy;
         copy.start(QStringLiteral("isoinfo"), {QStringLiteral("-J"), QStringLiteral("-i"), disc, QStringLiteral("-x"),
-                                                QStringLiteral("/Games/Editor/editor.exe")});
+                                               QStringLiteral("/Games/Editor/editor.exe")});
         QVERIFY(copy.waitForFinished(60000));
         QCOMPARE(copy.readAllStandardOutput(), program);
     }
@@ -188,7 +200,8 @@ private slots:
     void verifyFindsAFlippedByte()
     {
         QTemporaryDir dir;
-        const QString image = makeIsoImage(dir.path(), QStringLiteral("FLIP"), {{QStringLiteral("data.bin"), randomBytes(200000, 2)}});
+        const QString image =
+            makeIsoImage(dir.path(), QStringLiteral("FLIP"), {{QStringLiteral("data.bin"), randomBytes(200000, 2)}});
         QVERIFY(!image.isEmpty());
         const qint64 size = QFileInfo(image).size();
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
@@ -274,7 +287,8 @@ private slots:
     void simulationWritesNothing()
     {
         QTemporaryDir dir;
-        const QString image = makeIsoImage(dir.path(), QStringLiteral("SIM"), {{QStringLiteral("a.txt"), QByteArray("a")}});
+        const QString image =
+            makeIsoImage(dir.path(), QStringLiteral("SIM"), {{QStringLiteral("a.txt"), QByteArray("a")}});
         QVERIFY(!image.isEmpty());
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
         BurnDrive drive(stdio(disc));

@@ -33,7 +33,10 @@ namespace {
 constexpr qint64 kMedium = 4 * 1024 * 1024;
 QString g_mount;
 
-QString stdio(const QString &path) { return QStringLiteral("stdio:") + path; }
+QString stdio(const QString &path)
+{
+    return QStringLiteral("stdio:") + path;
+}
 
 } // namespace
 
@@ -60,9 +63,10 @@ private slots:
         const qint64 image = 6 * 1000 * 1000;
         const BurnDecision decision = decideBurn(drives[0], image);
         QCOMPARE(decision.step, BurnStep::Refuse);
-        QCOMPARE(decision.refusal, QStringLiteral("Образ диска (6 МБ) больше свободного места на диске (%1 МБ). Ничего не "
-                                                  "записано.")
-                                       .arg(freeBytes / 1000000));
+        QCOMPARE(decision.refusal,
+                 QStringLiteral("Образ диска (6 МБ) больше свободного места на диске (%1 МБ). Ничего не "
+                                "записано.")
+                     .arg(freeBytes / 1000000));
 
         // The writer refuses too, on its own, before a byte goes out.
         auto stream = std::make_shared<HeldStream>();
@@ -97,8 +101,7 @@ private slots:
         QFile other(g_mount + QStringLiteral("/other.bin"));
         QVERIFY(other.open(QIODevice::WriteOnly));
         const QByteArray block(64 * 1024, 'x');
-        while (other.write(block) == block.size()) {
-        }
+        while (other.write(block) == block.size()) {}
         other.close();
         burning.finish();
         QVERIFY(!burning.checksum);

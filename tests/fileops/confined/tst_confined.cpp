@@ -97,21 +97,20 @@ void TestConfined::plan_data()
     const int refused = int(RemovalPlan::Verdict::Refused);
     const int missing = int(RemovalPlan::Verdict::Missing);
     QTest::newRow("usual") << R"(Games\Editor\e.exe)" << QStringList{} << allowed << 3;
-    QTest::newRow("a sibling in the category") << R"(Games\Editor\e.exe)" << QStringList{R"(Games\Chess\c.exe)"}
-                                               << allowed << 3;
-    QTest::newRow("a category that is a program folder") << R"(Games\e.exe)" << QStringList{R"(Tools\X\x.exe)"}
-                                                         << allowed << 2;
-    QTest::newRow("the same folder as another") << R"(Games\Editor\a.exe)" << QStringList{R"(Games\Editor\b.exe)"}
-                                                << refused << 0;
+    QTest::newRow("a sibling in the category")
+        << R"(Games\Editor\e.exe)" << QStringList{R"(Games\Chess\c.exe)"} << allowed << 3;
+    QTest::newRow("a category that is a program folder")
+        << R"(Games\e.exe)" << QStringList{R"(Tools\X\x.exe)"} << allowed << 2;
+    QTest::newRow("the same folder as another")
+        << R"(Games\Editor\a.exe)" << QStringList{R"(Games\Editor\b.exe)"} << refused << 0;
     QTest::newRow("holds another") << R"(Games\e.exe)" << QStringList{R"(Games\Chess\c.exe)"} << refused << 0;
-    QTest::newRow("inside another") << R"(Games\Chess\sub\x.exe)" << QStringList{R"(Games\Chess\c.exe)"}
-                                    << refused << 0;
-    QTest::newRow("another reached through a link") << R"(Games\Chess\c.exe)"
-                                                    << QStringList{R"(In\Chess\c.exe)"} << refused << 0;
-    QTest::newRow("another reached with ..") << R"(Games\Chess\c.exe)"
-                                             << QStringList{R"(Tools\..\Games\Chess\c.exe)"} << refused << 0;
-    QTest::newRow("another naming the target does not block") << R"(Games\Chess\c.exe)"
-                                                              << QStringList{"x.exe", R"(..\x.exe)"} << allowed << 3;
+    QTest::newRow("inside another") << R"(Games\Chess\sub\x.exe)" << QStringList{R"(Games\Chess\c.exe)"} << refused << 0;
+    QTest::newRow("another reached through a link")
+        << R"(Games\Chess\c.exe)" << QStringList{R"(In\Chess\c.exe)"} << refused << 0;
+    QTest::newRow("another reached with ..")
+        << R"(Games\Chess\c.exe)" << QStringList{R"(Tools\..\Games\Chess\c.exe)"} << refused << 0;
+    QTest::newRow("another naming the target does not block")
+        << R"(Games\Chess\c.exe)" << QStringList{"x.exe", R"(..\x.exe)"} << allowed << 3;
     QTest::newRow("a link inside") << R"(In\Chess\c.exe)" << QStringList{} << refused << 0;
     QTest::newRow("a link out") << R"(Out\Victim\x.exe)" << QStringList{} << refused << 0;
     QTest::newRow("the program folder a link") << R"(Games\Out\x.exe)" << QStringList{} << refused << 0;
@@ -127,8 +126,8 @@ void TestConfined::plan()
     QFETCH(int, levels);
     QTemporaryDir dir;
     const QString target = dir.path() + "/Disc";
-    makeTree(target, {"Games/Editor/e.exe=e", "Games/Chess/c.exe=c", "Games/Chess/sub/s=s", "Games/file=f",
-                      "Tools/X/x.exe=x"});
+    makeTree(target,
+             {"Games/Editor/e.exe=e", "Games/Chess/c.exe=c", "Games/Chess/sub/s=s", "Games/file=f", "Tools/X/x.exe=x"});
     makeTree(dir.path(), {"Victim/x.exe=precious"});
     QVERIFY(QFile::link(target + "/Games", target + "/In"));
     QVERIFY(QFile::link(dir.path(), target + "/Out"));

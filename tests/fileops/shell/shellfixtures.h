@@ -13,7 +13,9 @@ namespace quenlo::testing {
 // Asks to stop once `afterChunks` chunks of work were reported.
 class CancellingProgress : public shell::Progress {
 public:
-    explicit CancellingProgress(int afterChunks) : m_left(afterChunks) {}
+    explicit CancellingProgress(int afterChunks)
+        : m_left(afterChunks)
+    {}
     void addBytes(qint64 bytes) override
     {
         Progress::addBytes(bytes);

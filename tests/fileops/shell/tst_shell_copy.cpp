@@ -23,7 +23,10 @@ using namespace quenlo::testing;
 
 namespace {
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 mode_t modeOf(const QString &path)
 {
@@ -109,8 +112,8 @@ void TestShellCopy::singleFileToNewDeepPath()
 
 void TestShellCopy::folderWithSubfolders()
 {
-    makeTree(path("Editor"), {"editor.exe=exe", "data/levels/one.lvl=1", "data/levels/two.lvl=22",
-                              "data/readme.txt=r", "empty/", "plugins/a/b/c/d.dll=d"});
+    makeTree(path("Editor"), {"editor.exe=exe", "data/levels/one.lvl=1", "data/levels/two.lvl=22", "data/readme.txt=r",
+                              "empty/", "plugins/a/b/c/d.dll=d"});
     QVERIFY(::chmod(native(path("Editor/data")).constData(), 0750) == 0);
     QVERIFY(::chmod(native(path("Editor/data/readme.txt")).constData(), 0600) == 0);
     QVERIFY(setModified(native(path("Editor/data/levels")), 1200000000));
@@ -249,10 +252,15 @@ void TestShellCopy::unreadableSourcesReported_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << "nothing.exe" << "nothing.exe" << systemErrorText(ENOENT);
-    QTest::newRow("missing folder") << "Nothing" << "Nothing" << systemErrorText(ENOENT);
-    QTest::newRow("broken link inside") << "Broken" << "Broken/gone" << systemErrorText(ENOENT);
-    QTest::newRow("pipe inside") << "Piped" << "Piped/fifo" << "neither a file nor a folder";
+    QTest::newRow("missing file") << "nothing.exe"
+                                  << "nothing.exe" << systemErrorText(ENOENT);
+    QTest::newRow("missing folder") << "Nothing"
+                                    << "Nothing" << systemErrorText(ENOENT);
+    QTest::newRow("broken link inside") << "Broken"
+                                        << "Broken/gone" << systemErrorText(ENOENT);
+    QTest::newRow("pipe inside") << "Piped"
+                                 << "Piped/fifo"
+                                 << "neither a file nor a folder";
 }
 
 void TestShellCopy::unreadableSourcesReported()
@@ -375,13 +383,20 @@ void TestShellCopy::linkAfterThePlanNotWrittenThrough_data()
     QTest::addColumn<QString>("at"); // below Disc/Games
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("existed"); // the plan saw a real entry there
-    QTest::newRow("the program folder") << "Editor" << "outside/dir" << true;
-    QTest::newRow("a folder merged into") << "Editor/data" << "outside/dir" << true;
-    QTest::newRow("a folder to be made") << "Editor/data/levels" << "outside/dir" << false;
-    QTest::newRow("a file to be replaced") << "Editor/editor.exe" << "outside/keep.txt" << true;
-    QTest::newRow("a file to be made") << "Editor/data/readme.txt" << "outside/keep.txt" << false;
-    QTest::newRow("a file to be made, link to nothing") << "Editor/data/new.txt" << "nowhere" << false;
-    QTest::newRow("the folder copied into, replaced") << "" << "outside/dir" << true;
+    QTest::newRow("the program folder") << "Editor"
+                                        << "outside/dir" << true;
+    QTest::newRow("a folder merged into") << "Editor/data"
+                                          << "outside/dir" << true;
+    QTest::newRow("a folder to be made") << "Editor/data/levels"
+                                         << "outside/dir" << false;
+    QTest::newRow("a file to be replaced") << "Editor/editor.exe"
+                                           << "outside/keep.txt" << true;
+    QTest::newRow("a file to be made") << "Editor/data/readme.txt"
+                                       << "outside/keep.txt" << false;
+    QTest::newRow("a file to be made, link to nothing") << "Editor/data/new.txt"
+                                                        << "nowhere" << false;
+    QTest::newRow("the folder copied into, replaced") << ""
+                                                      << "outside/dir" << true;
 }
 
 void TestShellCopy::linkAfterThePlanNotWrittenThrough()

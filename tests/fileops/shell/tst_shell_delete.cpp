@@ -20,7 +20,10 @@ using namespace quenlo::testing;
 
 namespace {
 
-bool present(const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+bool present(const QString &path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
 
 } // namespace
 
@@ -63,7 +66,10 @@ void TestShellDelete::init()
     QVERIFY(m_dir->isValid());
 }
 
-void TestShellDelete::cleanup() { m_dir.reset(); }
+void TestShellDelete::cleanup()
+{
+    m_dir.reset();
+}
 
 void TestShellDelete::folderWithLinksToOutside()
 {

@@ -125,8 +125,10 @@ void TestShellFileCopy::holesStayHoles()
 
     QCOMPARE(readBytes(copy), readBytes(source));
     // The data blocks and a little for the file system's own rounding, not the holes.
-    QVERIFY2(allocatedBytes(copy) <= allocatedBytes(source) + 256 * 1024,
-             qPrintable(QStringLiteral("source %1 bytes on disk, copy %2").arg(allocatedBytes(source)).arg(allocatedBytes(copy))));
+    QVERIFY2(
+        allocatedBytes(copy) <= allocatedBytes(source) + 256 * 1024,
+        qPrintable(
+            QStringLiteral("source %1 bytes on disk, copy %2").arg(allocatedBytes(source)).arg(allocatedBytes(copy))));
     QCOMPARE(progress.snapshot().bytesDone, size);
 }
 

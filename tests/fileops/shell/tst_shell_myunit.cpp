@@ -43,7 +43,11 @@ public:
 class TestShellMyUnit : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setShell(&m_shell); m_shell = RecordingShell(); }
+    void init()
+    {
+        setShell(&m_shell);
+        m_shell = RecordingShell();
+    }
     void cleanup() { setShell(nullptr); }
 
     void listConversion_data();
@@ -72,8 +76,7 @@ void TestShellMyUnit::listConversion_data()
     QTest::newRow("one path") << "/a/b" << QString("/a/b") + nul + nul << QStringList{"/a/b"};
     QTest::newRow("two paths") << "/a;/b c" << QString("/a") + nul + "/b c" + nul + nul << QStringList{"/a", "/b c"};
     QTest::newRow("trailing ;") << "/a;" << QString("/a") + nul + nul + nul << QStringList{"/a"};
-    QTest::newRow(";; ends the list") << "/a;;/b" << QString("/a") + nul + nul + "/b" + nul + nul
-                                      << QStringList{"/a"};
+    QTest::newRow(";; ends the list") << "/a;;/b" << QString("/a") + nul + nul + "/b" + nul + nul << QStringList{"/a"};
     QTest::newRow("leading ;") << ";/a" << QString(nul) + "/a" + nul + nul << QStringList{};
     QTest::newRow("empty") << "" << QString(nul) + nul << QStringList{};
     QTest::newRow("nothing trimmed") << " /a ; b" << QString(" /a ") + nul + " b" + nul + nul
@@ -192,8 +195,12 @@ void TestShellMyUnit::executeRequest_data()
     QTest::addColumn<QString>("directory");
     QTest::newRow("folder below the root") << "/Disc" << QString() << "/";
     QTest::newRow("deeper folder") << "/media/Disc" << QString() << "/media/";
-    QTest::newRow("trailing slash") << "/media/Disc/" << "" << "/media/Disc/";
-    QTest::newRow("bare name") << "Disc" << "-x" << "";
+    QTest::newRow("trailing slash") << "/media/Disc/"
+                                    << ""
+                                    << "/media/Disc/";
+    QTest::newRow("bare name") << "Disc"
+                               << "-x"
+                               << "";
 }
 
 void TestShellMyUnit::executeRequest()

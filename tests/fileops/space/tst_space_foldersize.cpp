@@ -129,14 +129,15 @@ void TestFolderSize::counts_data()
         << QStringList{"a/f=1", "b/g=2", "a/tob@../b", "b/toa@../a"} << quint64(1 + 2 + 2 + 1) << 0;
     QTest::newRow("link to a sibling counts it again") << QStringList{"a/f=5", "b/g=3", "a/tob@../b"} << quint64(11) << 0;
     QTest::newRow("link to an outside folder") << QStringList{"f=1", "out@%OUT%"} << quint64(1 + 42) << 0;
-    QTest::newRow("link to a file counts the file") << QStringList{"f=7", "l@f", "d/l@%OUT%/o"} << quint64(7 + 7 + 42) << 0;
+    QTest::newRow("link to a file counts the file")
+        << QStringList{"f=7", "l@f", "d/l@%OUT%/o"} << quint64(7 + 7 + 42) << 0;
     QTest::newRow("dangling link") << QStringList{"f=7", "gone@nowhere"} << quint64(7) << 0;
     QTest::newRow("temporaries of an interrupted save left out")
-        << QStringList{"Files.txt=3", ".Files.txt.1x2y3z=1000", ".AutoRun.inf.a=100", "d/.Files.txt.9=10"}
-        << quint64(3) << 0;
+        << QStringList{"Files.txt=3", ".Files.txt.1x2y3z=1000", ".AutoRun.inf.a=100", "d/.Files.txt.9=10"} << quint64(3)
+        << 0;
     QTest::newRow("names only like them counted")
-        << QStringList{".Files.txt.bak.1=1", ".Files.txt.ABC=2", ".Files.txt.12345678=4", "Files.txt.abc=8",
-                       ".Other.txt.abc=16", ".Files.txt.=32"}
+        << QStringList{".Files.txt.bak.1=1", ".Files.txt.ABC=2",  ".Files.txt.12345678=4",
+                       "Files.txt.abc=8",    ".Other.txt.abc=16", ".Files.txt.=32"}
         << quint64(63) << 0;
 }
 
@@ -184,8 +185,7 @@ void TestFolderSize::unreadableFolderIsSkipped()
 
     // Only a check that really cannot read the folder says anything.
     const auto prepare = [&] {
-        return dropRoot() && ::access(rootName.constData(), R_OK | X_OK) == 0
-            && ::access(locked.constData(), R_OK) != 0;
+        return dropRoot() && ::access(rootName.constData(), R_OK | X_OK) == 0 && ::access(locked.constData(), R_OK) != 0;
     };
     const ChildResult whole = countInChild(prepare, root.path());
     const ChildResult lockedOnly = countInChild(prepare, root.path() + QStringLiteral("/locked"));
@@ -203,8 +203,8 @@ void TestFolderSize::rootFolder()
     build(root.path(), QString(), {"f=10", "d/g=20", "d/up@/"});
     const QByteArray rootName = QFile::encodeName(root.path());
 
-    const ChildResult result = countInChild([&] { return ::chroot(rootName.constData()) == 0 && ::chdir("/") == 0; },
-                                            u"/"_qs);
+    const ChildResult result =
+        countInChild([&] { return ::chroot(rootName.constData()) == 0 && ::chdir("/") == 0; }, u"/"_qs);
     if (!result.prepared)
         QSKIP("the file system root can be replaced by a fixture only with root rights");
     QCOMPARE(result.total, quint64(30));
@@ -272,8 +272,8 @@ void TestFolderSize::wideTreeOnOneCpuAndOnMany()
             entries << QStringLiteral("t%1/m%2/deep/deeper/").arg(t).arg(m);
         }
     }
-    entries << u"t7/m2/deep/up@../../.."_qs << u"t9/m1/deep/deeper/back@../../.."_qs
-            << u"t3/m0/side@%ROOT%/t4/m0"_qs << u"t5/m3/deep/deeper/g=7"_qs;
+    entries << u"t7/m2/deep/up@../../.."_qs << u"t9/m1/deep/deeper/back@../../.."_qs << u"t3/m0/side@%ROOT%/t4/m0"_qs
+            << u"t5/m3/deep/deeper/g=7"_qs;
     expected += 7;
     build(root.path(), QString(), entries);
 

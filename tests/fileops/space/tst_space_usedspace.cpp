@@ -20,14 +20,20 @@ Shown shownAfter(Shown before, std::optional<LabelColour> colour)
     if (!colour)
         return before;
     switch (*colour) {
-    case LabelColour::Red: return Shown::Red;
-    case LabelColour::Blue: return Shown::Blue;
-    case LabelColour::Black: return Shown::Black;
+    case LabelColour::Red:
+        return Shown::Red;
+    case LabelColour::Blue:
+        return Shown::Blue;
+    case LabelColour::Black:
+        return Shown::Black;
     }
     return before;
 }
 
-QString invalidText(const QString &text) { return QStringLiteral("'%1' is not a valid integer value").arg(text); }
+QString invalidText(const QString &text)
+{
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
 
 } // namespace
 
@@ -142,12 +148,18 @@ void TestUsedSpace::labelText_data()
     QTest::addColumn<int>("used");
     QTest::addColumn<QString>("capacity");
     QTest::addColumn<QString>("text");
-    QTest::newRow("nothing yet") << 0 << "0" << "0/0 Mb";
-    QTest::newRow("over capacity") << 812 << "700" << "812/700 Mb";
-    QTest::newRow("hex shown as typed") << 5 << "$2BC" << "5/$2BC Mb";
-    QTest::newRow("spaces and sign kept") << 3 << " +0700" << "3/ +0700 Mb";
-    QTest::newRow("invalid text shown") << 7 << "abc" << "7/abc Mb";
-    QTest::newRow("largest figure") << 2147483647 << "700" << "2147483647/700 Mb";
+    QTest::newRow("nothing yet") << 0 << "0"
+                                 << "0/0 Mb";
+    QTest::newRow("over capacity") << 812 << "700"
+                                   << "812/700 Mb";
+    QTest::newRow("hex shown as typed") << 5 << "$2BC"
+                                        << "5/$2BC Mb";
+    QTest::newRow("spaces and sign kept") << 3 << " +0700"
+                                          << "3/ +0700 Mb";
+    QTest::newRow("invalid text shown") << 7 << "abc"
+                                        << "7/abc Mb";
+    QTest::newRow("largest figure") << 2147483647 << "700"
+                                    << "2147483647/700 Mb";
 }
 
 void TestUsedSpace::labelText()
