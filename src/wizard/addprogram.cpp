@@ -14,9 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace quenlo {
 namespace {
@@ -108,9 +106,9 @@ void undoFailedCopy(const ProgramInput &input, const Destination &before)
         }
     }
     if (!before.categoryExisted) {
-        const confined::Walk target = confined::Walk::down(encoded(input.targetDir), {});
-        if (target.reached())
-            ::unlinkat(target.fd(0), names[0].c_str(), AT_REMOVEDIR); // only when empty
+        const confined::Walk category = confined::Walk::down(encoded(input.targetDir), {names[0]});
+        if (category.reached())
+            category.removeIfEmpty(1);
     }
 }
 
