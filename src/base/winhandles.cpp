@@ -1,5 +1,7 @@
 #include "winhandles.h"
 
+#include "fd.h"
+
 #include <windows.h>
 #include <winternl.h>
 
@@ -14,6 +16,8 @@ namespace {
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr NTSTATUS kNoMoreFiles = NTSTATUS(0x80000006L);
 constexpr NTSTATUS kNoSuchFile = NTSTATUS(0xC000000FL);
+// FileDispositionInfoEx (Windows 10), which the headers declare only for a newer target.
+constexpr auto kDispositionInfoEx = FILE_INFO_BY_HANDLE_CLASS(21);
 
 Entry entryFrom(const FILE_ID_BOTH_DIR_INFORMATION &info)
 {
@@ -28,6 +32,48 @@ Entry entryFrom(const FILE_ID_BOTH_DIR_INFORMATION &info)
 bool isDotOrDotDot(const std::wstring &name)
 {
     return name == L"." || name == L"..";
+}
+
+// NtCreateFile of `name` relative to the open folder (empty: the folder itself again).
+int ntOpen(int folderFd, const std::wstring &name, ACCESS_MASK access, ULONG options, std::uint32_t &error)
+{
+    UNICODE_STRING objectName;
+    objectName.Buffer = const_cast<PWSTR>(name.c_str());
+    objectName.Length = objectName.MaximumLength = USHORT(name.size() * sizeof(WCHAR));
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, toHandle(folderFd), nullptr);
+    IO_STATUS_BLOCK io{};
+    HANDLE handle = nullptr;
+    const NTSTATUS status =
+        NtCreateFile(&handle, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, nullptr, 0, kShareAll,
+                     FILE_OPEN, options | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    if (status < 0) {
+        error = RtlNtStatusToDosError(status);
+        return -1;
+    }
+    return fromHandle(handle);
+}
+
+int reopen(int folderFd, ACCESS_MASK access, std::uint32_t &error)
+{
+    return ntOpen(folderFd, std::wstring(), access, FILE_DIRECTORY_FILE, error);
+}
+
+} // namespace
+
+namespace {
+
+bool isNamedIn(int fd, int folderFd, const std::wstring &name)
+{
+    std::wstring expected = finalPath(folderFd);
+    const std::wstring actual = finalPath(fd);
+    if (expected.empty() || actual.empty())
+        return false;
+    if (expected.back() != L'\\')
+        expected += L'\\';
+    expected += name;
+    return CompareStringOrdinal(expected.data(), int(expected.size()), actual.data(), int(actual.size()), TRUE)
+           == CSTR_EQUAL;
 }
 
 } // namespace
@@ -138,12 +184,17 @@ bool findEntry(int folderFd, const std::wstring &name, Entry &entry, std::uint32
         error = ERROR_INVALID_NAME;
         return false;
     }
+    // The name is only heeded by the first query of a handle: ask through a handle of its own.
+    const int searchFd = reopen(folderFd, FILE_LIST_DIRECTORY, error);
+    if (searchFd < 0)
+        return false;
+    const Fd search(searchFd);
     alignas(LARGE_INTEGER) char buffer[sizeof(FILE_ID_BOTH_DIR_INFORMATION) + 520 * sizeof(WCHAR)];
     UNICODE_STRING pattern;
     pattern.Buffer = const_cast<PWSTR>(name.c_str());
     pattern.Length = pattern.MaximumLength = USHORT(name.size() * sizeof(WCHAR));
     IO_STATUS_BLOCK io{};
-    const NTSTATUS status = NtQueryDirectoryFile(toHandle(folderFd), nullptr, nullptr, nullptr, &io, buffer,
+    const NTSTATUS status = NtQueryDirectoryFile(toHandle(search.get()), nullptr, nullptr, nullptr, &io, buffer,
                                                  sizeof buffer, FileIdBothDirectoryInformation, TRUE, &pattern, TRUE);
     if (status < 0) {
         error = status == kNoSuchFile || status == kNoMoreFiles ? ERROR_FILE_NOT_FOUND : RtlNtStatusToDosError(status);
@@ -170,24 +221,13 @@ OpenedChild openChild(int folderFd, const std::wstring &name, std::uint32_t acce
         return child;
     }
 
-    UNICODE_STRING objectName;
-    objectName.Buffer = const_cast<PWSTR>(name.c_str());
-    objectName.Length = objectName.MaximumLength = USHORT(name.size() * sizeof(WCHAR));
-    OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, toHandle(folderFd), nullptr);
-    IO_STATUS_BLOCK io{};
-    HANDLE handle = nullptr;
-    const NTSTATUS status =
-        NtCreateFile(&handle, access | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &io, nullptr, 0, kShareAll,
-                     FILE_OPEN, FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT,
-                     nullptr, 0);
-    if (status < 0) {
-        child.error = RtlNtStatusToDosError(status);
+    const int fd = ntOpen(folderFd, name, access, FILE_OPEN_REPARSE_POINT, child.error);
+    if (fd < 0) {
         child.kind = child.error == ERROR_FILE_NOT_FOUND || child.error == ERROR_PATH_NOT_FOUND ? ChildKind::Missing
-                                                                                                  : ChildKind::Failed;
+                                                                                                : ChildKind::Failed;
         return child;
     }
-    const int fd = fromHandle(handle);
+    const HANDLE handle = toHandle(fd);
     FileKey key;
     std::uint32_t opened = 0;
     if (!keyOf(fd, key, &opened)) {
@@ -195,7 +235,10 @@ OpenedChild openChild(int folderFd, const std::wstring &name, std::uint32_t acce
         CloseHandle(handle);
         return child;
     }
-    const bool sameEntry = key.index == listed.index;
+    // The folder's listing and the handle agree, but wine takes both from a host link's target
+    // (and would delete the target through the handle): the handle must also be known by the
+    // folder's own path and this name.
+    const bool sameEntry = key.index == listed.index && isNamedIn(fd, folderFd, listed.name);
     const bool openedReparse = (opened & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (!sameEntry || openedReparse != listed.isReparsePoint()) {
         // Followed after all, or replaced between the look and the open.
@@ -205,7 +248,7 @@ OpenedChild openChild(int folderFd, const std::wstring &name, std::uint32_t acce
         return child;
     }
     child.fd = fd;
-    child.kind = openedReparse ? ChildKind::ReparsePoint
+    child.kind = openedReparse                              ? ChildKind::ReparsePoint
                  : (opened & FILE_ATTRIBUTE_DIRECTORY) != 0 ? ChildKind::Folder
                                                             : ChildKind::File;
     return child;
@@ -213,6 +256,14 @@ OpenedChild openChild(int folderFd, const std::wstring &name, std::uint32_t acce
 
 std::uint32_t deleteOpened(int fd)
 {
+    // POSIX semantics take the name away at once, although other handles (the walk's own) are
+    // still open, so the folder above can be removed right after; older systems lack them.
+    struct {
+        DWORD Flags;
+    } dispositionEx{FILE_DISPOSITION_FLAG_DELETE | FILE_DISPOSITION_FLAG_POSIX_SEMANTICS
+                    | FILE_DISPOSITION_FLAG_IGNORE_READONLY_ATTRIBUTE};
+    if (SetFileInformationByHandle(toHandle(fd), kDispositionInfoEx, &dispositionEx, sizeof dispositionEx))
+        return 0;
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
     if (SetFileInformationByHandle(toHandle(fd), FileDispositionInfo, &disposition, sizeof disposition))

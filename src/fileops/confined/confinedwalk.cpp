@@ -1,14 +1,12 @@
 #include "confinedwalk.h"
 
-#include "base/paths.h"
-
 namespace quenlo::confined {
 
 std::string Walk::path(size_t level) const
 {
     std::string path = m_root;
     for (size_t i = 1; i <= level && i < m_names.size(); ++i)
-        path = nativepath::join(path, m_names[i]);
+        path = joined(path, m_names[i]);
     return path;
 }
 
@@ -17,7 +15,7 @@ std::string Walk::stopPath() const
     if (m_fds.empty())
         return m_root;
     const std::string reached = path(levels() - 1);
-    return m_stopName.empty() ? reached : nativepath::join(reached, m_stopName);
+    return m_stopName.empty() ? reached : joined(reached, m_stopName);
 }
 
 Identity Walk::identity(size_t level) const

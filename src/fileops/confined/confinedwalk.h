@@ -52,6 +52,9 @@ public:
     bool removeIfEmpty(size_t level) const;
 
 private:
+    // With the platform's separator.
+    static std::string joined(const std::string &folder, const std::string &name);
+
     Stop m_stop = Stop::Failed;
     int m_error = 0;
     std::string m_root;

@@ -1,5 +1,7 @@
 #include "confinedwalk.h"
 
+#include "base/paths.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,6 +64,11 @@ Walk Walk::down(const std::string &root, const std::vector<std::string> &names)
     }
     walk.m_stop = Stop::Reached;
     return walk;
+}
+
+std::string Walk::joined(const std::string &folder, const std::string &name)
+{
+    return nativepath::join(folder, name);
 }
 
 bool Walk::removeIfEmpty(size_t level) const

@@ -59,6 +59,13 @@ Walk Walk::down(const std::string &root, const std::vector<std::string> &names)
     return walk;
 }
 
+std::string Walk::joined(const std::string &folder, const std::string &name)
+{
+    if (folder.empty() || folder.back() == '\\' || folder.back() == '/')
+        return folder + name;
+    return folder + '\\' + name;
+}
+
 bool Walk::removeIfEmpty(size_t level) const
 {
     if (level < 1 || level >= levels())
