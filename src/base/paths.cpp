@@ -60,6 +60,16 @@ QString winpath::toNative(const QString &path)
     return native;
 }
 
+QString winpath::driveRoot(const QString &path)
+{
+    if (path.size() < 3 || path[1] != u':' || (path[2] != u'\\' && path[2] != u'/'))
+        return QString();
+    const char16_t letter = path[0].toUpper().unicode();
+    if (letter < u'A' || letter > u'Z')
+        return QString();
+    return QString(QChar(letter)) + QStringLiteral(":\\");
+}
+
 QString nativepath::folderPart(const QString &path)
 {
     return folderPartIn(path, kNativeDelimiters, u'/');

@@ -18,6 +18,10 @@ QString fileName(const QString &path);
 QString directoryWithDelimiter(const QString &path);
 // Disc path to native path: every "\" becomes "/".
 QString toNative(const QString &path);
+// The drive root a path begins with, "C:\" for "C:\Disc" or "c:/Disc"; empty for anything
+// else: a share ("\\server\share"), a path relative to a drive's current folder ("C:Disc"),
+// a device path ("\\?\C:\") or a relative one.
+QString driveRoot(const QString &path);
 
 } // namespace quenlo::winpath
 

@@ -1,5 +1,6 @@
 // Adding a program: its files copied into a category folder, its record on top of the catalogue.
 #include "base/guard.h"
+#include "base/makefolder.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "fileops/confined/confinedwalk.h"
@@ -164,7 +165,7 @@ void TForm1::AddClick()
                 if (!listHolds(p.Cat, input.category))
                     p.Cat->addItem(input.category);
                 // One level; an existing folder or a failure is not reported.
-                ::mkdir(QFile::encodeName(categoryFolder(input)).constData(), 0777);
+                makeOneFolder(categoryFolder(input));
                 const bool copied = CopyFiles(0, copy.source, copy.destination, false, false);
                 if (!copied)
                     undoFailedCopy(input, destination);

@@ -1,14 +1,12 @@
 // Leaving page 2: the target folder and the capacity are checked, and the used space counted.
 #include "base/guard.h"
+#include "base/makefolder.h"
 #include "base/strtoint.h"
 #include "page2target.h"
 #include "rules/programrules.h"
 #include "tform1.h"
 
-#include <QFile>
 #include <QLineEdit>
-
-#include <sys/stat.h>
 
 namespace quenlo {
 
@@ -21,7 +19,7 @@ bool TForm1::Page2Step()
             return false;
         }
         // One level only; a missing parent or an existing folder is no error.
-        ::mkdir(QFile::encodeName(folder).constData(), 0777);
+        makeOneFolder(folder);
     } else if (page2->BrDir->text().isEmpty()) {
         MessageBeep();
         MessageDlg(QStringLiteral("Выберите директорию"), MsgKind::Error, MsgButtons::Ok);

@@ -1,5 +1,6 @@
 #include "confinedwalk.h"
 
+#include "base/win32errno.h"
 #include "base/winhandles.h"
 
 #include <windows.h>
@@ -21,7 +22,7 @@ Walk Walk::down(const std::string &root, const std::vector<std::string> &names)
     std::uint32_t error = 0;
     Fd rootFd(win::openFolderPath(win::widen(root), error));
     if (!rootFd.valid()) {
-        walk.m_error = int(error);
+        walk.m_error = errnoFromWin32(error);
         walk.m_stop = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Stop::Missing : Stop::Failed;
         return walk;
     }
@@ -33,7 +34,7 @@ Walk Walk::down(const std::string &root, const std::vector<std::string> &names)
         const win::OpenedChild child = win::openChild(walk.m_fds.back().get(), win::widen(name), FILE_LIST_DIRECTORY);
         Fd next(child.fd);
         if (child.kind != win::ChildKind::Folder) {
-            walk.m_error = int(child.error);
+            walk.m_error = errnoFromWin32(child.error);
             walk.m_stopName = name;
             switch (child.kind) {
             case win::ChildKind::ReparsePoint:

@@ -1,0 +1,9 @@
+#!/bin/sh
+# Runs a cross-built test program under wine: CTest's emulator for the Windows build.
+set -eu
+command -v wine >/dev/null || { echo "wine is missing: run scripts/setup.sh" >&2; exit 1; }
+: "${WINEPREFIX:?the Windows tests need their wine prefix (the wineprefix test makes it)}"
+export WINEDEBUG=${WINEDEBUG:--all}
+# wine forgets the font substitute whenever LANG changes, so every run uses the prefix's LANG.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+exec wine "$@"
