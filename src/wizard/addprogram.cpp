@@ -1,6 +1,7 @@
 // Adding a program: its files copied into a category folder, its record on top of the catalogue.
 #include "base/guard.h"
 #include "base/makefolder.h"
+#include "base/nativename.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "fileops/confined/confinedwalk.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 
 #include <sys/stat.h>
@@ -59,7 +59,7 @@ bool listHolds(const QComboBox *list, const QString &text)
 
 std::string encoded(const QString &text)
 {
-    return QFile::encodeName(text).toStdString();
+    return encodeNativeName(text);
 }
 
 // What of the copy's destination was there before it, seen by walking down from the target
@@ -87,7 +87,7 @@ Destination inspectDestination(const ProgramInput &input)
     d.categoryExisted = reached >= 1;
     d.programExisted = reached >= names.size();
     if (walk.stop() == confined::Walk::Stop::Link || walk.stop() == confined::Walk::Stop::NotFolder)
-        d.refusal = QFile::decodeName(QByteArray::fromStdString(walk.stopPath()));
+        d.refusal = decodeNativeName(walk.stopPath());
     return d;
 }
 

@@ -1,9 +1,9 @@
 #include "programremoval.h"
 
 #include "base/foldername.h"
+#include "base/nativename.h"
 #include "base/paths.h"
 
-#include <QFile>
 #include <algorithm>
 #include <unordered_map>
 
@@ -12,7 +12,7 @@ namespace {
 
 std::string encoded(const QString &text)
 {
-    return QFile::encodeName(text).toStdString();
+    return encodeNativeName(text);
 }
 
 struct IdentityHash {

@@ -1,8 +1,8 @@
 #include "shellerror.h"
 
 #include "base/error.h"
+#include "base/nativename.h"
 
-#include <QFile>
 #include <cerrno>
 
 namespace quenlo::shell {
@@ -27,7 +27,9 @@ int resultForErrno(int err)
     case EEXIST:
         return result::FileExists;
     case ENOSPC:
+#ifdef EDQUOT // not in mingw's errno.h
     case EDQUOT:
+#endif
         return result::DiskFull;
     case ENAMETOOLONG:
         return result::FilenameTooLong;
@@ -38,7 +40,7 @@ int resultForErrno(int err)
 
 QString displayPath(const std::string &path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return decodeNativeName(path);
 }
 
 static Outcome withReason(int err, const QString &what)
