@@ -32,6 +32,21 @@ std::wstring wideList(const QString &shellList)
     return shellList.toStdWString();
 }
 
+bool hasWildcard(const QString &shellList)
+{
+    return shellList.contains(u'*') || shellList.contains(u'?');
+}
+
+// FOF_FILESONLY only matters for wildcard names, which no Windows name holds and no caller
+// passes; wine, though, also leaves a copied folder's sub-folders out under it.
+FILEOP_FLAGS shellFlags(const FileOperation &operation)
+{
+    FILEOP_FLAGS flags = operation.fFlags;
+    if (!hasWildcard(operation.pFrom) && !hasWildcard(operation.pTo.value_or(QString())))
+        flags &= ~FILEOP_FLAGS(FOF_FILESONLY);
+    return flags;
+}
+
 Outcome removalOutcome(const win::RemovalResult &result)
 {
     if (result.cancelled)
@@ -71,7 +86,7 @@ int DesktopShell::fileOperation(FileOperation &operation)
     record.wFunc = operation.wFunc;
     record.pFrom = from.c_str();
     record.pTo = operation.pTo ? to.c_str() : nullptr;
-    record.fFlags = operation.fFlags;
+    record.fFlags = shellFlags(operation);
     record.fAnyOperationsAborted = FALSE;
     record.hNameMappings = nullptr;
     record.lpszProgressTitle = nullptr;
