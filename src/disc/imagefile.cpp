@@ -110,7 +110,7 @@ void checkOutput(const QString &output, const QString &folder)
                             .arg(folder));
 }
 
-void writeImageFile(const DiscImage &image, const QString &output, shell::Progress &progress)
+void writeImageFile(const DiscImage &image, const QString &output, Progress &progress)
 {
     progress.setTotals(image.size(), 1);
     progress.startItem(QFile::encodeName(output).toStdString());

@@ -75,7 +75,7 @@ void TestDiscImage::readsBackWithOtherTools()
         makeFile(folder + u'/' + it.key(), it.value());
 
     const QString output = dir.filePath("disc.iso");
-    shell::Progress progress;
+    Progress progress;
     const DiscImage image = DiscImage::build(folder, "Мой disk 2026", &progress);
     QCOMPARE(image.fileCount(), qint64(files.size()));
     writeImageFile(image, output, progress);
@@ -117,7 +117,7 @@ void TestDiscImage::sizeIsTheExactFileSize()
     // The first stream is the one made for the size; a second is made anew: both whole.
     for (const QString name : {"first.iso", "second.iso"}) {
         const QString output = dir.filePath(name);
-        shell::Progress progress;
+        Progress progress;
         writeImageFile(image, output, progress);
         QCOMPARE(QFileInfo(output).size(), image.size());
         QCOMPARE(iso::jolietFile(output, "/Cat3/Prog/p39.exe"), randomBytes(39 * 1000 + 1, 39));
@@ -150,7 +150,7 @@ void TestDiscImage::refusesNamesThatWouldBeCut()
     makeFile(folder + u'/' + path, "MZ");
     const QString output = dir.filePath("disc.iso");
 
-    shell::Progress progress;
+    Progress progress;
     const QString message = refusal([&] { writeImageFile(DiscImage::build(folder, "Disc"), output, progress); });
     QVERIFY2(message.contains(heading) && message.contains(path), qPrintable(message));
     QVERIFY(!QFile::exists(output));
@@ -167,7 +167,7 @@ void TestDiscImage::longestNamesAndPathsArrive()
     makeFile(folder + u'/' + longName, "long");
     makeFile(folder + u'/' + deep, "deep");
     const QString output = dir.filePath("disc.iso");
-    shell::Progress progress;
+    Progress progress;
     writeImageFile(DiscImage::build(folder, "Disc"), output, progress);
     QCOMPARE(iso::jolietFile(output, u'/' + longName), QByteArray("long"));
     QCOMPARE(iso::jolietFile(output, u'/' + deep), QByteArray("deep"));
@@ -255,7 +255,7 @@ void TestDiscImage::fullDiskLeavesNothing()
     const QString folder = dir.filePath("Disc");
     makeFile(folder + "/big.bin", randomBytes(3'000'000, 9));
     const QString output = small + "/disc.iso";
-    shell::Progress progress;
+    Progress progress;
     const QString message = refusal([&] { writeImageFile(DiscImage::build(folder, "Disc"), output, progress); });
     QVERIFY2(message.contains("не хватает места"), qPrintable(message));
     QCOMPARE(entriesBeside(output), QStringList());
@@ -271,7 +271,7 @@ void TestDiscImage::fileChangedMeanwhileIsNoImage()
     QDir().mkpath(dir.filePath("out"));
     const DiscImage image = DiscImage::build(folder, "Disc");
     QVERIFY(QFile::resize(folder + "/a.bin", 10));
-    shell::Progress progress;
+    Progress progress;
     const QString message = refusal([&] { writeImageFile(image, output, progress); });
     QVERIFY2(message.contains(QStringLiteral("изменились")) && message.contains("a.bin"), qPrintable(message));
     QCOMPARE(entriesBeside(output), QStringList());

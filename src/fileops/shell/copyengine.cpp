@@ -2,7 +2,7 @@
 
 #include "filecopy.h"
 #include "nativefs.h"
-#include "progress.h"
+#include "progress/progress.h"
 
 #include "base/cpus.h"
 #include "base/paths.h"
