@@ -20,11 +20,6 @@
 
 namespace quenlo::disc {
 
-DiscError::DiscError(QString message)
-    : m_message(std::move(message))
-    , m_utf8(m_message.toUtf8())
-{}
-
 DiscCancelled::DiscCancelled()
     : DiscError(QStringLiteral("Запись образа отменена."))
 {}

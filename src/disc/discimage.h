@@ -20,6 +20,7 @@
 // sectors and directories included: a source delivers exactly that many bytes.
 // A DiscImage may be moved, not copied; use it from one thread at a time.
 
+#include "base/error.h"
 #include "progress/progress.h"
 
 #include <QString>
@@ -31,16 +32,12 @@ struct Iso_Image;
 
 namespace quenlo::disc {
 
-// A refusal or failure, with the text the user is shown.
-class DiscError : public std::exception {
+// A refusal or failure of the image, with the text the user is shown. Its own type so that the
+// image's callers answer it with a message box, while other run-time errors reach the error
+// display.
+class DiscError : public RuntimeError {
 public:
-    explicit DiscError(QString message);
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using RuntimeError::RuntimeError;
 };
 
 // A cancel asked for through the Progress; the partial work is already undone.
