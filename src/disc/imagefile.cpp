@@ -1,6 +1,7 @@
 #include "imagefile.h"
 
 #include "base/error.h"
+#include "base/umask.h"
 #include "discrules.h"
 
 #include <libisofs/libisofs.h>
@@ -46,9 +47,7 @@ public:
         if (m_fd < 0)
             throw DiscError(writeFailure(output, errno));
         // mkstemp leaves it private; an image is an ordinary file like any other.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(m_fd, 0666 & ~mask);
+        fchmod(m_fd, 0666 & ~currentUmask());
     }
     ~TemporaryImage()
     {

@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace quenlo;
 using namespace quenlo::disc;
@@ -45,6 +47,8 @@ class TestDiscImage : public QObject {
 private slots:
     void readsBackWithOtherTools();
     void sizeIsTheExactFileSize();
+    void imageModeFollowsUmask_data();
+    void imageModeFollowsUmask();
     void refusesNamesThatWouldBeCut_data();
     void refusesNamesThatWouldBeCut();
     void longestNamesAndPathsArrive();
@@ -122,6 +126,35 @@ void TestDiscImage::sizeIsTheExactFileSize()
         QCOMPARE(QFileInfo(output).size(), image.size());
         QCOMPARE(iso::jolietFile(output, "/Cat3/Prog/p39.exe"), randomBytes(39 * 1000 + 1, 39));
     }
+}
+
+void TestDiscImage::imageModeFollowsUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("027") << 027 << 0640;
+    QTest::newRow("077") << 077 << 0600;
+}
+
+// An image is an ordinary file: the permissions any new file gets, not the temporary file's.
+void TestDiscImage::imageModeFollowsUmask()
+{
+    QFETCH(int, mask);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    makeFile(dir.filePath("Disc/Cat/Prog/p.exe"), "x");
+    const DiscImage image = DiscImage::build(dir.filePath("Disc"), "Disc");
+    const mode_t before = ::umask(mode_t(mask));
+    const auto restore = qScopeGuard([&] { ::umask(before); });
+    Progress progress;
+    writeImageFile(image, dir.filePath("disc.iso"), progress);
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(dir.filePath("disc.iso")).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    // Reading it did not change it.
+    QCOMPARE(int(::umask(before)), mask);
+    ::umask(mode_t(mask));
 }
 
 void TestDiscImage::refusesNamesThatWouldBeCut_data()
