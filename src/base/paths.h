@@ -17,7 +17,7 @@ QString fileName(const QString &path);
 // Up to and including the last "\" or ":".
 QString directoryWithDelimiter(const QString &path);
 // Disc path to native path: every "\" becomes "/".
-QString toNative(const QString &path);
+QString withSlashes(const QString &path);
 
 } // namespace quenlo::winpath
 

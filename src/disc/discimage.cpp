@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "discrules.h"
 #include "isomessages.h"
+#include "base/paths.h"
 
 #include <libisofs/libisofs.h>
 
@@ -218,7 +219,7 @@ DiscImage DiscImage::build(const QString &folder, const QString &label, Progress
     if (const QString problem = labelProblem(label); !problem.isEmpty())
         throw DiscError(problem);
 
-    const std::string native = QFile::encodeName(folder).toStdString();
+    const std::string native = nativepath::encode(folder);
     struct stat st {};
     if (native.empty() || stat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         throw DiscError(QStringLiteral("Папка «%1» не найдена.").arg(folder));

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/umask.h"
 #include "discrules.h"
+#include "base/paths.h"
 
 #include <libisofs/libisofs.h>
 
@@ -112,7 +113,7 @@ void checkOutput(const QString &output, const QString &folder)
 void writeImageFile(const DiscImage &image, const QString &output, Progress &progress)
 {
     progress.setTotals(image.size(), 1);
-    progress.startItem(QFile::encodeName(output).toStdString());
+    progress.startItem(nativepath::encode(output));
     TemporaryImage file(output);
 
     BurnSourcePtr source = image.createBurnSource();

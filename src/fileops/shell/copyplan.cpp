@@ -238,7 +238,7 @@ Outcome CopyPlanner::planFile(const std::string &sourcePrefix, std::string_view 
         if (S_ISDIR(existing->st_mode))
             return fileOntoFolder(source(), destination());
         if (m_confirm) {
-            switch (m_prompts.confirmReplace(displayPath(destination()))) {
+            switch (m_prompts.confirmReplace(nativepath::decode(destination()))) {
             case ReplaceAnswer::Replace:
                 break;
             case ReplaceAnswer::Skip:

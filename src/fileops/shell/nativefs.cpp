@@ -15,11 +15,6 @@
 
 namespace quenlo::shell::fs {
 
-std::string toNative(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 int makeFolders(const std::string &path, mode_t mode)
 {
     if (::mkdir(path.c_str(), mode) == 0)

@@ -12,8 +12,6 @@ namespace quenlo::shell::fs {
 
 using quenlo::Fd;
 
-std::string toNative(const QString &path);
-
 // Creates the folder and every missing folder above it. 0 or errno.
 int makeFolders(const std::string &path, mode_t mode = 0777);
 

@@ -137,7 +137,7 @@ void TestConfined::plan()
     if (plan.allowed()) {
         QCOMPARE(int(plan.walk.levels()), levels);
         QCOMPARE(QString::fromStdString(plan.walk.path(plan.programLevel())),
-                 target + "/" + winpath::toNative(entry).section(u'/', 0, -2));
+                 target + "/" + winpath::withSlashes(entry).section(u'/', 0, -2));
     }
 }
 
