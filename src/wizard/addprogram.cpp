@@ -2,6 +2,7 @@
 #include "base/guard.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/programrecords.h"
 #include "fileops/confined/confinedwalk.h"
 #include "fileops/shell/myunit.h"
 #include "fileops/shell/pathlist.h"
@@ -173,10 +174,8 @@ void TForm1::AddClick()
             } else {
                 warn(QStringLiteral("Файлы не были скопированы."));
             }
-            Catalogue &catalogue = *p.catalogue;
-            const QModelIndex program = catalogue.addFirst(input.name);
-            catalogue.addChild(program, entry);
-            catalogue.addChild(program, p.Serial->isChecked() ? p.Ser->text() : QStringLiteral("No Serial"));
+            addProgramRecord(*p.catalogue, input.name, entry,
+                             p.Serial->isChecked() ? std::optional(p.Ser->text()) : std::nullopt);
         }
         p.FileDir->clear();
         p.Name->clear();
