@@ -10,8 +10,8 @@ QModelIndex addProgramRecord(Catalogue &catalogue, const QString &name, const QS
     static_assert(record::kPathRow == 0 && record::kSerialRow == 1, "children are appended in row order");
     const QModelIndex program = catalogue.addFirst(name);
     catalogue.addChild(program, path);
-    catalogue.addChild(program, serial ? *serial
-                                       : QString::fromLatin1(record::kNoSerial.data(), qsizetype(record::kNoSerial.size())));
+    const QString none = QString::fromLatin1(record::kNoSerial.data(), qsizetype(record::kNoSerial.size()));
+    catalogue.addChild(program, serial.value_or(none));
     return program;
 }
 
