@@ -1,9 +1,9 @@
 // Adding a program: its files copied into a category folder, its record on top of the catalogue.
 #include "base/guard.h"
 #include "base/makefolder.h"
-#include "base/nativename.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/programrecords.h"
 #include "fileops/confined/confinedwalk.h"
 #include "fileops/shell/myunit.h"
 #include "fileops/shell/pathlist.h"
@@ -14,8 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-
-#include <sys/stat.h>
 
 namespace quenlo {
 namespace {
@@ -57,11 +55,6 @@ bool listHolds(const QComboBox *list, const QString &text)
     return false;
 }
 
-std::string encoded(const QString &text)
-{
-    return encodeNativeName(text);
-}
-
 // What of the copy's destination was there before it, seen by walking down from the target
 // folder without following links.
 struct Destination {
@@ -72,22 +65,22 @@ struct Destination {
 
 std::vector<std::string> destinationNames(const ProgramInput &input)
 {
-    std::vector<std::string> names{encoded(input.category)};
+    std::vector<std::string> names{nativepath::encode(input.category)};
     if (const QString program = programFolder(input); !program.isEmpty())
-        names.push_back(encoded(program));
+        names.push_back(nativepath::encode(program));
     return names;
 }
 
 Destination inspectDestination(const ProgramInput &input)
 {
     const std::vector<std::string> names = destinationNames(input);
-    const confined::Walk walk = confined::Walk::down(encoded(input.targetDir), names);
+    const confined::Walk walk = confined::Walk::down(nativepath::encode(input.targetDir), names);
     const size_t reached = walk.levels() > 0 ? walk.levels() - 1 : 0;
     Destination d;
     d.categoryExisted = reached >= 1;
     d.programExisted = reached >= names.size();
     if (walk.stop() == confined::Walk::Stop::Link || walk.stop() == confined::Walk::Stop::NotFolder)
-        d.refusal = decodeNativeName(walk.stopPath());
+        d.refusal = nativepath::decode(walk.stopPath());
     return d;
 }
 
@@ -96,7 +89,7 @@ void undoFailedCopy(const ProgramInput &input, const Destination &before)
 {
     const std::vector<std::string> names = destinationNames(input);
     if (!before.programExisted && names.size() == 2) {
-        const confined::Walk walk = confined::Walk::down(encoded(input.targetDir), names);
+        const confined::Walk walk = confined::Walk::down(nativepath::encode(input.targetDir), names);
         if (walk.reached()) {
             shell::OpenedFolderDelete request;
             request.parentFd = walk.fd(1);
@@ -107,7 +100,7 @@ void undoFailedCopy(const ProgramInput &input, const Destination &before)
         }
     }
     if (!before.categoryExisted) {
-        const confined::Walk category = confined::Walk::down(encoded(input.targetDir), {names[0]});
+        const confined::Walk category = confined::Walk::down(nativepath::encode(input.targetDir), {names[0]});
         if (category.reached())
             category.removeIfEmpty(1);
     }
@@ -177,10 +170,8 @@ void TForm1::AddClick()
             } else {
                 warn(QStringLiteral("Файлы не были скопированы."));
             }
-            Catalogue &catalogue = *p.catalogue;
-            const QModelIndex program = catalogue.addFirst(input.name);
-            catalogue.addChild(program, entry);
-            catalogue.addChild(program, p.Serial->isChecked() ? p.Ser->text() : QStringLiteral("No Serial"));
+            addProgramRecord(*p.catalogue, input.name, entry,
+                             p.Serial->isChecked() ? std::optional(p.Ser->text()) : std::nullopt);
         }
         p.FileDir->clear();
         p.Name->clear();

@@ -1,10 +1,11 @@
 #include "desktopshell.h"
 
+#include "base/paths.h"
 #include "base/win32errno.h"
 #include "messageprompts.h"
 #include "openedremoval_win.h"
-#include "operationrunner.h"
-#include "progress.h"
+#include "progress/window/operationrunner.h"
+#include "progress/progress.h"
 
 #include <QWidget>
 
@@ -57,7 +58,7 @@ Outcome removalOutcome(const win::RemovalResult &result)
         return Outcome::failure(result::AccessDenied,
                                 QStringLiteral("Cannot delete \"%1\": it is a link that this system cannot delete "
                                                "without reaching what it leads to, so it was left as it was.")
-                                    .arg(displayPath(result.path)));
+                                    .arg(nativepath::decode(result.path)));
     return deleteFailure(result.path, errnoFromWin32(result.error));
 }
 

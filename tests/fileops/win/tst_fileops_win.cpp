@@ -1,6 +1,6 @@
 // The Windows backends through the program's own interfaces: CopyFiles through SHFileOperationW,
 // the deletion of a folder held open, the confined walk and FolderSize, with Cyrillic names.
-#include "base/nativename.h"
+#include "base/paths.h"
 #include "fileops/confined/confinedwalk.h"
 #include "fileops/shell/myunit.h"
 #include "fileops/space/foldersize.h"
@@ -102,8 +102,8 @@ void TestFileOpsWin::deleteOpenedProgramFolder()
 
     {
         const confined::Walk walk =
-            confined::Walk::down(encodeNativeName(windowsPath(disc)), {encodeNativeName(QStringLiteral("Игры")),
-                                                                       encodeNativeName(QStringLiteral("Тетрис"))});
+            confined::Walk::down(nativepath::encode(windowsPath(disc)), {nativepath::encode(QStringLiteral("Игры")),
+                                                                         nativepath::encode(QStringLiteral("Тетрис"))});
         QVERIFY(walk.reached());
         shell::OpenedFolderDelete request;
         request.parentFd = walk.fd(1);
@@ -121,18 +121,18 @@ void TestFileOpsWin::walkWithCyrillicNames()
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     writeFile(scratch.path() + QStringLiteral("/Игры/Тетрис/tetris.exe"), "MZ");
-    const std::string root = encodeNativeName(windowsPath(scratch.path()));
-    const std::string games = encodeNativeName(QStringLiteral("Игры"));
+    const std::string root = nativepath::encode(windowsPath(scratch.path()));
+    const std::string games = nativepath::encode(QStringLiteral("Игры"));
 
-    const confined::Walk reached = confined::Walk::down(root, {games, encodeNativeName(QStringLiteral("Тетрис"))});
+    const confined::Walk reached = confined::Walk::down(root, {games, nativepath::encode(QStringLiteral("Тетрис"))});
     QVERIFY(reached.reached());
-    QCOMPARE(decodeNativeName(reached.path(2)), windowsPath(scratch.path() + QStringLiteral("/Игры/Тетрис")));
+    QCOMPARE(nativepath::decode(reached.path(2)), windowsPath(scratch.path() + QStringLiteral("/Игры/Тетрис")));
     QCOMPARE(reached.identity(2), *confined::folderAt(reached.path(2)));
 
     const confined::Walk file =
-        confined::Walk::down(root, {games, encodeNativeName(QStringLiteral("Тетрис")), "tetris.exe"});
+        confined::Walk::down(root, {games, nativepath::encode(QStringLiteral("Тетрис")), "tetris.exe"});
     QCOMPARE(file.stop(), confined::Walk::Stop::NotFolder);
-    const confined::Walk missing = confined::Walk::down(root, {encodeNativeName(QStringLiteral("Музыка"))});
+    const confined::Walk missing = confined::Walk::down(root, {nativepath::encode(QStringLiteral("Музыка"))});
     QCOMPARE(missing.stop(), confined::Walk::Stop::Missing);
 }
 
