@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/readfile.h"
 #include "picker/drivelist.h"
+#include "picker/folderlist.h"
 #include "testsupport.h"
 #include "wizard/rules/programrules.h"
 
@@ -72,6 +73,9 @@ private slots:
     void createModeRoot_data();
     void createModeRoot();
     void drivesAreLettersWithSystemDrive();
+    void folderListNormalises_data();
+    void folderListNormalises();
+    void folderListWalksFromTheDriveRoot();
 
 private:
     QString scratch(const QString &name = QString()) const
@@ -298,6 +302,60 @@ void TestWindowsPlatform::drivesAreLettersWithSystemDrive()
     none.setVolumes({});
     QCOMPARE(none.volumes().size(), 1);
     QCOMPARE(none.volumes().first().root, QStringLiteral(R"(C:\)"));
+}
+
+void TestWindowsPlatform::folderListNormalises_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("normalised");
+    QTest::newRow("forward slashes") << "C:/Disc/Games"
+                                     << R"(C:\Disc\Games)";
+    QTest::newRow("lower-case drive") << R"(c:\Disc)"
+                                      << R"(C:\Disc)";
+    QTest::newRow("trailing backslash") << R"(C:\Disc\)"
+                                        << R"(C:\Disc)";
+    QTest::newRow("dots") << R"(C:\a\.\b\..\c)"
+                          << R"(C:\a\c)";
+    QTest::newRow("above the root") << R"(C:\..\..)"
+                                    << R"(C:\)";
+    QTest::newRow("root") << R"(C:\)"
+                          << R"(C:\)";
+}
+
+void TestWindowsPlatform::folderListNormalises()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, normalised);
+    QCOMPARE(picker::FolderList::normalised(folder), normalised);
+}
+
+void TestWindowsPlatform::folderListWalksFromTheDriveRoot()
+{
+    for (const char *name : {"Диск\\b", "Диск\\A", "Диск\\c", "Диск\\Hidden"})
+        QVERIFY(QDir().mkpath(scratch(QString::fromUtf8(name))));
+    QVERIFY(SetFileAttributesW(scratch(R"(Диск\Hidden)").toStdWString().c_str(), FILE_ATTRIBUTE_HIDDEN));
+    makeFile(scratch(R"(Диск\Files.txt)"), QByteArray());
+    const QString folder = scratch("Диск");
+
+    picker::FolderList list(folder);
+    QCOMPARE(list.currentFolder(), folder);
+    const QList<picker::FolderEntry> &entries = list.entries();
+    QCOMPARE(entries.first().path, folder.left(3));
+    QCOMPARE(entries.first().name, folder.left(3));
+    QVERIFY(folder.left(3).endsWith(u'\\'));
+    QCOMPARE(entries.at(list.currentRow()).path, folder);
+    QStringList below;
+    for (int i = list.currentRow() + 1; i < entries.size(); ++i)
+        below << entries.at(i).path;
+    // Hidden folders are left out, as Explorer leaves them out.
+    QCOMPARE(below, (QStringList{folder + R"(\A)", folder + R"(\b)", folder + R"(\c)"}));
+
+    // Opening the root entry shows the drive's root with its backslash.
+    list.open(0);
+    QCOMPARE(list.currentFolder(), folder.left(3));
+    QCOMPARE(picker::catalogueFileIn(list.currentFolder()), folder.left(3) + "Files.txt");
+    QCOMPARE(picker::catalogueFileIn(folder), folder + R"(\Files.txt)");
+    QVERIFY(picker::isCatalogueFile(picker::catalogueFileIn(folder)));
 }
 
 QTEST_GUILESS_MAIN(TestWindowsPlatform)
