@@ -36,7 +36,7 @@ options=(-release -static -static-runtime -opensource -confirm-license -xplatfor
          -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3
          -no-feature-network -no-feature-sql -no-feature-xml -no-feature-printsupport
          -no-feature-concurrent -no-feature-vulkan)
-key=$(printf '%s\n' "$qtversion" "$gccversion" "${options[@]}" "$(cat "$toolchain")" |
+key=$(printf '%s\n' "$qtversion" "$gccversion" "${options[@]}" |
       sha256sum | cut -c1-12)
 prefix=$cache/qt-$upstream-mingw64-gcc$gccversion-$key
 marker=$prefix/.quenlo-complete

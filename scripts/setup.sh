@@ -2,18 +2,25 @@
 # Installs what a fresh Debian 12 machine lacks to build and test Quenlo.
 #   setup.sh          everything: build, launcher, disc image, burning, tests, packages
 #   setup.sh --run    only what building and running the wizard needs
+#   setup.sh --windows  only what building quenlo.exe needs (scripts/build-windows.sh)
 set -euo pipefail
 
 run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
      fonts-liberation2 fonts-dejavu-core xdg-utils
      g++-mingw-w64-i686 binutils-mingw-w64-i686
      pkg-config libisofs-dev libburn-dev libxxhash-dev)
+# quenlo.exe: Qt is built from Debian's source package with the POSIX-thread mingw compiler.
+windows=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils
+         g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686)
 tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage
        wine wine32:i386 wine64 xdotool lintian desktop-file-utils dpkg-dev fakeroot file
        g++-mingw-w64-x86-64-posix)
 
-packages=("${run[@]}")
-[ "${1:-}" = "--run" ] || packages+=("${tests[@]}")
+case "${1:-}" in
+  --run) packages=("${run[@]}") ;;
+  --windows) packages=("${windows[@]}") ;;
+  *) packages=("${run[@]}" "${windows[@]}" "${tests[@]}") ;;
+esac
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo

@@ -2,6 +2,8 @@
 
 #include "appdir_platform.h"
 
+#include <QDir>
+
 namespace quenlo {
 namespace {
 
@@ -29,7 +31,8 @@ const Place &decidedPlace()
 QString AppDir()
 {
     const QString &overridden = place().overriddenAppDir;
-    QString dir = overridden.isEmpty() ? appdir_platform::executableFolder() : overridden;
+    // A folder given with "/" reads as the system writes it: "\" on Windows.
+    QString dir = QDir::toNativeSeparators(overridden.isEmpty() ? appdir_platform::executableFolder() : overridden);
     const QChar separator = appdir_platform::separator();
     if (!dir.endsWith(separator))
         dir += separator;

@@ -1,20 +1,19 @@
 #include "cpus.h"
 
-#include <windows.h>
-
+#include <algorithm>
 #include <bit>
-#include <cstdint>
+#include <thread>
+#include <windows.h>
 
 namespace quenlo {
 
 int allowedCpus()
 {
-    DWORD_PTR process = 0, system = 0;
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
     if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0)
-        return std::popcount(std::uint64_t(process));
-    SYSTEM_INFO info{};
-    GetSystemInfo(&info);
-    return info.dwNumberOfProcessors > 0 ? int(info.dwNumberOfProcessors) : 1;
+        return std::popcount(static_cast<unsigned long long>(process));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 } // namespace quenlo

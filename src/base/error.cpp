@@ -24,6 +24,13 @@ QString systemErrorText(int err)
     return text;
 }
 
+// Windows' C library has no quota error: a full quota comes as a full disk there.
+#ifdef EDQUOT
+constexpr int kQuotaExceeded = EDQUOT;
+#else
+constexpr int kQuotaExceeded = -1;
+#endif
+
 static bool parentFolderExists(const QString &path)
 {
     if (path.isEmpty())
@@ -50,10 +57,11 @@ QString ioErrorText(int err, const QString &path)
     case EISDIR:
         return QStringLiteral("File access denied");
     case ENOSPC:
-    case EDQUOT:
     case EFBIG:
         return QStringLiteral("Disk full");
     default:
+        if (err == kQuotaExceeded)
+            return QStringLiteral("Disk full");
         return QStringLiteral("I/O error %1").arg(err);
     }
 }

@@ -405,7 +405,9 @@ void TestRules::ioErrorTexts_data()
     QTest::newRow("read-only fs") << EROFS << true << "File access denied";
     QTest::newRow("is a folder") << EISDIR << true << "File access denied";
     QTest::newRow("no space") << ENOSPC << true << "Disk full";
+#ifdef EDQUOT // Linux's; Windows' C library has none
     QTest::newRow("quota") << EDQUOT << true << "Disk full";
+#endif
     QTest::newRow("too big") << EFBIG << true << "Disk full";
     QTest::newRow("other") << EIO << true << QStringLiteral("I/O error %1").arg(EIO);
 }

@@ -6,4 +6,18 @@ command -v wine >/dev/null || { echo "wine is missing: run scripts/setup.sh" >&2
 export WINEDEBUG=${WINEDEBUG:--all}
 # wine forgets the font substitute whenever LANG changes, so every run uses the prefix's LANG.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-exec wine "$@"
+program=$1
+shift
+case $(basename "$program") in
+  tst_*.exe)
+    # Under wine a console program's output reaches a terminal but not a pipe, so a Qt test
+    # writes its log to a file that is shown afterwards.
+    log=$(mktemp --suffix=.txt)
+    status=0
+    wine "$program" "$@" -o "$(winepath -w "$log" 2>/dev/null)",txt || status=$?
+    cat "$log"
+    rm -f "$log"
+    exit "$status"
+    ;;
+  *) exec wine "$program" "$@" ;;
+esac

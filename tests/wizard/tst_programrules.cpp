@@ -146,6 +146,9 @@ void TestProgramRules::copyAndEntry()
 
 void TestProgramRules::targetRoot_data()
 {
+#ifdef Q_OS_WIN
+    QSKIP("these are the Linux roots; the drive-letter rule has its table in tst_win_platform");
+#endif
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("exists");
     QTest::newRow("absolute") << "/tmp/Disc" << true;
