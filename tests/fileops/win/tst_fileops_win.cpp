@@ -2,6 +2,7 @@
 // the deletion of a folder held open, the confined walk and FolderSize, with Cyrillic names.
 #include "base/paths.h"
 #include "fileops/confined/confinedwalk.h"
+#include "fileops/confined/programremoval.h"
 #include "fileops/shell/myunit.h"
 #include "fileops/space/foldersize.h"
 
@@ -57,6 +58,8 @@ private slots:
     void copyOneFileUnderItsPath();
     void deleteOpenedProgramFolder();
     void walkWithCyrillicNames();
+    void removalRefusesAnotherProgramsFolder_data();
+    void removalRefusesAnotherProgramsFolder();
     void folderSizeOfCyrillicFolder();
 };
 
@@ -148,6 +151,38 @@ void TestFileOpsWin::folderSizeOfCyrillicFolder()
     QCOMPARE(FolderSize(windowsPath(disc)), quint64(1000003));
     QCOMPARE(FolderSize(windowsPath(disc) + u'\\'), quint64(1000003));
     QCOMPARE(FolderSize(windowsPath(disc + QStringLiteral("/нет"))), quint64(0));
+}
+
+void TestFileOpsWin::removalRefusesAnotherProgramsFolder_data()
+{
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<bool>("allowed");
+
+    QTest::newRow("alone") << QStringList{} << true;
+    QTest::newRow("a sibling") << QStringList{QStringLiteral("Игры\\Другая\\other.exe")} << true;
+    QTest::newRow("inside it") << QStringList{QStringLiteral("Игры\\Тетрис\\редактор\\edit.exe")} << false;
+    QTest::newRow("the same folder") << QStringList{QStringLiteral("Игры\\Тетрис\\other.exe")} << false;
+    QTest::newRow("its category") << QStringList{QStringLiteral("Игры\\cat.exe")} << false;
+    // Through ".." the system reaches the program folder: what it reaches counts, not the text.
+    QTest::newRow("reached through '..'")
+        << QStringList{QStringLiteral("Игры\\Другая\\..\\Тетрис\\редактор\\edit.exe")} << false;
+}
+
+void TestFileOpsWin::removalRefusesAnotherProgramsFolder()
+{
+    QFETCH(QStringList, others);
+    QFETCH(bool, allowed);
+
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString disc = scratch.path() + QStringLiteral("/Диск");
+    writeFile(disc + QStringLiteral("/Игры/Тетрис/tetris.exe"), "MZ");
+    writeFile(disc + QStringLiteral("/Игры/Тетрис/редактор/edit.exe"), "MZ");
+    writeFile(disc + QStringLiteral("/Игры/Другая/other.exe"), "MZ");
+
+    const confined::RemovalPlan plan =
+        confined::planRemoval(windowsPath(disc), QStringLiteral("Игры\\Тетрис\\tetris.exe"), others);
+    QCOMPARE(plan.allowed(), allowed);
 }
 
 QTEST_MAIN(TestFileOpsWin)
