@@ -53,7 +53,7 @@ QString winpath::directoryWithDelimiter(const QString &path)
 {
     return directoryIn(path, kWindowsDelimiters);
 }
-QString winpath::toNative(const QString &path)
+QString winpath::withSlashes(const QString &path)
 {
     QString native = path;
     native.replace(u'\\', u'/');

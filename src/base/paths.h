@@ -17,7 +17,7 @@ QString fileName(const QString &path);
 // Up to and including the last "\" or ":".
 QString directoryWithDelimiter(const QString &path);
 // Disc path to native path: every "\" becomes "/".
-QString toNative(const QString &path);
+QString withSlashes(const QString &path);
 // The drive root a path begins with, "C:\" for "C:\Disc" or "c:/Disc"; empty for anything
 // else: a share ("\\server\share"), a path relative to a drive's current folder ("C:Disc"),
 // a device path ("\\?\C:\") or a relative one.
@@ -27,6 +27,12 @@ QString driveRoot(const QString &path);
 
 // The engines hold paths as bytes (names on disk need not be UTF-8), hence the std::string forms.
 namespace quenlo::nativepath {
+
+// A path between the text the user reads and the bytes the disk holds, in the file system's
+// encoding: the one place where the two meet. UTF-8 in the Windows build, whose backends widen
+// it for the W calls (paths_win.cpp).
+std::string encode(const QString &path);
+QString decode(std::string_view path);
 
 QString folderPart(const QString &path);
 QString fileName(const QString &path);

@@ -3,32 +3,17 @@
 #include "base/foldername.h"
 #include "base/paths.h"
 
-#include <QFile>
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unordered_map>
-#include <unistd.h>
 
 namespace quenlo::confined {
 namespace {
 
-std::string encoded(const QString &text)
-{
-    return QFile::encodeName(text).toStdString();
-}
-
-// What a path reaches, links and ".." resolved by the system; only folders.
-std::optional<Identity> folderAt(const std::string &path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return std::nullopt;
-    return Identity{st.st_dev, st.st_ino};
-}
-
 struct IdentityHash {
-    size_t operator()(const Identity &id) const { return std::hash<ino_t>()(id.inode) ^ std::hash<dev_t>()(id.device); }
+    size_t operator()(const Identity &id) const
+    {
+        return std::hash<std::uint64_t>()(id.inode) ^ std::hash<std::uint64_t>()(id.device);
+    }
 };
 
 // The program folder equals, holds or lies inside the folder of another record. Each other
@@ -46,7 +31,8 @@ bool overlapsAnother(const Walk &walk, const QString &targetDir, const QStringLi
     std::unordered_map<Identity, bool, IdentityHash> belowProgram;
 
     for (const QString &entry : otherEntries) {
-        std::string path = encoded(nativepath::folderPart(nativepath::join(targetDir, winpath::toNative(entry))));
+        std::string path =
+            nativepath::encode(nativepath::folderPart(nativepath::join(targetDir, winpath::withSlashes(entry))));
         const std::optional<Identity> other = folderAt(path);
         if (!other)
             continue; // names no folder that could be hit
@@ -56,7 +42,7 @@ bool overlapsAnother(const Walk &walk, const QString &targetDir, const QStringLi
         bool below = false;
         Identity current = *other;
         for (int depth = 0; depth < 256; ++depth) {
-            path += "/..";
+            path = physicalParent(path);
             const std::optional<Identity> parent = folderAt(path);
             if (!parent || *parent == target || *parent == current)
                 break; // not below the program folder, or outside the target folder
@@ -83,7 +69,7 @@ bool overlapsAnother(const Walk &walk, const QString &targetDir, const QStringLi
 
 std::optional<std::vector<std::string>> programFolderNames(const QString &pathEntry)
 {
-    const QStringList parts = winpath::toNative(pathEntry).split(u'/');
+    const QStringList parts = winpath::withSlashes(pathEntry).split(u'/');
     if (parts.size() < 2)
         return std::nullopt;
     // The file name is not part of what is deleted, but a "." or ".." there is no program's.
@@ -93,7 +79,7 @@ std::optional<std::vector<std::string>> programFolderNames(const QString &pathEn
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         if (!isSingleFolderName(parts[i]))
             return std::nullopt;
-        names.push_back(encoded(parts[i]));
+        names.push_back(nativepath::encode(parts[i]));
     }
     return names;
 }
@@ -104,8 +90,8 @@ RemovalPlan planRemoval(const QString &targetDir, const QString &pathEntry, cons
     const std::optional<std::vector<std::string>> names = programFolderNames(pathEntry);
     if (!names)
         return plan;
-    plan.walk = Walk::down(encoded(targetDir), *names);
-    plan.programPath = encoded(targetDir);
+    plan.walk = Walk::down(nativepath::encode(targetDir), *names);
+    plan.programPath = nativepath::encode(targetDir);
     for (const std::string &name : *names)
         plan.programPath = nativepath::join(plan.programPath, name);
     switch (plan.walk.stop()) {
@@ -138,9 +124,8 @@ bool removeProgramFolder(const RemovalPlan &plan, const FolderDeleter &deleteFol
     const size_t level = plan.programLevel();
     if (!deleteFolder(walk.fd(level - 1), walk.fd(level), walk.name(level), walk.path(level)))
         return false;
-    // Removes only an empty folder, and never follows a link put in its place.
     if (plan.hasCategoryFolder())
-        ::unlinkat(walk.fd(level - 2), walk.name(level - 1).c_str(), AT_REMOVEDIR);
+        walk.removeIfEmpty(level - 1);
     return true;
 }
 
