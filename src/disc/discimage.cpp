@@ -1,6 +1,7 @@
 #include "discimage.h"
 
 #include "base/error.h"
+#include "base/tempfile.h"
 #include "discrules.h"
 #include "isomessages.h"
 
@@ -115,6 +116,8 @@ public:
             const char *name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
+            if (tempfile::isTemporary(name))
+                continue; // a write in progress or a killed one's leftover: never part of the disc
             names.emplace_back(name);
         }
         if (errno != 0)

@@ -70,7 +70,7 @@ void TForm1::BurnClick()
                 BurnDialog::ask(this, drives, disc::defaultLabel(TargetDir), [this] { return scanDrives(this); });
             if (!choice)
                 return;
-            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?")))
+            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?")) || !ReportUnlistedFolders(TargetDir))
                 return;
 
             // The disc holds the folder as Finish leaves it.
@@ -123,6 +123,10 @@ void TForm1::BurnImage(const BurnChoice &choice, const disc::DiscImage &image)
                 disc::blankDisc(*drive, burning);
             const QByteArray sum =
                 disc::writeImage(*drive, forLibburn(image.createBurnSource()), image.size(), settings, burning);
+            // A file that changed or vanished meanwhile went onto the disc as zeros, and the
+            // checksum is of those zeros: verifying would only agree with them.
+            if (const QStringList problems = disc::takeStreamProblems(); !problems.isEmpty())
+                throw RuntimeError(disc::texts::changedDuringBurn(disc::listFew(problems)));
             if (verify)
                 verified = disc::verifyImage(*drive, image.size(), sum, burning);
         });

@@ -39,15 +39,7 @@ QString sizeText(qint64 bytes)
 
 bool TForm1::ConfirmMissingPrograms(const QString &question)
 {
-    // The path entries of the program records: the first child of every top-level entry.
-    const Catalogue &catalogue = *page3->catalogue;
-    QStringList paths;
-    for (int row = 0; row < catalogue.rowCount(); ++row) {
-        const QModelIndex program = catalogue.index(row, 0);
-        if (catalogue.rowCount(program) > 0)
-            paths << catalogue.text(catalogue.index(0, 0, program));
-    }
-    const QStringList missing = disc::missingCatalogueFiles(paths, TargetDir);
+    const QStringList missing = disc::missingCatalogueFiles(ProgramPathEntries(), TargetDir);
     return missing.isEmpty()
            || MessageDlg(QStringLiteral("Этих программ каталога нет в папке, с диска они не запустятся:\n%1\n\n%2")
                              .arg(disc::listFew(missing), question),
@@ -68,7 +60,7 @@ void TForm1::ImageClick()
                 return;
             const qint64 capacity = disc::capacityBytes(StrToInt(page2->Size->text()));
 
-            if (!ConfirmMissingPrograms(QStringLiteral("Записать образ всё равно?")))
+            if (!ConfirmMissingPrograms(QStringLiteral("Записать образ всё равно?")) || !ReportUnlistedFolders(TargetDir))
                 return;
 
             // The image holds the disc as Finish leaves it.

@@ -4,6 +4,7 @@
 #include "catalogue/view/catalogueview.h"
 #include "fileops/confined/programremoval.h"
 #include "fileops/shell/myunit.h"
+#include "folderdeletion.h"
 #include "page3programs.h"
 #include "tform1.h"
 
@@ -12,6 +13,17 @@
 #include <cerrno>
 
 namespace quenlo {
+
+bool deleteThroughShell(int parentFd, int folderFd, const std::string &name, const std::string &path)
+{
+    shell::OpenedFolderDelete request;
+    request.parentFd = parentFd;
+    request.folderFd = folderFd;
+    request.name = name;
+    request.path = path;
+    return shell::DeleteOpenedFolder(request) == 0;
+}
+
 namespace {
 
 // The path entries of every program record but `except`.
@@ -24,17 +36,6 @@ QStringList otherPathEntries(const Catalogue &catalogue, const QModelIndex &exce
             entries << catalogue.text(catalogue.index(0, 0, program));
     }
     return entries;
-}
-
-// The shell's deletion, with its progress and error windows, on a folder held open.
-bool deleteThroughShell(int parentFd, int folderFd, const std::string &name, const std::string &path)
-{
-    shell::OpenedFolderDelete request;
-    request.parentFd = parentFd;
-    request.folderFd = folderFd;
-    request.name = name;
-    request.path = path;
-    return shell::DeleteOpenedFolder(request) == 0;
 }
 
 void reportUnreached(const confined::RemovalPlan &plan)

@@ -104,9 +104,14 @@ void TestFiles::leavesNoTemporaryFiles()
 void TestFiles::staleTemporariesRemovedAtNextSave()
 {
     QTemporaryDir dir;
-    // As a kill -9 during two earlier saves leaves them; other names stay.
-    const QStringList stale{".Files.txt.abc123", ".Files.txt.0"};
-    const QStringList kept{".Files.txt.bak.1", ".list.abc", "Files.txt.abc", ".Files.txt.ABC"};
+    // As a kill -9 during two earlier saves leaves them; the user's own look-alikes stay.
+    const QStringList stale{".Files.txt.quenlo-0123456789abcdef.tmp", ".Files.txt.quenlo-00000000000000ff.tmp"};
+    const QStringList kept{".Files.txt.bak",
+                           ".Files.txt.v1",
+                           ".Files.txt.abc123",
+                           ".list.quenlo-0123456789abcdef.tmp",
+                           ".Files.txt.quenlo-0123.tmp",
+                           "Files.txt.abc"};
     for (const QString &name : stale + kept)
         writeBytes(dir.filePath(name), QByteArray(1000, 'x'));
     QVERIFY(writeFileAtomically(dir.filePath("Files.txt"), "A\r\n").ok());

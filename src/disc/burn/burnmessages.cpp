@@ -61,6 +61,13 @@ QString cancelled()
     return QStringLiteral("Запись прервана. Диск записан не полностью.");
 }
 
+QString changedDuringBurn(const QString &files)
+{
+    return QStringLiteral("Ошибка записи диска: файлы папки изменились во время записи, и на диске вместо их "
+                          "данных нули. Диск записан с ошибками; запишите его снова.\n\n%1")
+        .arg(files);
+}
+
 QString verifyMismatch()
 {
     return QStringLiteral("Проверка не пройдена: контрольная сумма данных на диске не совпадает с контрольной суммой "

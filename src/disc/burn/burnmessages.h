@@ -17,6 +17,8 @@ QString writeFailed(const QString &detail);
 QString blankFailed(const QString &detail);
 QString cancelled();
 QString verifyMismatch();
+// `files`: libisofs' words on the files that changed, already listed for reading.
+QString changedDuringBurn(const QString &files);
 QString verifyReadFailed(const QString &detail);
 
 } // namespace quenlo::disc::texts

@@ -1,0 +1,74 @@
+// Reopening a prepared folder, and the program folders on disk that its catalogue does not name.
+#include "base/fd.h"
+#include "base/guard.h"
+#include "base/messagebox.h"
+#include "base/tempfile.h"
+#include "catalogue/catalogue.h"
+#include "disc/cataloguecheck.h"
+#include "disc/discrules.h"
+#include "fileops/confined/programremoval.h"
+#include "folderdeletion.h"
+#include "page3programs.h"
+#include "tform1.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+
+namespace quenlo {
+
+QStringList TForm1::ProgramPathEntries() const
+{
+    // The first child of every top-level entry.
+    const Catalogue &catalogue = *page3->catalogue;
+    QStringList paths;
+    for (int row = 0; row < catalogue.rowCount(); ++row) {
+        const QModelIndex program = catalogue.index(row, 0);
+        if (catalogue.rowCount(program) > 0)
+            paths << catalogue.text(catalogue.index(0, 0, program));
+    }
+    return paths;
+}
+
+bool TForm1::ReportUnlistedFolders(const QString &folder)
+{
+    const QStringList paths = ProgramPathEntries();
+    const QStringList unlisted = disc::unlistedProgramFolders(paths, folder);
+    if (unlisted.isEmpty())
+        return true;
+    const MsgAnswer answer = MessageDlg(QStringLiteral("на диске есть папки, которых нет в каталоге:\n%1\n\n"
+                                                       "Удалить их со всем содержимым? «No» оставит их в папке.")
+                                            .arg(disc::listFew(unlisted)),
+                                        MsgKind::Warning, MsgButtons::YesNo);
+    if (answer == MsgAnswer::Yes) {
+        // Walked down from the folder without following links, like any program's removal.
+        for (const QString &relative : unlisted) {
+            const QString entry = QString(relative).replace(u'/', u'\\') + u'\\';
+            const confined::RemovalPlan plan = confined::planRemoval(folder, entry, paths);
+            if (plan.allowed())
+                confined::removeProgramFolder(plan, deleteThroughShell);
+        }
+    }
+    return answer != MsgAnswer::Cancel;
+}
+
+void TForm1::LoadPreparedFolder(const QString &catalogueFile)
+{
+    const QString folder = QFileInfo(catalogueFile).absolutePath();
+    // Only the window that holds the folder may change it; another one leaves it alone.
+    FolderLock probe;
+    if (!m_targetLock.isOn(folder) && probe.take(folder) == FolderLock::Result::Busy) {
+        MessageDlg(QStringLiteral("Папка «%1» уже открыта в другом окне Quenlo, её каталог не загружен. Закройте её "
+                                  "там и откройте снова.")
+                       .arg(folder),
+                   MsgKind::Error, MsgButtons::Ok);
+        return;
+    }
+    page3->catalogue->load(catalogueFile);
+    if (const Fd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); fd.valid())
+        tempfile::removeLeftoversBelow(fd.get());
+    ReportUnlistedFolders(folder);
+}
+
+} // namespace quenlo
