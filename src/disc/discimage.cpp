@@ -174,6 +174,7 @@ public:
                 m_onPath.erase({st.st_dev, st.st_ino});
             } else {
                 ++m_files;
+                m_built.push_back({childNative, st.st_dev, st.st_ino, st.st_size, st.st_mtim});
                 if (m_progress)
                     m_progress->finishItem();
             }
@@ -207,6 +208,7 @@ public:
     }
 
     qint64 files() const { return m_files; }
+    std::vector<BuiltFile> takeBuilt() { return std::move(m_built); }
 
 private:
     static QString displayed(const QString &discPath) { return discPath.isEmpty() ? QStringLiteral("/") : discPath; }
@@ -216,6 +218,7 @@ private:
     std::set<std::pair<dev_t, ino_t>> m_onPath;
     QStringList m_longNames, m_longPaths, m_badNames, m_unreadable, m_failed;
     qint64 m_files = 0;
+    std::vector<BuiltFile> m_built;
 };
 
 } // namespace
@@ -244,6 +247,7 @@ DiscImage DiscImage::build(const QString &folder, const QString &label, shell::P
     builder.walk(native, iso_image_get_root(result.m_image), QString());
     builder.refuseFaults();
     result.m_files = builder.files();
+    result.m_built = builder.takeBuilt();
 
     // The size comes from the layout libisofs makes for a stream; that first stream is kept for
     // the first reader, so the layout is not made twice.
@@ -258,6 +262,7 @@ DiscImage::DiscImage(DiscImage &&other) noexcept
     , m_size(other.m_size)
     , m_files(other.m_files)
     , m_label(std::move(other.m_label))
+    , m_built(std::move(other.m_built))
 {}
 
 DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
@@ -269,6 +274,7 @@ DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
         m_size = other.m_size;
         m_files = other.m_files;
         m_label = std::move(other.m_label);
+        m_built = std::move(other.m_built);
     }
     return *this;
 }
@@ -305,6 +311,27 @@ BurnSourcePtr DiscImage::createBurnSource() const
 QStringList takeStreamProblems()
 {
     return isomessages::take();
+}
+
+QStringList DiscImage::streamProblems() const
+{
+    QStringList problems = takeStreamProblems();
+    for (const BuiltFile &file : m_built) {
+        struct stat st {};
+        const bool same = ::stat(file.native.c_str(), &st) == 0 && st.st_dev == file.device && st.st_ino == file.inode
+                          && st.st_size == file.size && st.st_mtim.tv_sec == file.modified.tv_sec
+                          && st.st_mtim.tv_nsec == file.modified.tv_nsec;
+        if (same)
+            continue;
+        const QString path = QFile::decodeName(QByteArray::fromStdString(file.native));
+        // libisofs may have said so already, in its words that quote the path.
+        bool told = false;
+        for (const QString &problem : std::as_const(problems))
+            told = told || problem.contains(u'"' + path + u'"');
+        if (!told)
+            problems << QStringLiteral("File \"%1\" changed while the image was made").arg(path);
+    }
+    return problems;
 }
 
 qint64 capacityBytes(qint32 capacityMb)

@@ -154,7 +154,7 @@ void writeImageFile(const DiscImage &image, const QString &output, shell::Progre
                             .arg(written)
                             .arg(image.size()));
     // A file that changed or vanished meanwhile was filled up with zeros: that image is wrong.
-    if (const QStringList problems = takeStreamProblems(); !problems.isEmpty())
+    if (const QStringList problems = image.streamProblems(); !problems.isEmpty())
         throw DiscError(QStringLiteral("Образ «%1» не записан: файлы папки изменились во время записи.\n\n%2")
                             .arg(output, listFew(problems)));
     file.commit();

@@ -121,12 +121,10 @@ void TForm1::BurnImage(const BurnChoice &choice, const disc::DiscImage &image)
         shell::runWithProgress(shell::OperationKind::Burn, burning, this, [&] {
             if (decision.step == disc::BurnStep::AskToBlank)
                 disc::blankDisc(*drive, burning);
-            const QByteArray sum =
-                disc::writeImage(*drive, forLibburn(image.createBurnSource()), image.size(), settings, burning);
-            // A file that changed or vanished meanwhile went onto the disc as zeros, and the
-            // checksum is of those zeros: verifying would only agree with them.
-            if (const QStringList problems = disc::takeStreamProblems(); !problems.isEmpty())
-                throw RuntimeError(disc::texts::changedDuringBurn(disc::listFew(problems)));
+            // A file that changed or vanished meanwhile went onto the disc as zeros: an error,
+            // before a verify that would only agree with those zeros.
+            const QByteArray sum = disc::writeImage(*drive, forLibburn(image.createBurnSource()), image.size(),
+                                                    settings, burning, [&image] { return image.streamProblems(); });
             if (verify)
                 verified = disc::verifyImage(*drive, image.size(), sum, burning);
         });

@@ -17,8 +17,8 @@ QString writeFailed(const QString &detail);
 QString blankFailed(const QString &detail);
 QString cancelled();
 QString verifyMismatch();
-// `files`: libisofs' words on the files that changed, already listed for reading.
-QString changedDuringBurn(const QString &files);
+// `problems`: libisofs' words on the files that changed.
+QString changedDuringBurn(const QStringList &problems);
 QString verifyReadFailed(const QString &detail);
 
 } // namespace quenlo::disc::texts
