@@ -358,9 +358,7 @@ void Catalogue::replaceBy(QByteArrayView bytes)
                 path.push_back(id);
             });
         if (error)
-            levelError =
-                filestxt::LevelError{qsizetype(error->level),
-                                     cp1251::decode(QByteArrayView(error->text.data(), qsizetype(error->text.size())))};
+            levelError = filestxt::LevelError::from(*error);
 
         // Each parent's run of children, laid out once the counts are known.
         size_t runs = 0;
@@ -381,7 +379,7 @@ void Catalogue::replaceBy(QByteArrayView bytes)
     endReset.dismiss();
     endResetModel();
     if (levelError)
-        throw RuntimeError(levelError->message());
+        throw RuntimeError(levelError->message);
 }
 
 QModelIndex Catalogue::index(int row, int column, const QModelIndex &parent) const

@@ -56,6 +56,8 @@ public:
 
     // The whole catalogue in pre-order, as the file holds it.
     filestxt::Lines lines() const;
+    // The bytes save() writes.
+    QByteArray fileBytes() const;
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -86,7 +88,6 @@ private:
     QModelIndex indexOf(Id id) const;
     Id childAt(Id parent, std::uint32_t row) const { return m_children[m_entries[parent].childStart + row]; }
     QByteArrayView bytesOf(Id id) const;
-    QByteArray fileBytes() const;
     QString textOf(Id id) const;
     // Calls visit(id, depth) for every entry in file order.
     template <typename Visit>

@@ -4,6 +4,7 @@
 #include "base/fd.h"
 #include "base/tempfile.h"
 #include "discrules.h"
+#include "base/paths.h"
 
 #include <libisofs/libisofs.h>
 
@@ -106,10 +107,10 @@ void checkOutput(const QString &output, const QString &folder)
                             .arg(folder));
 }
 
-void writeImageFile(const DiscImage &image, const QString &output, shell::Progress &progress)
+void writeImageFile(const DiscImage &image, const QString &output, Progress &progress)
 {
     progress.setTotals(image.size(), 1);
-    progress.startItem(QFile::encodeName(output).toStdString());
+    progress.startItem(nativepath::encode(output));
     TemporaryImage file(output);
 
     BurnSourcePtr source = image.createBurnSource();

@@ -95,8 +95,6 @@ private:
     // Lists the program folders of `folder` that the catalogue does not name and asks whether
     // to delete them; false when the user closed the question without an answer.
     bool ReportUnlistedFolders(const QString &folder);
-    // The path entries of the program records: the first child of every top-level entry.
-    QStringList ProgramPathEntries() const;
     // The drive part of BurnClick: checks the disc, asks before blanking, writes and verifies.
     void BurnImage(const BurnChoice &choice, const disc::DiscImage &image);
 

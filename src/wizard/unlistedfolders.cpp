@@ -4,6 +4,7 @@
 #include "base/messagebox.h"
 #include "base/tempfile.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/programrecords.h"
 #include "disc/cataloguecheck.h"
 #include "disc/discrules.h"
 #include "fileops/confined/programremoval.h"
@@ -18,22 +19,9 @@
 
 namespace quenlo {
 
-QStringList TForm1::ProgramPathEntries() const
-{
-    // The first child of every top-level entry.
-    const Catalogue &catalogue = *page3->catalogue;
-    QStringList paths;
-    for (int row = 0; row < catalogue.rowCount(); ++row) {
-        const QModelIndex program = catalogue.index(row, 0);
-        if (catalogue.rowCount(program) > 0)
-            paths << catalogue.text(catalogue.index(0, 0, program));
-    }
-    return paths;
-}
-
 bool TForm1::ReportUnlistedFolders(const QString &folder)
 {
-    const QStringList paths = ProgramPathEntries();
+    const QStringList paths = programPaths(*page3->catalogue);
     const QStringList unlisted = disc::unlistedProgramFolders(paths, folder);
     if (unlisted.isEmpty())
         return true;

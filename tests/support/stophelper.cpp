@@ -9,7 +9,7 @@
 #include "disc/discimage.h"
 #include "disc/imagefile.h"
 #include "fileops/shell/copyengine.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 #include "fileops/shell/prompts.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ using namespace quenlo;
 
 namespace {
 
-class StoppingProgress : public shell::Progress {
+class StoppingProgress : public Progress {
 public:
     explicit StoppingProgress(qint64 after)
         : m_after(after)

@@ -9,7 +9,7 @@
 namespace burn {
 struct burn_source;
 }
-namespace quenlo::shell {
+namespace quenlo {
 class Progress;
 }
 
@@ -29,7 +29,7 @@ struct WriteSettings {
 
 // Blanks a rewritable disc (fast blanking: the table of contents). Cannot be cancelled.
 // Raises a RuntimeError when it fails.
-void blankDisc(BurnDrive &drive, shell::Progress &progress);
+void blankDisc(BurnDrive &drive, Progress &progress);
 
 // What the stream's maker says went wrong while it made the bytes (a file that changed or
 // vanished meanwhile and went out as zeros), asked once the write has ended.
@@ -41,7 +41,7 @@ using StreamProblems = std::function<QStringList()>;
 // `problems` names files that did not reach the disc as they are (the checksum is then of the
 // zeros that stood in for them, so no verify could tell).
 QByteArray writeImage(BurnDrive &drive, burn::burn_source *image, qint64 imageBytes, const WriteSettings &settings,
-                      shell::Progress &progress, const StreamProblems &problems = {});
+                      Progress &progress, const StreamProblems &problems = {});
 
 struct VerifyOutcome {
     enum class Result { Match, Mismatch, ReadFailed, Cancelled };
@@ -51,6 +51,6 @@ struct VerifyOutcome {
 };
 
 // Reads the first `imageBytes` of the disc back and compares their checksum with `checksum`.
-VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &checksum, shell::Progress &progress);
+VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &checksum, Progress &progress);
 
 } // namespace quenlo::disc

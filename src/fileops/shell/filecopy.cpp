@@ -3,7 +3,7 @@
 #include "base/paths.h"
 #include "base/tempfile.h"
 #include "nativefs.h"
-#include "progress.h"
+#include "progress/progress.h"
 
 #include <algorithm>
 #include <cerrno>

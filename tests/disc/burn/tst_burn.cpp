@@ -7,7 +7,7 @@
 #include "disc/burn/burnwriter.h"
 #include "disc/burn/checksumsource.h"
 #include "disc/discimage.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
@@ -214,7 +214,7 @@ private slots:
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
 
         BurnDrive drive(stdio(disc));
-        shell::Progress progress;
+        Progress progress;
         const QByteArray written = writeImage(drive, fileSource(image), imageBytes.size(), WriteSettings{}, progress);
         QCOMPARE(written, checksum(imageBytes));
         const auto snap = progress.snapshot();
@@ -270,7 +270,7 @@ private slots:
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
 
         BurnDrive drive(stdio(disc));
-        shell::Progress progress;
+        Progress progress;
         auto *source =
             midwaySource(reinterpret_cast<burn::burn_source *>(image.createBurnSource().release()), 1 << 20, [&] {
                 if (deleted)
@@ -301,7 +301,7 @@ private slots:
         const qint64 size = QFileInfo(image).size();
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
         BurnDrive drive(stdio(disc));
-        shell::Progress progress;
+        Progress progress;
         const QByteArray written = writeImage(drive, fileSource(image), size, WriteSettings{}, progress);
 
         QFile file(disc);
@@ -326,7 +326,7 @@ private slots:
         stream->holdAt = 12 * 1024 * 1024;
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
         BurnDrive drive(stdio(disc));
-        shell::Progress progress;
+        Progress progress;
         HeldWrite burning(drive, stream, progress);
         // Held in the middle: some bytes reported, not all. (A file has no drive buffer to report.)
         const bool held = eventually([&] { return stream->holding.load() && progress.snapshot().bytesDone > 0; });
@@ -349,7 +349,7 @@ private slots:
         stream->holdAt = 8 * 1024 * 1024;
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
         BurnDrive drive(stdio(disc));
-        shell::Progress progress;
+        Progress progress;
         HeldWrite burning(drive, stream, progress);
         const bool held = eventually([&] { return stream->holding.load(); });
         progress.requestCancel();
@@ -369,7 +369,7 @@ private slots:
         auto stream = std::make_shared<HeldStream>();
         stream->size = 4 * 1024 * 1024;
         stream->holdAt = stream->size;
-        shell::Progress progress;
+        Progress progress;
         try {
             writeImage(drive, heldSource(stream), stream->size, WriteSettings{}, progress);
             QFAIL("a write to a full device reported success");
@@ -388,7 +388,7 @@ private slots:
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
         BurnDrive drive(stdio(disc));
         QVERIFY(drive.medium().canSimulate);
-        shell::Progress progress;
+        Progress progress;
         WriteSettings settings;
         settings.simulate = true;
         writeImage(drive, fileSource(image), QFileInfo(image).size(), settings, progress);
