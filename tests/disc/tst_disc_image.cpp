@@ -63,6 +63,7 @@ private slots:
     void fileChangedMeanwhileIsNoImage();
     void fileCutWhileItIsReadIsNoImage();
     void killedWriteLeavesOnlyATemporary();
+    void linkAtTheOutputIsReplacedNotFollowed();
     void linkBackUpIsNotEnteredAgain();
     void missingFolderAndBadLabelRefused();
 };
@@ -360,6 +361,22 @@ void TestDiscImage::killedWriteLeavesOnlyATemporary()
     Progress progress;
     writeImageFile(DiscImage::build(folder, "Disc"), output, progress);
     QCOMPARE(entriesBeside(output), (QStringList{".k.iso.abc123", "k.iso"}));
+}
+
+void TestDiscImage::linkAtTheOutputIsReplacedNotFollowed()
+{
+    // As another user of a shared folder could put one where the image is to go.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/a.txt", "a");
+    makeFile(dir.filePath("victim"), "someone's file");
+    QDir().mkpath(dir.filePath("shared"));
+    QVERIFY(QFile::link(dir.filePath("victim"), dir.filePath("shared/k.iso")));
+    Progress progress;
+    writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("shared/k.iso"), progress);
+    QCOMPARE(readBytes(dir.filePath("victim")), QByteArray("someone's file"));
+    QVERIFY(!QFileInfo(dir.filePath("shared/k.iso")).isSymLink());
+    QCOMPARE(iso::jolietFile(dir.filePath("shared/k.iso"), "/a.txt"), QByteArray("a"));
 }
 
 void TestDiscImage::linkBackUpIsNotEnteredAgain()
