@@ -44,6 +44,19 @@ struct FinishFixture : WizardFixture {
         QCOMPARE(page(), 5);
     }
     QStringList targetFiles() const { return QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    // Back to page 4, the icon chosen, then Finish, which must close the window.
+    void finishWithIcon()
+    {
+        back();
+        p4->Ico->click();
+        FileOpenDialog::setNextAnswer(scratch("disc.ico"));
+        clickButton("Button1");
+        next();
+        QSignalSpy closed(&form(), &TForm1::closed);
+        clickButton("Finish");
+        QCOMPARE(closed.count(), 1);
+    }
 };
 
 } // namespace
@@ -111,14 +124,7 @@ void TestWindowFinish::iconButtonFollowsCheckBox()
 void TestWindowFinish::everythingChecked()
 {
     FinishFixture f;
-    f.back();
-    f.p4->Ico->click();
-    FileOpenDialog::setNextAnswer(f.scratch("disc.ico"));
-    f.clickButton("Button1");
-    f.next();
-    QSignalSpy closed(&f.form(), &TForm1::closed);
-    f.clickButton("Finish");
-    QCOMPARE(closed.count(), 1);
+    f.finishWithIcon();
     QVERIFY(MessageBoxes::takeShown().isEmpty());
     QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt", "Icon.ico"}));
     QCOMPARE(readBytes(f.target + "/AutoRun.inf"), kAutoRunInf);
@@ -283,14 +289,7 @@ void TestWindowFinish::linkAtAFileIsReplacedNotFollowed()
     writeBytes(outside + "/.notes.txt.abc", "mine");
     writeBytes(outside + "/.notes.txt.quenlo-0123456789abcdef.tmp", "mine too");
     QVERIFY(QFile::link(outside + "/notes.txt", f.target + "/" + name));
-    f.back();
-    f.p4->Ico->click();
-    FileOpenDialog::setNextAnswer(f.scratch("disc.ico"));
-    f.clickButton("Button1");
-    f.next();
-    QSignalSpy closed(&f.form(), &TForm1::closed);
-    f.clickButton("Finish");
-    QCOMPARE(closed.count(), 1);
+    f.finishWithIcon();
 
     QCOMPARE(readBytes(outside + "/notes.txt"), QByteArray("precious user notes"));
     QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden, QDir::Name),
