@@ -56,5 +56,7 @@ int removeLeftovers(int folder, std::string_view of = {});
 // The same through a whole tree below `folder`: sub-folders are entered by name without
 // following a link, so nothing outside the tree is touched.
 int removeLeftoversBelow(int folder);
+// The same below the folder at `path` (links in the path itself followed: the user chose it).
+int removeLeftoversBelow(const std::string &path);
 
 } // namespace quenlo::tempfile

@@ -205,4 +205,14 @@ int removeLeftoversBelow(int folder)
     return sweep(folder, {}, true, 0);
 }
 
+int removeLeftoversBelow(const std::string &path)
+{
+    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return 0;
+    const int removed = sweep(folder, {}, true, 0);
+    ::close(folder);
+    return removed;
+}
+
 } // namespace quenlo::tempfile

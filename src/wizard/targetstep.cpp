@@ -1,8 +1,8 @@
 // Leaving page 2: the target folder and the capacity are checked, and the used space counted.
-#include "base/fd.h"
 #include "base/guard.h"
 #include "base/strtoint.h"
 #include "base/tempfile.h"
+#include "base/workerthread.h"
 #include "page2target.h"
 #include "rules/programrules.h"
 #include "tform1.h"
@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace quenlo {
@@ -55,10 +54,10 @@ bool TForm1::Page2Step()
         break;
     }
     TargetDir = chosen;
-    // What killed copies and saves left behind is neither counted nor kept.
-    if (const Fd folder(::open(QFile::encodeName(TargetDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        folder.valid())
-        tempfile::removeLeftoversBelow(folder.get());
+    // What killed copies and saves left behind is neither counted nor kept; a big folder takes
+    // as long as its count.
+    runKeepingWindowsPainted(
+        [folder = QFile::encodeName(TargetDir).toStdString()] { tempfile::removeLeftoversBelow(folder); });
     RefreshUsedSpace(RefreshStep::EnterPage3);
     return true;
 }

@@ -1,8 +1,8 @@
 // Reopening a prepared folder, and the program folders on disk that its catalogue does not name.
-#include "base/fd.h"
 #include "base/guard.h"
 #include "base/messagebox.h"
 #include "base/tempfile.h"
+#include "base/workerthread.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/programrecords.h"
 #include "disc/cataloguecheck.h"
@@ -14,8 +14,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <fcntl.h>
 
 namespace quenlo {
 
@@ -54,8 +52,8 @@ void TForm1::LoadPreparedFolder(const QString &catalogueFile)
         return;
     }
     page3->catalogue->load(catalogueFile);
-    if (const Fd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); fd.valid())
-        tempfile::removeLeftoversBelow(fd.get());
+    runKeepingWindowsPainted(
+        [native = QFile::encodeName(folder).toStdString()] { tempfile::removeLeftoversBelow(native); });
     ReportUnlistedFolders(folder);
 }
 

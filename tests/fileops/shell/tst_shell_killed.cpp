@@ -1,7 +1,6 @@
 // A copy killed with kill -9 part-way: only whole files under their names, the rest temporaries
 // that are neither counted nor kept.
 #include "base/atomicfile.h"
-#include "base/fd.h"
 #include "base/tempfile.h"
 #include "disc/cataloguecheck.h"
 #include "fileops/space/foldersize.h"
@@ -14,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
 #include <memory>
 
 using namespace quenlo;
@@ -45,8 +43,7 @@ Files filesBelow(const QString &folder)
 
 int removeLeftoversBelow(const QString &folder)
 {
-    const Fd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return tempfile::removeLeftoversBelow(fd.get());
+    return tempfile::removeLeftoversBelow(QFile::encodeName(folder).toStdString());
 }
 
 } // namespace
