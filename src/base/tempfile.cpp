@@ -35,6 +35,16 @@ bool splitTemporary(std::string_view name, std::string_view &before)
 
 std::string nameFor(std::string_view name, quint64 random)
 {
+    // A long name leaves no room for the scheme's 29 bytes: its start stands for it, cut
+    // between two characters.
+    constexpr size_t kLongestName = 255;
+    constexpr size_t room = kLongestName - 1 - kMark.size() - kRandomDigits - kEnd.size();
+    if (name.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name = name.substr(0, cut);
+    }
     char digits[kRandomDigits + 1];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random));
     std::string result;

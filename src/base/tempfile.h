@@ -10,7 +10,8 @@
 // form are ever removed as leftovers, and only when no live writer holds them.
 namespace quenlo::tempfile {
 
-// The temporary name for `name`, with `random` as its random part.
+// The temporary name for `name`, with `random` as its random part; a name too long to take the
+// scheme's 29 bytes within 255 is shortened in it.
 std::string nameFor(std::string_view name, quint64 random);
 // Whether `name` is a temporary of the scheme; `of`, when given, only those made for that name.
 // The earlier copier's ".quenlo-<16 hex digits>.tmp" counts as a temporary too.

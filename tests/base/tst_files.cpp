@@ -33,6 +33,7 @@ private slots:
     void linkAtNameFollowedOnlyOutsideTheTarget();
     void twoSavesOfOneFileAtOnce();
     void cleanUpStaysInsideTheTree();
+    void longestNameStillLands();
 };
 
 void TestFiles::writesAndReplaces()
@@ -216,6 +217,22 @@ void TestFiles::cleanUpStaysInsideTheTree()
     QCOMPARE(QDir(dir.filePath("Disc/Games/Big")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{".setup.bin.bak", "setup.bin"}));
     QCOMPARE(QDir(dir.filePath("Disc")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+}
+
+void TestFiles::longestNameStillLands()
+{
+    // 255 bytes, the most a name may have: its temporary cannot be longer, and no character is cut.
+    QTemporaryDir dir;
+    const std::string name = std::string(1, 'a') + QString(127, QChar(0x0416)).toStdString(); // "Ж" is 2 bytes
+    QCOMPARE(name.size(), size_t(255));
+    const Fd folder(::open(QFile::encodeName(dir.path()).constData(), O_PATH | O_DIRECTORY));
+    tempfile::TempFile temp;
+    QCOMPARE(temp.create(folder.get(), name, 0644), 0);
+    QVERIFY(temp.name().size() <= 255);
+    QVERIFY(tempfile::isTemporary(temp.name()));
+    QVERIFY(!QString::fromUtf8(temp.name().c_str()).contains(QChar::ReplacementCharacter));
+    QCOMPARE(temp.land(false), 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromStdString(name)});
 }
 
 QTEST_GUILESS_MAIN(TestFiles)
