@@ -1,5 +1,4 @@
 // Reopening a prepared folder, and the program folders on disk that its catalogue does not name.
-#include "base/guard.h"
 #include "base/messagebox.h"
 #include "base/tempfile.h"
 #include "base/workerthread.h"
