@@ -1,7 +1,7 @@
 #include "foldersize.h"
 
-#include "base/atomicfile.h"
 #include "base/cpus.h"
+#include "base/tempfile.h"
 #include "folderwalk_win.h"
 
 #include <algorithm>
@@ -10,7 +10,8 @@ namespace quenlo {
 
 std::uint64_t FolderSize(const QString &folder)
 {
-    return win::countFolder(folder.toStdWString(), isStaleSaveTemp, std::clamp(allowedCpus(), 1, 8));
+    const auto temporary = [](const char *name) { return tempfile::isTemporary(name); };
+    return win::countFolder(folder.toStdWString(), temporary, std::clamp(allowedCpus(), 1, 8));
 }
 
 } // namespace quenlo

@@ -56,7 +56,7 @@ bool skippedName(const wchar_t *name, SkippedName skipped)
 {
     if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0)))
         return true;
-    // Only our own temporaries are skipped, and they all begin with a dot.
+    // Only our own temporaries are skipped, and they all begin with a dot (base/tempfile.h).
     return skipped && name[0] == L'.' && skipped(narrow(name).c_str());
 }
 
