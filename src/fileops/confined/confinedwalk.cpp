@@ -18,6 +18,13 @@ std::string Walk::stopPath() const
     return m_stopName.empty() ? reached : joined(reached, m_stopName);
 }
 
+void Walk::push(Fd folder, const std::string &name)
+{
+    m_ids.push_back(identityOf(folder.get()));
+    m_fds.push_back(std::move(folder));
+    m_names.push_back(name);
+}
+
 Identity Walk::identity(size_t level) const
 {
     return m_ids[level];

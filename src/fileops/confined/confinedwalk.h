@@ -54,6 +54,8 @@ public:
 private:
     // With the platform's separator.
     static std::string joined(const std::string &folder, const std::string &name);
+    // One more level open: the root with an empty name.
+    void push(Fd folder, const std::string &name);
 
     Stop m_stop = Stop::Failed;
     int m_error = 0;

@@ -45,9 +45,7 @@ Walk Walk::down(const std::string &root, const std::vector<std::string> &names)
         walk.m_stop = walk.m_error == ENOENT ? Stop::Missing : Stop::Failed;
         return walk;
     }
-    walk.m_ids.push_back(identityOf(rootFd.get()));
-    walk.m_fds.push_back(std::move(rootFd));
-    walk.m_names.emplace_back();
+    walk.push(std::move(rootFd), std::string());
 
     for (const std::string &name : names) {
         const int parent = walk.m_fds.back().get();
@@ -58,9 +56,7 @@ Walk Walk::down(const std::string &root, const std::vector<std::string> &names)
             walk.m_stopName = name;
             return walk;
         }
-        walk.m_ids.push_back(identityOf(next.get()));
-        walk.m_fds.push_back(std::move(next));
-        walk.m_names.push_back(name);
+        walk.push(std::move(next), name);
     }
     walk.m_stop = Stop::Reached;
     return walk;

@@ -26,9 +26,7 @@ Walk Walk::down(const std::string &root, const std::vector<std::string> &names)
         walk.m_stop = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Stop::Missing : Stop::Failed;
         return walk;
     }
-    walk.m_ids.push_back(identityOf(rootFd.get()));
-    walk.m_fds.push_back(std::move(rootFd));
-    walk.m_names.emplace_back();
+    walk.push(std::move(rootFd), std::string());
 
     for (const std::string &name : names) {
         const win::OpenedChild child = win::openChild(walk.m_fds.back().get(), win::widen(name), FILE_LIST_DIRECTORY);
@@ -52,9 +50,7 @@ Walk Walk::down(const std::string &root, const std::vector<std::string> &names)
             }
             return walk;
         }
-        walk.m_ids.push_back(identityOf(next.get()));
-        walk.m_fds.push_back(std::move(next));
-        walk.m_names.push_back(name);
+        walk.push(std::move(next), name);
     }
     walk.m_stop = Stop::Reached;
     return walk;
