@@ -2,8 +2,10 @@
 
 #include "base/paths.h"
 #include "base/win32errno.h"
+#include "destinationcheck_win.h"
 #include "messageprompts.h"
 #include "openedremoval_win.h"
+#include "pathlist.h"
 #include "progress/window/operationrunner.h"
 #include "progress/progress.h"
 
@@ -80,6 +82,17 @@ int DesktopShell::fileOperation(FileOperation &operation)
 {
     if (operation.wFunc != FO_COPY && operation.wFunc != FO_DELETE)
         return result::InvalidFunction;
+    if (operation.wFunc == FO_COPY) {
+        for (const QString &destination : fromShellList(operation.pTo.value_or(QString()))) {
+            const std::string link = win::reparsePointAtOrBelow(nativepath::encode(destination));
+            if (!link.empty()) {
+                const Outcome refused = linkAtDestination(link);
+                m_prompts.showError(refused.message);
+                operation.fAnyOperationsAborted = true;
+                return refused.code;
+            }
+        }
+    }
     const std::wstring from = wideList(operation.pFrom);
     const std::wstring to = operation.pTo ? wideList(*operation.pTo) : std::wstring();
     SHFILEOPSTRUCTW record{};

@@ -69,6 +69,8 @@ private slots:
     void removeProgramFolder_data();
     void removeProgramFolder();
     void folderIdentity();
+    void linksInACopysDestination_data();
+    void linksInACopysDestination();
     void counts_data();
     void counts();
     void pathForms();
@@ -195,6 +197,44 @@ void TestFileOpsWine::folderIdentity()
     const QString parent = probe({"parent", link});
     QCOMPARE(probe({"same", parent, out}), QStringLiteral("same"));
     QCOMPARE(probe({"same", probe({"parent", parent}), windowsPath(scratch.path())}), QStringLiteral("same"));
+}
+
+// Add copies into an existing program folder through the shell, which would write through a
+// link it meets there: such a destination is refused first.
+void TestFileOpsWine::linksInACopysDestination_data()
+{
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("found"); // below the scratch folder, or "none"
+
+    QTest::newRow("plain folders") << QStringList{} << "t/Cat/Prog"
+                                   << "none";
+    QTest::newRow("not there yet") << QStringList{} << "t/Cat/New"
+                                   << "none";
+    QTest::newRow("a file") << QStringList{} << "t/Cat/Prog/app.exe"
+                            << "none";
+    QTest::newRow("link to an outside folder deep inside")
+        << QStringList{"t/Cat/Prog/data/more/out@../../../../../out"} << "t/Cat/Prog"
+        << "t/Cat/Prog/data/more/out";
+    QTest::newRow("link to another program's folder") << QStringList{"t/Cat/Prog/other@../Other"} << "t/Cat/Prog"
+                                                      << "t/Cat/Prog/other";
+    QTest::newRow("the destination is a link") << QStringList{"t/Cat/Lnk@../../out"} << "t/Cat/Lnk"
+                                               << "t/Cat/Lnk";
+}
+
+void TestFileOpsWine::linksInACopysDestination()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, destination);
+    QFETCH(QString, found);
+
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    testing::makeTree(scratch.path(),
+                      {"t/Cat/Prog/app.exe=MZ", "t/Cat/Prog/data/more/x=1", "t/Cat/Other/o.exe=MZ", "out/o=outside"});
+    makeLinks(scratch.path(), links);
+    const QString answer = probe({"reparse", windowsPath(scratch.path() + u'/' + destination)});
+    QCOMPARE(answer, found == u"none" ? found : windowsPath(scratch.path() + u'/' + found));
 }
 
 void TestFileOpsWine::counts_data()

@@ -5,7 +5,9 @@
 //                                    then the folder above it removed when empty (level 2 and down)
 //   same <path> <path>               whether the two reach one folder
 //   parent <path>                    the physical parent's path
+//   reparse <path>                   the first reparse point at or below it, or "none"
 #include "fileops/confined/confinedwalk.h"
+#include "fileops/shell/destinationcheck_win.h"
 #include "fileops/shell/openedremoval_win.h"
 #include "fileops/space/folderwalk_win.h"
 #include "base/winhandles.h"
@@ -78,6 +80,11 @@ int wmain(int argc, wchar_t **argv)
     if (command == "same" && args.size() == 3) {
         const auto a = confined::folderAt(args[1]), b = confined::folderAt(args[2]);
         answer(!a || !b ? "none" : *a == *b ? "same" : "different");
+        return 0;
+    }
+    if (command == "reparse" && args.size() == 2) {
+        const std::string found = shell::win::reparsePointAtOrBelow(args[1]);
+        answer(found.empty() ? "none" : found);
         return 0;
     }
     if (command == "parent" && args.size() == 2) {
