@@ -4,7 +4,8 @@
 #   setup.sh --run    only what building and running the wizard needs
 set -euo pipefail
 
-run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-l10n-tools
+     qt6-translations-l10n libgl-dev libx11-dev
      fonts-liberation2 fonts-dejavu-core xdg-utils
      g++-mingw-w64-i686 binutils-mingw-w64-i686
      pkg-config libisofs-dev libburn-dev libxxhash-dev)
@@ -31,5 +32,5 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
