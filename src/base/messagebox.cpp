@@ -38,11 +38,11 @@ QString captionFor(MsgKind kind)
 {
     switch (kind) {
     case MsgKind::Warning:
-        return QStringLiteral("Warning");
+        return QCoreApplication::translate("MessageDlg", "Warning");
     case MsgKind::Error:
-        return QStringLiteral("Error");
+        return QCoreApplication::translate("MessageDlg", "Error");
     case MsgKind::Information:
-        return QStringLiteral("Information");
+        return QCoreApplication::translate("MessageDlg", "Information");
     }
     return {};
 }
@@ -67,7 +67,9 @@ public:
     MessageDialog(const QString &caption, const QString &text, MsgKind kind, MsgButtons buttons)
         : QDialog(QApplication::activeWindow(),
                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-        , m_escapeAnswer(buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No)
+        , m_escapeAnswer(buttons == MsgButtons::Ok      ? MsgAnswer::Ok
+                         : buttons == MsgButtons::YesNo ? MsgAnswer::No
+                                                        : MsgAnswer::Cancel)
     {
         setObjectName(QStringLiteral("MessageDlg"));
         setWindowTitle(caption);
@@ -87,10 +89,12 @@ public:
         auto *row = new QHBoxLayout;
         row->addStretch();
         if (buttons == MsgButtons::Ok) {
-            addButton(row, QStringLiteral("OK"), MsgAnswer::Ok, true);
+            addButton(row, "OK", QCoreApplication::translate("MessageDlg", "OK"), MsgAnswer::Ok, true);
         } else {
-            addButton(row, QStringLiteral("&Yes"), MsgAnswer::Yes, true);
-            addButton(row, QStringLiteral("&No"), MsgAnswer::No, false);
+            addButton(row, "&Yes", QCoreApplication::translate("MessageDlg", "&Yes"), MsgAnswer::Yes, true);
+            addButton(row, "&No", QCoreApplication::translate("MessageDlg", "&No"), MsgAnswer::No, false);
+            if (buttons == MsgButtons::YesNoCancel)
+                addButton(row, "Cancel", QCoreApplication::translate("MessageDlg", "Cancel"), MsgAnswer::Cancel, false);
         }
         row->addStretch();
 
@@ -197,10 +201,11 @@ private:
         return view;
     }
 
-    void addButton(QHBoxLayout *row, const QString &text, MsgAnswer answer, bool isDefault)
+    // Tests find a button by its English name whatever the language shown.
+    void addButton(QHBoxLayout *row, const char *name, const QString &text, MsgAnswer answer, bool isDefault)
     {
         auto *button = new QPushButton(text, this);
-        button->setObjectName(text);
+        button->setObjectName(QString::fromLatin1(name));
         button->setDefault(isDefault);
         button->setAutoDefault(true);
         if (isDefault)
