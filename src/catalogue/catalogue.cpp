@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <string_view>
 
@@ -306,6 +307,15 @@ void Catalogue::load(const QString &path)
     if (const int err = readWholeFile(path, bytes))
         throw RuntimeError(cannotOpenText(path, err));
     replaceBy(bytes);
+}
+
+bool Catalogue::savedIn(const QString &path) const
+{
+    QByteArray bytes;
+    if (const int err = readWholeFile(path, bytes))
+        return err == ENOENT && m_count == 0;
+    const filestxt::Parsed parsed = filestxt::parse(bytes);
+    return !parsed.levelError && parsed.lines == lines();
 }
 
 void Catalogue::loadBytes(QByteArrayView bytes)

@@ -48,6 +48,9 @@ public:
     //       catalogue keeps the entries read before it).
     void save(const QString &path) const;
     void load(const QString &path);
+    // Whether the file holds this catalogue, entry for entry (line ends and indenting aside).
+    // A missing file holds an empty catalogue; an unreadable one holds none.
+    bool savedIn(const QString &path) const;
     // Replaces the catalogue by what the bytes of a file hold; raises the level error.
     void loadBytes(QByteArrayView bytes);
 

@@ -27,10 +27,15 @@ void writeAutoRunInf(const QString &path)
 
 } // namespace
 
+void TForm1::WriteCatalogue()
+{
+    page3->catalogue->save(nativepath::join(TargetDir, QStringLiteral("Files.txt")));
+}
+
 void TForm1::WriteFinishingFiles()
 {
     if (page4->TXT->isChecked())
-        page3->catalogue->save(nativepath::join(TargetDir, QStringLiteral("Files.txt")));
+        WriteCatalogue();
     // The launcher and the icon are never replaced, and a failed copy is not reported.
     if (page4->AutoRun->isChecked())
         copyFileWithoutReplacing(AppDir() + QStringLiteral("EXE/Autorun.exe"),
@@ -42,8 +47,10 @@ void TForm1::WriteFinishingFiles()
 
 void TForm1::FinishClick()
 {
-    if (guarded([this] { WriteFinishingFiles(); }))
+    if (guarded([this] { WriteFinishingFiles(); })) {
+        m_finished = true;
         close();
+    }
 }
 
 void TForm1::FolderClick()
