@@ -14,6 +14,7 @@ QString number(double value, int decimals)
     return QLocale().toString(value, 'f', decimals);
 }
 
+// The texts are marked where they are written, so lupdate finds them.
 QString platform(const char *text)
 {
     return QCoreApplication::translate("SizeText", text);
@@ -24,7 +25,8 @@ QString platform(const char *text)
 QString megabytes(qint64 bytes, Language language)
 {
     const QString amount = number(double(bytes) / kMega, 1);
-    return language == Language::Russian ? QStringLiteral("%1 МБ").arg(amount) : platform("%1 MB").arg(amount);
+    return language == Language::Russian ? QStringLiteral("%1 МБ").arg(amount)
+                                         : platform(QT_TRANSLATE_NOOP("SizeText", "%1 MB")).arg(amount);
 }
 
 QString size(qint64 bytes, Language language)
@@ -32,7 +34,8 @@ QString size(qint64 bytes, Language language)
     if (bytes < qint64(kGiga))
         return megabytes(bytes, language);
     const QString amount = number(double(bytes) / kGiga, 2);
-    return language == Language::Russian ? QStringLiteral("%1 ГБ").arg(amount) : platform("%1 GB").arg(amount);
+    return language == Language::Russian ? QStringLiteral("%1 ГБ").arg(amount)
+                                         : platform(QT_TRANSLATE_NOOP("SizeText", "%1 GB")).arg(amount);
 }
 
 QString bytesPerSecond(double rate, Language language)
@@ -41,14 +44,14 @@ QString bytesPerSecond(double rate, Language language)
     const QString amount = number(rate / (giga ? kGiga : kMega), giga ? 2 : 1);
     if (language == Language::Russian)
         return (giga ? QStringLiteral("%1 ГБ/с") : QStringLiteral("%1 МБ/с")).arg(amount);
-    return platform(giga ? "%1 GB/s" : "%1 MB/s").arg(amount);
+    return platform(giga ? QT_TRANSLATE_NOOP("SizeText", "%1 GB/s") : QT_TRANSLATE_NOOP("SizeText", "%1 MB/s")).arg(amount);
 }
 
 QString itemsPerSecond(double rate, Language language)
 {
     const QString amount = number(rate, rate < 10 ? 1 : 0);
     return language == Language::Russian ? QStringLiteral("%1 объектов/с").arg(amount)
-                                         : platform("%1 items/s").arg(amount);
+                                         : platform(QT_TRANSLATE_NOOP("SizeText", "%1 items/s")).arg(amount);
 }
 
 QString timeLeft(qint64 seconds, Language language)
@@ -64,10 +67,10 @@ QString timeLeft(qint64 seconds, Language language)
         return QStringLiteral("осталось около %1").arg(span);
     }
     if (hours > 0)
-        return platform("about %1 h %2 min left").arg(hours).arg(two(minutes));
+        return platform(QT_TRANSLATE_NOOP("SizeText", "about %1 h %2 min left")).arg(hours).arg(two(minutes));
     if (minutes > 0)
-        return platform("about %1 min %2 s left").arg(minutes).arg(two(secs));
-    return platform("about %1 s left").arg(secs);
+        return platform(QT_TRANSLATE_NOOP("SizeText", "about %1 min %2 s left")).arg(minutes).arg(two(secs));
+    return platform(QT_TRANSLATE_NOOP("SizeText", "about %1 s left")).arg(secs);
 }
 
 } // namespace quenlo::sizetext

@@ -6,6 +6,7 @@
 #include "base/readfile.h"
 #include "catalogue/core/filestxtcore.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -297,7 +298,8 @@ void Catalogue::save(const QString &path) const
     case WriteOutcome::Create:
         throw RuntimeError(cannotCreateText(path, outcome.error));
     case WriteOutcome::Write:
-        throw RuntimeError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, ioErrorText(outcome.error, path)));
+        throw RuntimeError(QCoreApplication::translate("IoError", "Cannot write file \"%1\". %2")
+                               .arg(path, ioErrorText(outcome.error, path)));
     }
 }
 

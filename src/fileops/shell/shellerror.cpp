@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 
@@ -48,42 +49,44 @@ static Outcome withReason(int err, const QString &what)
 
 Outcome readFailure(const std::string &source, int err)
 {
-    return withReason(err, QStringLiteral("Cannot copy \"%1\"").arg(displayPath(source)));
+    return withReason(err, QCoreApplication::translate("Shell", "Cannot copy \"%1\"").arg(displayPath(source)));
 }
 
 Outcome writeFailure(const std::string &destination, int err)
 {
-    return withReason(err, QStringLiteral("Cannot write \"%1\"").arg(displayPath(destination)));
+    return withReason(err, QCoreApplication::translate("Shell", "Cannot write \"%1\"").arg(displayPath(destination)));
 }
 
 Outcome contentFailure(const std::string &source, const std::string &destination, int err)
 {
-    return withReason(err,
-                      QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(displayPath(source), displayPath(destination)));
+    return withReason(err, QCoreApplication::translate("Shell", "Cannot copy \"%1\" to \"%2\"")
+                               .arg(displayPath(source), displayPath(destination)));
 }
 
 Outcome folderFailure(const std::string &folder, int err)
 {
-    return withReason(err, QStringLiteral("Cannot create the folder \"%1\"").arg(displayPath(folder)));
+    return withReason(err,
+                      QCoreApplication::translate("Shell", "Cannot create the folder \"%1\"").arg(displayPath(folder)));
 }
 
 Outcome deleteFailure(const std::string &path, int err)
 {
-    return withReason(err, QStringLiteral("Cannot delete \"%1\"").arg(displayPath(path)));
+    return withReason(err, QCoreApplication::translate("Shell", "Cannot delete \"%1\"").arg(displayPath(path)));
 }
 
 Outcome notFileOrFolder(const std::string &path)
 {
-    return Outcome::failure(
-        result::InvalidFiles,
-        QStringLiteral("Cannot copy \"%1\": it is neither a file nor a folder.").arg(displayPath(path)));
+    return Outcome::failure(result::InvalidFiles, QCoreApplication::translate(
+                                                      "Shell", "Cannot copy \"%1\": it is neither a file nor a folder.")
+                                                      .arg(displayPath(path)));
 }
 
 Outcome destinationInsideSource(const std::string &source, const std::string &destination)
 {
     return Outcome::failure(
         result::DestinationInsideSource,
-        QStringLiteral("Cannot copy \"%1\" to \"%2\": the destination folder is inside the source folder.")
+        QCoreApplication::translate("Shell",
+                                    "Cannot copy \"%1\" to \"%2\": the destination folder is inside the source folder.")
             .arg(displayPath(source), displayPath(destination)));
 }
 
@@ -91,14 +94,16 @@ Outcome sameFile(const std::string &path)
 {
     return Outcome::failure(
         result::SameFile,
-        QStringLiteral("Cannot copy \"%1\": the source and the destination are the same file.").arg(displayPath(path)));
+        QCoreApplication::translate("Shell", "Cannot copy \"%1\": the source and the destination are the same file.")
+            .arg(displayPath(path)));
 }
 
 Outcome folderOntoFile(const std::string &source, const std::string &destination)
 {
     return Outcome::failure(
         result::FolderOntoFile,
-        QStringLiteral("Cannot copy the folder \"%1\" to \"%2\": a file with that name already exists.")
+        QCoreApplication::translate("Shell",
+                                    "Cannot copy the folder \"%1\" to \"%2\": a file with that name already exists.")
             .arg(displayPath(source), displayPath(destination)));
 }
 
@@ -106,36 +111,41 @@ Outcome fileOntoFolder(const std::string &source, const std::string &destination
 {
     return Outcome::failure(
         result::FileOntoFolder,
-        QStringLiteral("Cannot copy the file \"%1\" to \"%2\": a folder with that name already exists.")
+        QCoreApplication::translate("Shell",
+                                    "Cannot copy the file \"%1\" to \"%2\": a folder with that name already exists.")
             .arg(displayPath(source), displayPath(destination)));
 }
 
 Outcome linkAtDestination(const std::string &destination)
 {
     return Outcome::failure(result::AccessDenied,
-                            QStringLiteral("Cannot copy to \"%1\": it is a link, which a copy neither replaces nor "
-                                           "writes through.")
+                            QCoreApplication::translate("Shell",
+                                                        "Cannot copy to \"%1\": it is a link, which a copy neither "
+                                                        "replaces nor writes through.")
                                 .arg(displayPath(destination)));
 }
 
 Outcome destinationReplaced(const std::string &folder)
 {
     return Outcome::failure(result::AccessDenied,
-                            QStringLiteral("Cannot copy to \"%1\": the folder was replaced while the copy was "
-                                           "prepared.")
+                            QCoreApplication::translate("Shell",
+                                                        "Cannot copy to \"%1\": the folder was replaced while the "
+                                                        "copy was prepared.")
                                 .arg(displayPath(folder)));
 }
 
 Outcome noPaths(const QString &what)
 {
-    return Outcome::failure(result::InvalidFiles, QStringLiteral("No %1 was given.").arg(what));
+    return Outcome::failure(result::InvalidFiles, QCoreApplication::translate("Shell", "No %1 was given.").arg(what));
 }
 
 Outcome destinationCount(qsizetype destinations, qsizetype sources)
 {
     return Outcome::failure(
         result::DestinationCount,
-        QStringLiteral("Cannot copy: %1 destinations were given for %2 sources.").arg(destinations).arg(sources));
+        QCoreApplication::translate("Shell", "Cannot copy: %1 destinations were given for %2 sources.")
+            .arg(destinations)
+            .arg(sources));
 }
 
 } // namespace quenlo::shell
