@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -60,6 +62,23 @@ QStyle::StandardPixmap iconFor(MsgKind kind)
     return QStyle::SP_MessageBoxInformation;
 }
 
+// Screen readers announce an alert by themselves, reading its text; a plain dialog they do not.
+QAccessibleInterface *alertInterface(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("QDialog") || object->objectName() != QLatin1String("MessageDlg"))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
+}
+
+void announceAsAlerts()
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(alertInterface);
+        installed = true;
+    }
+}
+
 // A box of our own: QMessageBox turns its close box into the escape button, and the program
 // needs closing to be an answer of its own.
 class MessageDialog : public QDialog {
@@ -71,8 +90,10 @@ public:
                          : buttons == MsgButtons::YesNo ? MsgAnswer::No
                                                         : MsgAnswer::Cancel)
     {
+        announceAsAlerts();
         setObjectName(QStringLiteral("MessageDlg"));
         setWindowTitle(caption);
+        setAccessibleDescription(text);
         setModal(true);
 
         auto *icon = new QLabel(this);
@@ -125,6 +146,12 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -415,7 +415,16 @@ bool Catalogue::hasChildren(const QModelIndex &parent) const
 
 QVariant Catalogue::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    if (role == Qt::AccessibleDescriptionRole) {
+        // A screen reader tells a program from its path and serial lines by the level.
+        int level = 1;
+        for (Id up = m_entries[idOf(index)].parent; up != kRoot; up = m_entries[up].parent)
+            ++level;
+        return QStringLiteral("уровень %1").arg(level);
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return textOf(idOf(index));
 }

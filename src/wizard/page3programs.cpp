@@ -68,6 +68,7 @@ Page3Programs::Page3Programs(QWidget *parent)
     place(Cat, 0, 184, 289, 21);
     Label3->setBuddy(Cat);
     Cat->setAccessibleName(Label3->text());
+    Cat->lineEdit()->setAccessibleName(Label3->text());
 
     Serial = control<QCheckBox>(this, "Serial", {0, 208, 113, 17}, QStringLiteral("Серийный номер"));
     Ser = control<QLineEdit>(this, "Ser", {0, 232, 289, 21});
