@@ -440,10 +440,15 @@ void TestAppDesktop::treeItemsTellTheirLevel()
     QStringList levels;
     for (int i = 0; i < tree->childCount(); ++i) {
         QAccessibleInterface *item = tree->child(i);
-        if (item->role() == QAccessible::TreeItem)
-            levels << item->text(QAccessible::Name) + ": " + item->text(QAccessible::Description);
+        if (item->role() != QAccessible::TreeItem)
+            continue;
+        const QAccessible::State state = item->state();
+        // Expanded or expandable only where it is true.
+        levels << item->text(QAccessible::Name) + ": " + item->text(QAccessible::Description)
+                      + (state.expandable ? " +" : "") + (state.expanded ? " open" : "");
     }
-    QCOMPARE(levels, (QStringList{"Editor: уровень 1", "Games\\Editor\\editor.exe: уровень 2", "No Serial: уровень 2"}));
+    QCOMPARE(levels,
+             (QStringList{"Editor: уровень 1 + open", "Games\\Editor\\editor.exe: уровень 2", "No Serial: уровень 2"}));
 }
 
 void TestAppDesktop::overCapacityInWords()

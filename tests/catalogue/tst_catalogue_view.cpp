@@ -199,6 +199,9 @@ void TestCatalogueView::expandsAndCollapsesAll()
     QVERIFY(m_view->isExpanded(tool));
     QVERIFY(m_view->isExpanded(toolPath));
     QVERIFY(m_view->visualRect(m_catalogue->entryAt(5)).isValid()); // "deep" is on screen
+    // Leaves are not "expanded", to the view nor to assistive tools.
+    QVERIFY(!m_view->isExpanded(m_catalogue->entryAt(5)));
+    QVERIFY(!m_view->isExpanded(m_catalogue->entryAt(6)));
 
     m_view->collapseAll();
     QVERIFY(!m_view->isExpanded(tool));

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <vector>
 
 namespace quenlo {
 namespace {
@@ -86,6 +87,29 @@ CatalogueView::CatalogueView(QWidget *parent)
     colours.setColor(QPalette::Inactive, QPalette::Highlight, inactiveSelectionColour());
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
     setPalette(colours);
+}
+
+void CatalogueView::expandAll()
+{
+    QAbstractItemModel *entries = model();
+    if (!entries)
+        return;
+    // With the layout pending, expand() only records each entry and the view lays out once.
+    scheduleDelayedItemsLayout();
+    std::vector<QModelIndex> parents{QModelIndex()};
+    while (!parents.empty()) {
+        const QModelIndex parent = parents.back();
+        parents.pop_back();
+        const int rows = entries->rowCount(parent);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex entry = entries->index(row, 0, parent);
+            if (entries->hasChildren(entry)) {
+                expand(entry);
+                parents.push_back(entry);
+            }
+        }
+    }
+    executeDelayedItemsLayout();
 }
 
 QColor CatalogueView::inactiveSelectionColour()

@@ -28,6 +28,10 @@ public:
     void setPopupMenu(QMenu *menu);
     QMenu *popupMenu() const { return m_popupMenu; }
 
+    // Every entry that has children expanded. Qt's own expandAll marks the leaves expanded too,
+    // which assistive tools then report.
+    void expandAll();
+
     // The selection's colour while the tree has no focus.
     static QColor inactiveSelectionColour();
 
