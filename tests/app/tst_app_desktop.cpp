@@ -449,6 +449,21 @@ void TestAppDesktop::treeItemsTellTheirLevel()
     }
     QCOMPARE(levels,
              (QStringList{"Editor: уровень 1 + open", "Games\\Editor\\editor.exe: уровень 2", "No Serial: уровень 2"}));
+
+    // Showing on page 3 only.
+    auto showing = [tree] {
+        int rows = 0;
+        for (int i = 0; i < tree->childCount(); ++i)
+            if (tree->child(i)->role() == QAccessible::TreeItem && !tree->child(i)->state().invisible)
+                ++rows;
+        return rows;
+    };
+    QCOMPARE(showing(), 3);
+    click(&form, "Next");
+    QCOMPARE(page(form), 4);
+    QCOMPARE(showing(), 0);
+    click(&form, "Prev");
+    QCOMPARE(showing(), 3);
 }
 
 void TestAppDesktop::overCapacityInWords()

@@ -112,6 +112,11 @@ void CatalogueView::expandAll()
     executeDelayedItemsLayout();
 }
 
+QRect CatalogueView::visualRect(const QModelIndex &index) const
+{
+    return isVisible() ? QTreeView::visualRect(index) : QRect();
+}
+
 QColor CatalogueView::inactiveSelectionColour()
 {
     return QColor(0xD4, 0xD0, 0xC8);

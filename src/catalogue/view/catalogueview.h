@@ -35,6 +35,10 @@ public:
     // The selection's colour while the tree has no focus.
     static QColor inactiveSelectionColour();
 
+    // No place for an entry while the tree is not on screen (another page is shown), so
+    // assistive tools do not report its rows as showing.
+    QRect visualRect(const QModelIndex &index) const override;
+
 protected:
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     void contextMenuEvent(QContextMenuEvent *event) override;
