@@ -72,6 +72,13 @@
     </message>
 </context>
 <context>
+    <name>QComboBox</name>
+    <message>
+        <source>Open the combo box selection popup</source>
+        <translation>Открыть список</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Cannot move &quot;%1&quot; to the trash. %2.</source>
@@ -210,7 +217,7 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
-    <name>quenlo::shell::ProgressWindow</name>
+    <name>quenlo::ProgressWindow</name>
     <message>
         <source>Copying</source>
         <translation>Копирование</translation>

@@ -46,7 +46,10 @@ public:
     //       text ("Disk full") when writing fails after creation; the previous file then stays.
     // load: "Cannot open file "%s". %s" (the catalogue unchanged), or the level error (the
     //       catalogue keeps the entries read before it).
+    // A link at the file's name is replaced, never written through.
     void save(const QString &path) const;
+    // The same into the open folder `folder`, as `name`; `path` names it in messages.
+    void saveAt(int folder, const QByteArray &name, const QString &path) const;
     void load(const QString &path);
     // Whether the file holds this catalogue, entry for entry (line ends and indenting aside).
     // A missing file holds an empty catalogue; an unreadable one holds none.
@@ -56,6 +59,8 @@ public:
 
     // The whole catalogue in pre-order, as the file holds it.
     filestxt::Lines lines() const;
+    // The bytes save() writes.
+    QByteArray fileBytes() const;
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;

@@ -5,8 +5,8 @@
 #include "base/error.h"
 #include "base/messagebox.h"
 #include "base/sizetext.h"
-#include "fileops/shell/progress.h"
-#include "fileops/shell/progresswindow.h"
+#include "progress/progress.h"
+#include "progress/window/progresswindow.h"
 #include "testsupport.h"
 #include "wizard/tform1.h"
 
@@ -102,9 +102,9 @@ void TestAppTranslations::fileAndShellErrors()
 
 void TestAppTranslations::progressWindow()
 {
-    shell::Progress progress;
+    Progress progress;
     progress.setTotals(100'000'000, 10);
-    shell::ProgressWindow copy(shell::OperationKind::Copy, progress, nullptr);
+    ProgressWindow copy(OperationKind::Copy, progress, nullptr);
     copy.refresh(0);
     QCOMPARE(copy.findChild<QLabel *>("estimate")->text(), QString()); // nothing to say yet
     progress.addBytes(50'000'000);
@@ -121,7 +121,7 @@ void TestAppTranslations::progressWindow()
                                                                : QStringLiteral("%1 MB/s, about 5 s left").arg(speed));
 
     // The image window's texts are the program's own: Russian under both, units included.
-    shell::ProgressWindow image(shell::OperationKind::Image, progress, nullptr);
+    ProgressWindow image(OperationKind::Image, progress, nullptr);
     QCOMPARE(image.findChild<QPushButton *>("Cancel")->text(), expect("Cancel", "Отмена"));
     QCOMPARE(image.findChild<QLabel *>("amount")->text(), QStringLiteral("Записано %1 МБ из %2 МБ").arg(half, whole));
 }

@@ -10,7 +10,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace quenlo::shell {
+namespace quenlo {
 
 class Progress;
 
@@ -48,4 +48,4 @@ private:
     RateEstimate m_rate;
 };
 
-} // namespace quenlo::shell
+} // namespace quenlo

@@ -1,6 +1,6 @@
 #include "progresswindow.h"
 
-#include "progress.h"
+#include "progress/progress.h"
 
 #include "base/sizetext.h"
 
@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace quenlo::shell {
+namespace quenlo {
 namespace {
 
 using sizetext::Language;
@@ -165,4 +165,4 @@ void ProgressWindow::reject()
     refresh();
 }
 
-} // namespace quenlo::shell
+} // namespace quenlo
