@@ -8,6 +8,8 @@ find_program(QUENLO_LRELEASE NAMES lrelease lrelease-qt6
   HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} /usr/lib/qt6/bin REQUIRED)
 find_program(QUENLO_LUPDATE NAMES lupdate lupdate-qt6
   HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} /usr/lib/qt6/bin)
+# Qt's own translations: the target Qt's, or, for a cross build whose Qt has none, the host's
+# (the same Qt version; the files are platform-neutral).
 set(QUENLO_QT_TRANSLATIONS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS} CACHE PATH
   "Where Qt's own translations (qtbase_*.qm) lie")
 
@@ -23,7 +25,10 @@ function(quenlo_add_translations target)
       DEPENDS ${ts} VERBATIM)
     set(qt_qm ${QUENLO_QT_TRANSLATIONS}/qtbase_${lang}.qm)
     if(NOT EXISTS ${qt_qm})
-      message(FATAL_ERROR "${qt_qm} is missing: run scripts/setup.sh (Debian qt6-translations-l10n)")
+      set(qt_qm /usr/share/qt6/translations/qtbase_${lang}.qm)
+    endif()
+    if(NOT EXISTS ${qt_qm})
+      message(FATAL_ERROR "qtbase_${lang}.qm is missing: run scripts/setup.sh (Debian qt6-translations-l10n)")
     endif()
     configure_file(${qt_qm} ${out}/qtbase_${lang}.qm COPYONLY)
     list(APPEND qm_files ${out}/quenlo_${lang}.qm ${out}/qtbase_${lang}.qm)
