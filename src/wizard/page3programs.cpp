@@ -111,9 +111,11 @@ Page3Programs::Page3Programs(QWidget *parent)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    // Files dropped on the path field go to the page, not into the text.
+    // Files dropped on the page's text fields go to the page, not into the text.
     setAcceptDrops(true);
     FileDir->setAcceptDrops(false);
+    for (QWidget *field : std::initializer_list<QWidget *>{Name, Ser, Cat->lineEdit()})
+        field->installEventFilter(this);
 
     connect(OpenFile, &QPushButton::clicked, this, [this] { OpenFileClick(); });
     connect(N2, &QAction::triggered, this, [this] { N2Click(); });
@@ -192,6 +194,30 @@ void Page3Programs::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     // The drag's source waits until the drop returns; a dialog must not hold it.
     QTimer::singleShot(0, this, [this, path] { DropPath(path); });
+}
+
+bool Page3Programs::eventFilter(QObject *watched, QEvent *event)
+{
+    // A dragged file, not text, over a field that takes text drops: the page's drop.
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (droppedPath(drag->mimeData()).isEmpty())
+            break;
+        if (event->type() == QEvent::Drop)
+            dropEvent(drag);
+        else if (OpenFile->isEnabled())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Page3Programs::DropPath(const QString &path)

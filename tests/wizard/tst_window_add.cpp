@@ -757,6 +757,15 @@ void TestWindowAdd::droppingFillsTheProgram()
         FileOpenDialog::setNextAnswer(f.scratch(chosen));
     QVERIFY(dropOn(f.p, f.p->TreeView1, {f.scratch(dropped)}));
     QTRY_COMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+
+    // On a field that takes typed text: the file, not its address, as the text.
+    f.p->FileDir->clear();
+    f.p->Name->clear();
+    if (!chosen.isEmpty())
+        FileOpenDialog::setNextAnswer(f.scratch(chosen));
+    QVERIFY(dropOn(f.p, f.p->Name, {f.scratch(dropped)}));
+    QTRY_COMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+    QCOMPARE(f.p->Name->text(), name);
 }
 
 void TestWindowAdd::droppingRefusedWhereOpenFileIs()
