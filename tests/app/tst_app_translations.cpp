@@ -8,6 +8,8 @@
 #include "progress/progress.h"
 #include "progress/window/progresswindow.h"
 #include "testsupport.h"
+#include "wizard/burndialog.h"
+#include "wizard/imagedialogs.h"
 #include "wizard/tform1.h"
 
 #include <QApplication>
@@ -88,7 +90,7 @@ void TestAppTranslations::messageBoxCaptionsAndButtons()
     });
     ShowErrorDisplay(QStringLiteral("x"));
     QCOMPARE(caption, QStringLiteral("Quenlo"));
-    QCOMPARE(buttons, QStringList{expect("OK", "ОК")});
+    QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
 }
 
 void TestAppTranslations::fileAndShellErrors()
@@ -141,6 +143,14 @@ void TestAppTranslations::wizardTextsUnchanged()
     MessageBoxes::setHeadless(true); // no "list" beside the test
     TForm1 form;
     MessageBoxes::setHeadless(false);
+    // The disc dialogs: the platform's buttons beside the program's own "Записать".
+    LabelDialog label(&form, "Disc");
+    // Qt writes OK in Latin letters in Russian too, and so do our boxes.
+    QCOMPARE(label.findChild<QPushButton *>("OK")->text(), QStringLiteral("OK"));
+    QCOMPARE(label.findChild<QPushButton *>("Cancel")->text(), expect("Cancel", "Отмена"));
+    BurnDialog burn(&form, {}, "Disc", {});
+    QCOMPARE(burn.findChild<QPushButton *>("OK")->text(), QStringLiteral("Записать"));
+    QCOMPARE(burn.findChild<QPushButton *>("Cancel")->text(), expect("Cancel", "Отмена"));
     QCOMPARE(form.Next->text(), QStringLiteral("Далее"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Quenlo v1.1"));
     QVERIFY(TForm1::welcomeText().startsWith(QStringLiteral("Добро пожаловать")));
