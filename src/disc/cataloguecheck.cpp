@@ -1,5 +1,7 @@
 #include "cataloguecheck.h"
 
+#include "discrules.h"
+
 #include <QFile>
 #include <sys/stat.h>
 
@@ -8,18 +10,15 @@ namespace {
 
 bool namesFileInside(const QString &discPath, const QString &folder)
 {
-    // A leading "\" is an empty category, and a doubled one reads as one, as on Windows.
-    if (discPath.startsWith(u'/') || discPath.contains(u':'))
+    // The launcher's own rule: what it refuses to start is as good as missing.
+    const discnames::EntryCheck check = discnames::checkEntry(utf16(discPath));
+    if (check.fault != discnames::EntryFault::None)
         return false;
-    const QStringList parts = discPath.split(u'\\', Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return false;
-    for (const QString &part : parts)
-        if (part == QStringLiteral("..") || part.contains(u'/'))
-            return false;
+    QString native = folder;
+    for (const std::u16string &name : check.components)
+        native += u'/' + QString::fromStdU16String(name);
     struct stat st {};
-    const QByteArray native = QFile::encodeName(folder + u'/' + parts.join(u'/'));
-    return stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return stat(QFile::encodeName(native).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace

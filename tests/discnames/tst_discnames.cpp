@@ -187,6 +187,7 @@ void TestDiscNames::jolietPaths()
     QVERIFY(!pathTooLong(19, 100)); // 19 + "/" + 100 = 120
     QVERIFY(pathTooLong(20, 100));
     QVERIFY(pathTooLong(0, 121));
+    QVERIFY(pathTooLong(17, 103)); // a name that fits, too deep
 }
 
 QTEST_APPLESS_MAIN(TestDiscNames)
