@@ -27,8 +27,9 @@ ProgramCopy programCopy(const ProgramInput &in)
 {
     const QString category = categoryFolder(in);
     if (in.singleFile)
-        return {in.fileDir, nativepath::join(nativepath::join(category, in.name), nativepath::fileName(in.fileDir))};
-    return {nativepath::folderPart(in.fileDir), nativepath::join(category, ProgramFolderName(in.fileDir))};
+        return {in.fileDir,
+                nativepath::join(nativepath::join(category, programFolder(in)), nativepath::fileName(in.fileDir))};
+    return {nativepath::folderPart(in.fileDir), nativepath::join(category, programFolder(in))};
 }
 
 QString categoryFolder(const ProgramInput &in)
