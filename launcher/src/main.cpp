@@ -3,6 +3,7 @@
 #include "disccatalogue.h"
 #include "dpi.h"
 #include "listmode.h"
+#include "loadconfig.h"
 #include "systemdlls.h"
 #include "window.h"
 
@@ -49,6 +50,8 @@ void __verbose_terminate_handler()
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
     loadSystemDlls(); // before anything can load a DLL
+    if (!loadConfig())
+        return 1;
     const DiscCatalogue catalogue = readCatalogue(moduleFolder());
     const std::wstring mode = testMode();
     if (mode == L"--list")

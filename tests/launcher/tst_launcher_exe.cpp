@@ -63,6 +63,24 @@ void TestLauncherExe::hardenedHeaders()
     QVERIFY(dump.contains(QRegularExpression(R"(^\s+DYNAMIC_BASE\s*$)", QRegularExpression::MultilineOption)));
     QVERIFY(dump.contains(QRegularExpression(R"(^\s+NX_COMPAT\s*$)", QRegularExpression::MultilineOption)));
     QVERIFY(dump.contains(QRegularExpression(R"(^\s+TERMINAL_SERVICE_AWARE\s*$)", QRegularExpression::MultilineOption)));
+    // The load-configuration directory, filled in after the link: an entry at its own section,
+    // 64 bytes as Windows XP expects in the header.
+    const auto entry =
+        QRegularExpression(R"(Entry a ([0-9a-f]{8}) ([0-9a-f]{8}) Load Configuration Directory)").match(dump);
+    QVERIFY(entry.hasMatch());
+    QCOMPARE(entry.captured(2), QStringLiteral("00000040"));
+    const auto base = QRegularExpression(R"(ImageBase\s+([0-9a-f]{8}))").match(dump);
+    QVERIFY(base.hasMatch());
+    QProcess objdump;
+    objdump.start("i686-w64-mingw32-objdump", {"-s", "-j", ".lcfg", QStringLiteral(QUENLO_LAUNCHER_EXE)});
+    QVERIFY(objdump.waitForFinished(30000));
+    // Its first line: the address, then the directory's own Size field (72, little-endian).
+    const auto first = QRegularExpression(R"(^ ([0-9a-f]+) ([0-9a-f]{8}) )", QRegularExpression::MultilineOption)
+                           .match(QString::fromLatin1(objdump.readAllStandardOutput()));
+    QVERIFY(first.hasMatch());
+    QCOMPARE(first.captured(1).toUInt(nullptr, 16),
+             base.captured(1).toUInt(nullptr, 16) + entry.captured(1).toUInt(nullptr, 16));
+    QCOMPARE(first.captured(2), QStringLiteral("48000000"));
 }
 
 QTEST_APPLESS_MAIN(TestLauncherExe)
