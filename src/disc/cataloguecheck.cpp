@@ -2,7 +2,7 @@
 
 #include "discrules.h"
 
-#include <QFile>
+#include "base/paths.h"
 #include <sys/stat.h>
 
 namespace quenlo::disc {
@@ -18,7 +18,7 @@ bool namesFileInside(const QString &discPath, const QString &folder)
     for (const std::u16string &name : check.components)
         native += u'/' + QString::fromStdU16String(name);
     struct stat st {};
-    return stat(QFile::encodeName(native).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return stat(nativepath::encode(native).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "discnames/discnames.h"
 #include "programrules.h"
 
-#include <QFile>
+#include "base/paths.h"
 
 #include <dirent.h>
 #include <set>
@@ -52,7 +52,7 @@ public:
         std::vector<std::string> folders;
         QStringList folderPaths;
         for (const std::string &name : names) {
-            const QString qname = QFile::decodeName(QByteArray::fromStdString(name));
+            const QString qname = nativepath::decode(name);
             const QString path = relative.isEmpty() ? qname : relative + u'/' + qname;
             if (const discnames::NameFault fault = discnames::nameFault(utf16(qname));
                 fault != discnames::NameFault::None) {
@@ -105,7 +105,7 @@ SourceNames offendingSourceNames(const QString &folder, qsizetype discPrefixLeng
                                  const std::function<bool(const std::string &)> &visit)
 {
     Walker walker(discPrefixLength, shown, visit);
-    walker.result.cancelled = !walker.walk(QFile::encodeName(folder).toStdString(), QString());
+    walker.result.cancelled = !walker.walk(nativepath::encode(folder), QString());
     return walker.result;
 }
 
