@@ -27,10 +27,10 @@ inline constexpr const wchar_t *kFileNotFound = L"Файл не найден: ";
 inline constexpr const wchar_t *kOutside =
     L"Программа не запущена: путь ведёт за пределы диска или через ссылку.\r\n\r\nПуть: ";
 inline constexpr const wchar_t *kShortcutRefused =
-    L"Ярлык не открыт: ярлыки этого типа с диска не запускаются.\r\n\r\nФайл: ";
+    L"Ярлык не открыт: ярлыки этого типа с диска не запускаются.\r\n\r\nФайл:\r\n";
 inline constexpr const wchar_t *kShortcutOutside =
-    L"Ярлык не открыт: он ведёт за пределы диска или к файлу, который с диска не запускается.\r\n\r\n"
-    L"Цель ярлыка: ";
+    L"Ярлык не открыт: он ведёт за пределы диска\r\nили к файлу, который с диска не запускается.\r\n\r\n"
+    L"Цель ярлыка:\r\n";
 inline constexpr const wchar_t *kWrongEncoding =
     L"Каталог программ Files.txt записан не в кодировке Windows-1251, а в %s, поэтому названия программ "
     L"были бы искажены. Программы не показаны.\r\n\r\nСохраните Files.txt в кодировке Windows-1251 (ANSI) "

@@ -174,7 +174,7 @@ bool sourceNamesFit(QWidget *owner, const ProgramInput &input, const ProgramCopy
         lines << QStringLiteral("…");
     lines << QStringLiteral("(всего: %1)").arg(found.count);
     warn(QStringLiteral("В папке программы есть имена, которые Windows не откроет с диска: "
-                        "файлы не скопированы.\n%1\n")
+                        "файлы не скопированы.\n%1")
              .arg(lines.join(u'\n')));
     return false;
 }
