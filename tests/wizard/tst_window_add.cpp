@@ -70,6 +70,26 @@ struct AddFixture : WizardFixture {
         p->Cat->setEditText(category);
     }
     void add() { clickButton("Add"); }
+    // Add with these fields is refused by one warning that says `inWarning`: nothing is copied
+    // or made, below the target folder or outside it, no record, the list and the fields stay.
+    QString lastWarning;
+    void addRefused(const QString &fileDir, const QString &name, const QString &category, const QString &inWarning)
+    {
+        const QByteArray root = QFile::encodeName(scratch(""));
+        const auto before = treeOf(root);
+        fill(fileDir, name, category);
+        add();
+        const auto shown = MessageBoxes::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
+        lastWarning = shown[0].text;
+        QVERIFY2(lastWarning.contains(inWarning), qPrintable(lastWarning));
+        QCOMPARE(treeOf(root), before);
+        QCOMPARE(p->catalogue->entryCount(), 0);
+        QCOMPARE(items(p->Cat), QStringList{"Tools"});
+        QCOMPARE(p->FileDir->text(), fileDir);
+        QCOMPARE(p->Name->text(), name);
+    }
 };
 
 } // namespace
@@ -307,19 +327,8 @@ void TestWindowAdd::namesWindowsCannotHoldRefused()
     makeFile(exe, QByteArray("MZ"));
     if (single)
         f.p->One->click();
-    const QByteArray root = QFile::encodeName(f.scratch(""));
-    const auto before = treeOf(root);
-    f.fill(exe, name, category);
-    f.add();
-    const auto shown = MessageBoxes::takeShown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
-    QVERIFY2(shown[0].text.contains(inWarning) && shown[0].text.contains("Программа не добавлена"),
-             qPrintable(shown[0].text));
-    QCOMPARE(treeOf(root), before);
-    QCOMPARE(f.p->catalogue->entryCount(), 0);
-    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
-    QCOMPARE(f.p->FileDir->text(), exe);
+    f.addRefused(exe, name, category, inWarning);
+    QVERIFY2(f.lastWarning.endsWith("Программа не добавлена. (Читайте README.TXT)"), qPrintable(f.lastWarning));
 }
 
 void TestWindowAdd::sourceWithNamesWindowsCannotHoldRefused()
@@ -328,19 +337,10 @@ void TestWindowAdd::sourceWithNamesWindowsCannotHoldRefused()
     for (const char *name : {"a.txt", "A.TXT", "Dir/x", "dir/y", "lt<x", "gt>x", "pipe|x", "quote\"x", "trail.",
                              "trail ", "CON", "NUL", "COM1", "aux.txt", "con.txt"})
         makeFile(f.source + u'/' + QString::fromUtf8(name), QByteArray("x"));
-    const QByteArray root = QFile::encodeName(f.scratch(""));
-    const auto before = treeOf(root);
-    f.fill(f.source + "/editor.exe", "Editor", "Games");
-    f.add();
-    const auto shown = MessageBoxes::takeShown();
-    QCOMPARE(shown.size(), 1);
-    const QString text = shown[0].text;
-    QVERIFY2(text.startsWith("В папке программы есть имена, которые Windows не откроет с диска"), qPrintable(text));
-    QVERIFY2(text.contains("(всего: 13)"), qPrintable(text)); // two pairs, eleven names
-    QCOMPARE(text.count(" — "), 5);
-    QCOMPARE(treeOf(root), before);
-    QCOMPARE(f.p->catalogue->entryCount(), 0);
-    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
+    f.addRefused(f.source + "/editor.exe", "Editor", "Games",
+                 "В папке программы есть имена, которые Windows не откроет с диска");
+    QVERIFY2(f.lastWarning.contains("(всего: 13)"), qPrintable(f.lastWarning)); // two pairs, eleven names
+    QCOMPARE(f.lastWarning.count(" — "), 5);
 }
 
 void TestWindowAdd::serialEntry_data()
@@ -646,19 +646,7 @@ void TestWindowAdd::destinationOutsideTheTargetRefused()
     QVERIFY(QFile::link(f.scratch("Escaped"), f.target + "/Games/Editor"));
     if (single)
         f.p->One->click();
-    const QByteArray root = QFile::encodeName(f.scratch(""));
-    const auto before = treeOf(root);
-    f.fill(f.scratch(fileDir), name, category);
-    f.add();
-    const auto shown = MessageBoxes::takeShown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
-    QVERIFY2(shown[0].text.contains(inWarning), qPrintable(shown[0].text));
-    QCOMPARE(treeOf(root), before); // nothing copied or made, in the target folder or outside
-    QCOMPARE(f.p->catalogue->entryCount(), 0);
-    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
-    QCOMPARE(f.p->FileDir->text(), f.scratch(fileDir));
-    QCOMPARE(f.p->Name->text(), name);
+    f.addRefused(f.scratch(fileDir), name, category, inWarning);
 }
 
 // A program folder someone else prepared (an unpacked archive) with a link where the copy writes.
