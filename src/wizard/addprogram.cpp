@@ -154,16 +154,28 @@ void spellAsOnDisk(ProgramInput &input)
 // cancelled the look through a large folder.
 bool sourceNamesFit(QWidget *owner, const ProgramInput &input, const ProgramCopy &copy)
 {
-    if (input.singleFile)
-        return true; // its one name is in the path entry
+    if (input.singleFile) {
+        // Its name is checked with the path entry; here only against what the folder holds.
+        const QString file = nativepath::fileName(copy.destination);
+        const QString there = spellingAmong(namesIn(nativepath::folderPart(copy.destination)), file);
+        if (there == file)
+            return true;
+        warn(QStringLiteral("В папке программы на диске уже есть «%1»: «%2» совпадает с ним без учёта регистра букв, "
+                            "файлы не скопированы.")
+                 .arg(there, file));
+        return false;
+    }
     const qsizetype prefix = input.category.size() + 1 + programFolder(input).size();
     Progress progress;
     SourceNames found;
     runWithProgress(OperationKind::Copy, progress, owner, [&] {
-        found = offendingSourceNames(copy.source, prefix, 5, [&](const std::string &folder) {
-            progress.startItem(folder);
-            return !progress.cancelRequested();
-        });
+        found = offendingSourceNames(
+            copy.source, prefix, 5,
+            [&](const std::string &folder) {
+                progress.startItem(folder);
+                return !progress.cancelRequested();
+            },
+            copy.destination);
     });
     if (found.cancelled)
         return false;

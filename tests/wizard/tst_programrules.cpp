@@ -27,6 +27,7 @@ private slots:
     void namesTheDiscCannotHold();
     void offendingNamesInTheSource();
     void sourceLookStopsWhenAsked();
+    void namesAlreadyThereInOtherCase();
 };
 
 void TestProgramRules::programFolderNameWindows_data()
@@ -332,6 +333,24 @@ void TestProgramRules::sourceLookStopsWhenAsked()
         offendingSourceNames(dir.filePath("Editor"), 12, 5, [&](const std::string &) { return ++visited < 2; });
     QVERIFY(stopped.cancelled);
     QCOMPARE(visited, 2);
+}
+
+// Copied into a program folder that is already there, "readme.txt" would land beside "README.TXT".
+void TestProgramRules::namesAlreadyThereInOtherCase()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("src/Editor"), destination = dir.filePath("Disc/Games/Editor");
+    for (const char *name : {"readme.txt", "same.txt", "data/Level1.dat", "new.txt"})
+        testing::makeFile(source + u'/' + name, QByteArray("new"));
+    for (const char *name : {"README.TXT", "same.txt", "Data/level1.dat", "other.txt"})
+        testing::makeFile(destination + u'/' + name, QByteArray("old"));
+    const SourceNames found = offendingSourceNames(source, 12, 10, {}, destination);
+    QCOMPARE(found.count, 2);
+    const QString text = found.offences.join(u'\n');
+    QVERIFY2(text.contains("readme.txt — на диске уже есть «README.TXT»"), qPrintable(text));
+    QVERIFY2(text.contains("data — на диске уже есть «Data»"), qPrintable(text));
+    QCOMPARE(offendingSourceNames(source, 12, 10, {}, dir.filePath("Disc/Games/New")).count, 0);
+    QCOMPARE(offendingSourceNames(source, 12, 10, {}).count, 0);
 }
 
 QTEST_GUILESS_MAIN(TestProgramRules)

@@ -106,6 +106,7 @@ private slots:
     void namesWindowsCannotHoldRefused_data();
     void namesWindowsCannotHoldRefused();
     void sourceWithNamesWindowsCannotHoldRefused();
+    void sourceBesideNamesInOtherCaseRefused();
     void serialEntry_data();
     void serialEntry();
     void copyUncheckedOnlyEmptiesFields();
@@ -341,6 +342,17 @@ void TestWindowAdd::sourceWithNamesWindowsCannotHoldRefused()
                  "В папке программы есть имена, которые Windows не откроет с диска");
     QVERIFY2(f.lastWarning.contains("(всего: 13)"), qPrintable(f.lastWarning)); // two pairs, eleven names
     QCOMPARE(f.lastWarning.count(" — "), 5);
+}
+
+// The program added again after its files were renamed: Windows would see one file twice.
+void TestWindowAdd::sourceBesideNamesInOtherCaseRefused()
+{
+    AddFixture f;
+    makeFile(f.target + "/Games/Editor/EDITOR.EXE", QByteArray("old"));
+    f.addRefused(f.source + "/editor.exe", "Editor", "Games", "editor.exe — на диске уже есть «EDITOR.EXE»");
+    f.p->One->click();
+    f.addRefused(f.source + "/editor.exe", "Editor", "Games", "уже есть «EDITOR.EXE»: «editor.exe» совпадает");
+    QCOMPARE(readBytes(f.target + "/Games/Editor/EDITOR.EXE"), QByteArray("old"));
 }
 
 void TestWindowAdd::serialEntry_data()

@@ -27,7 +27,7 @@ public:
         , m_visit(visit)
     {}
 
-    bool walk(const std::string &native, const QString &relative)
+    bool walk(const std::string &native, const QString &relative, const std::string &destination)
     {
         if (m_visit && !m_visit(native))
             return false;
@@ -39,13 +39,12 @@ public:
             m_onPath.erase({self.st_dev, self.st_ino});
             return true; // the copy reports what it cannot read
         }
-        std::vector<std::string> names;
-        while (const dirent *entry = readdir(listing)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(listing);
+        const std::vector<std::string> names = listed(listing);
+        std::vector<std::u16string> there; // what the destination already holds here
+        if (!destination.empty())
+            if (DIR *held = opendir(destination.c_str()))
+                for (const std::string &name : listed(held))
+                    there.push_back(utf16(nativepath::decode(name)));
 
         std::vector<std::u16string> kept;
         QStringList keptPaths;
@@ -64,7 +63,12 @@ public:
                 offend(path, QStringLiteral("путь на диске длиннее %1 знаков").arg(discnames::MaxPathLength));
                 continue;
             }
-            kept.push_back(utf16(qname));
+            const std::u16string unit = utf16(qname);
+            for (const std::u16string &held : there)
+                if (held != unit && discnames::sameName(held, unit))
+                    offend(path, QStringLiteral("на диске уже есть «%1»: совпадает без учёта регистра букв")
+                                     .arg(QString::fromStdU16String(held)));
+            kept.push_back(unit);
             keptPaths << path;
             struct stat st {};
             if (stat((native + '/' + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -76,9 +80,12 @@ public:
             for (size_t i = 1; i < group.size(); ++i)
                 offend(keptPaths[qsizetype(group[i])],
                        QStringLiteral("совпадает с «%1» без учёта регистра букв").arg(keptPaths[qsizetype(group[0])]));
-        for (size_t i = 0; i < folders.size(); ++i)
-            if (!walk(folders[i], folderPaths[qsizetype(i)]))
+        for (size_t i = 0; i < folders.size(); ++i) {
+            const std::string below =
+                destination.empty() ? std::string() : destination + '/' + nativepath::fileName(folders[i]);
+            if (!walk(folders[i], folderPaths[qsizetype(i)], below))
                 return false;
+        }
         m_onPath.erase({self.st_dev, self.st_ino});
         return true;
     }
@@ -86,6 +93,19 @@ public:
     SourceNames result;
 
 private:
+    // The names of a listing, which it closes.
+    static std::vector<std::string> listed(DIR *listing)
+    {
+        std::vector<std::string> names;
+        while (const dirent *entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(listing);
+        return names;
+    }
+
     void offend(const QString &path, const QString &rule)
     {
         if (result.offences.size() < m_shown)
@@ -102,10 +122,11 @@ private:
 } // namespace
 
 SourceNames offendingSourceNames(const QString &folder, qsizetype discPrefixLength, int shown,
-                                 const std::function<bool(const std::string &)> &visit)
+                                 const std::function<bool(const std::string &)> &visit, const QString &destination)
 {
     Walker walker(discPrefixLength, shown, visit);
-    walker.result.cancelled = !walker.walk(nativepath::encode(folder), QString());
+    walker.result.cancelled = !walker.walk(nativepath::encode(folder), QString(),
+                                           destination.isEmpty() ? std::string() : nativepath::encode(destination));
     return walker.result;
 }
 

@@ -18,8 +18,11 @@ struct SourceNames {
 // Walks `folder` as the copy does (links followed, a folder already on the way not entered
 // again): every name by the disc's rule, names equal but for case in one folder, and paths
 // longer than Joliet keeps once the folder lies `discPrefixLength` characters below the disc's
-// root. `visit` is told each folder and answers false to stop.
+// root. With a `destination` that exists, also the names that it already holds in another
+// letter case, which the copy would put beside them. `visit` is told each folder and answers
+// false to stop.
 SourceNames offendingSourceNames(const QString &folder, qsizetype discPrefixLength, int shown,
-                                 const std::function<bool(const std::string &)> &visit);
+                                 const std::function<bool(const std::string &)> &visit,
+                                 const QString &destination = QString());
 
 } // namespace quenlo
