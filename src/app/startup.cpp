@@ -8,6 +8,7 @@
 #include "ui/theme.h"
 #include "wizard/tform1.h"
 #include "accessibility.h"
+#include "translations.h"
 #include "windowskeys.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ Windows::~Windows() = default;
 void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
+    installTranslations();
     // Message boxes, file dialogs, menus and tool tips take the application's font, not a window's.
     QApplication::setFont(theme::windowFont());
     static WindowsKeys *keys = nullptr;
@@ -39,9 +41,8 @@ std::unique_ptr<Windows> startQuenlo()
     auto windows = std::make_unique<Windows>();
     windows->form = std::make_unique<TForm1>();
     TForm1 *form = windows->form.get();
-    Catalogue *catalogue = form->page3->catalogue;
     windows->openDir = std::make_unique<TOpenDir>(form->page2->BrDir, form->page2->Size,
-                                                  [catalogue](const QString &path) { catalogue->load(path); });
+                                                  [form](const QString &path) { form->LoadPreparedFolder(path); });
     form->setFolderPicker([picker = windows->openDir.get()] { picker->showPicker(); });
     QObject::connect(form, &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return windows;

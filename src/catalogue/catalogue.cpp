@@ -6,9 +6,11 @@
 #include "base/readfile.h"
 #include "catalogue/core/filestxtcore.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <string_view>
 
@@ -274,6 +276,33 @@ filestxt::Lines Catalogue::lines() const
     return lines;
 }
 
+namespace {
+
+void raiseSaveFailure(const WriteOutcome &outcome, const QString &path)
+{
+    switch (outcome.stage) {
+    case WriteOutcome::Done:
+        return;
+    case WriteOutcome::Create:
+        throw RuntimeError(cannotCreateText(path, outcome.error));
+    case WriteOutcome::Write:
+        throw RuntimeError(QCoreApplication::translate("IoError", "Cannot write file \"%1\". %2")
+                               .arg(path, ioErrorText(outcome.error, path)));
+    }
+}
+
+} // namespace
+
+void Catalogue::save(const QString &path) const
+{
+    raiseSaveFailure(replaceFileInFolder(path, fileBytes()), path);
+}
+
+void Catalogue::saveAt(int folder, const QByteArray &name, const QString &path) const
+{
+    raiseSaveFailure(replaceFileAt(folder, name, fileBytes()), path);
+}
+
 QByteArray Catalogue::fileBytes() const
 {
     // Written straight from the stored bytes: they are the file's code page already.
@@ -291,25 +320,21 @@ QByteArray Catalogue::fileBytes() const
     return bytes;
 }
 
-void Catalogue::save(const QString &path) const
-{
-    const WriteOutcome outcome = writeFileAtomically(path, fileBytes());
-    switch (outcome.stage) {
-    case WriteOutcome::Done:
-        return;
-    case WriteOutcome::Create:
-        throw RuntimeError(cannotCreateText(path, outcome.error));
-    case WriteOutcome::Write:
-        throw RuntimeError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, ioErrorText(outcome.error, path)));
-    }
-}
-
 void Catalogue::load(const QString &path)
 {
     QByteArray bytes;
     if (const int err = readWholeFile(path, bytes))
         throw RuntimeError(cannotOpenText(path, err));
     replaceBy(bytes);
+}
+
+bool Catalogue::savedIn(const QString &path) const
+{
+    QByteArray bytes;
+    if (const int err = readWholeFile(path, bytes))
+        return err == ENOENT && m_count == 0;
+    const filestxt::Parsed parsed = filestxt::parse(bytes);
+    return !parsed.levelError && parsed.lines == lines();
 }
 
 void Catalogue::loadBytes(QByteArrayView bytes)
@@ -405,7 +430,16 @@ bool Catalogue::hasChildren(const QModelIndex &parent) const
 
 QVariant Catalogue::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    if (role == Qt::AccessibleDescriptionRole) {
+        // A screen reader tells a program from its path and serial lines by the level.
+        int level = 1;
+        for (Id up = m_entries[idOf(index)].parent; up != kRoot; up = m_entries[up].parent)
+            ++level;
+        return QStringLiteral("уровень %1").arg(level);
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return textOf(idOf(index));
 }

@@ -1,7 +1,8 @@
 #include "cataloguecheck.h"
 
-#include <QFile>
-#include <sys/stat.h>
+#include "base/paths.h"
+#include "base/tempfile.h"
+#include "cataloguecheck_platform.h"
 
 namespace quenlo::disc {
 namespace {
@@ -15,14 +16,40 @@ bool namesFileInside(const QString &discPath, const QString &folder)
     if (parts.isEmpty())
         return false;
     for (const QString &part : parts)
-        if (part == QStringLiteral("..") || part.contains(u'/'))
+        if (part == QStringLiteral("..") || part.contains(u'/') || tempfile::isTemporary(nativepath::encode(part)))
             return false;
-    struct stat st {};
-    const QByteArray native = QFile::encodeName(folder + u'/' + parts.join(u'/'));
-    return stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return isRegularFileBelow(folder, parts);
 }
 
 } // namespace
+
+QStringList unlistedProgramFolders(const QStringList &discPaths, const QString &folder)
+{
+    QStringList named;      // "category/program", lower case
+    QStringList wholeNamed; // categories that hold a program's file themselves
+    for (const QString &path : discPaths) {
+        // The last part is the file's name, the others its folders; a doubled "\\" reads as one.
+        QStringList parts = path.split(u'\\');
+        parts.removeLast();
+        parts.removeAll(QString());
+        if (parts.size() >= 2)
+            named << (parts[0] + u'/' + parts[1]).toLower();
+        else if (parts.size() == 1)
+            wholeNamed << parts[0].toLower();
+    }
+
+    QStringList unlisted;
+    for (const auto &[category, programs] : categoriesAndPrograms(folder)) {
+        if (wholeNamed.contains(category.toLower()))
+            continue;
+        for (const QString &program : programs) {
+            const QString relative = category + u'/' + program;
+            if (!named.contains(relative.toLower()))
+                unlisted << relative;
+        }
+    }
+    return unlisted;
+}
 
 QStringList missingCatalogueFiles(const QStringList &discPaths, const QString &folder)
 {

@@ -1,6 +1,8 @@
 #include "discimage.h"
 
 #include "base/error.h"
+#include "base/sizetext.h"
+#include "base/tempfile.h"
 #include "discrules.h"
 #include "isomessages.h"
 #include "base/paths.h"
@@ -111,6 +113,8 @@ public:
             const char *name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
+            if (tempfile::isTemporary(name))
+                continue; // a write in progress or a killed one's leftover: never part of the disc
             names.emplace_back(name);
         }
         if (errno != 0)
@@ -167,6 +171,7 @@ public:
                 m_onPath.erase({st.st_dev, st.st_ino});
             } else {
                 ++m_files;
+                m_built.push_back({childNative, st.st_dev, st.st_ino, st.st_size, st.st_mtim});
                 if (m_progress)
                     m_progress->finishItem();
             }
@@ -200,6 +205,7 @@ public:
     }
 
     qint64 files() const { return m_files; }
+    std::vector<BuiltFile> takeBuilt() { return std::move(m_built); }
 
 private:
     static QString displayed(const QString &discPath) { return discPath.isEmpty() ? QStringLiteral("/") : discPath; }
@@ -209,6 +215,7 @@ private:
     std::set<std::pair<dev_t, ino_t>> m_onPath;
     QStringList m_longNames, m_longPaths, m_badNames, m_unreadable, m_failed;
     qint64 m_files = 0;
+    std::vector<BuiltFile> m_built;
 };
 
 } // namespace
@@ -237,6 +244,7 @@ DiscImage DiscImage::build(const QString &folder, const QString &label, Progress
     builder.walk(native, iso_image_get_root(result.m_image), QString());
     builder.refuseFaults();
     result.m_files = builder.files();
+    result.m_built = builder.takeBuilt();
 
     // The size comes from the layout libisofs makes for a stream; that first stream is kept for
     // the first reader, so the layout is not made twice.
@@ -251,6 +259,7 @@ DiscImage::DiscImage(DiscImage &&other) noexcept
     , m_size(other.m_size)
     , m_files(other.m_files)
     , m_label(std::move(other.m_label))
+    , m_built(std::move(other.m_built))
 {}
 
 DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
@@ -262,6 +271,7 @@ DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
         m_size = other.m_size;
         m_files = other.m_files;
         m_label = std::move(other.m_label);
+        m_built = std::move(other.m_built);
     }
     return *this;
 }
@@ -300,6 +310,27 @@ QStringList takeStreamProblems()
     return isomessages::take();
 }
 
+QStringList DiscImage::streamProblems() const
+{
+    QStringList problems = takeStreamProblems();
+    for (const BuiltFile &file : m_built) {
+        struct stat st {};
+        const bool same = ::stat(file.native.c_str(), &st) == 0 && st.st_dev == file.device && st.st_ino == file.inode
+                          && st.st_size == file.size && st.st_mtim.tv_sec == file.modified.tv_sec
+                          && st.st_mtim.tv_nsec == file.modified.tv_nsec;
+        if (same)
+            continue;
+        const QString path = QFile::decodeName(QByteArray::fromStdString(file.native));
+        // libisofs may have said so already, in its words that quote the path.
+        bool told = false;
+        for (const QString &problem : std::as_const(problems))
+            told = told || problem.contains(u'"' + path + u'"');
+        if (!told)
+            problems << QStringLiteral("File \"%1\" changed while the image was made").arg(path);
+    }
+    return problems;
+}
+
 qint64 capacityBytes(qint32 capacityMb)
 {
     return qint64(capacityMb) * 1000000;
@@ -309,8 +340,8 @@ void checkCapacity(qint64 imageBytes, qint64 capacityBytes)
 {
     if (imageBytes <= capacityBytes)
         return;
-    const auto mb = [](qint64 bytes) { return QString::number(double(bytes) / 1e6, 'f', 1); };
-    throw DiscError(QStringLiteral("Образ не помещается на диск: его размер %1 МБ, а ёмкость диска %2 МБ.\n"
+    const auto mb = [](qint64 bytes) { return sizetext::megabytes(bytes, sizetext::Language::Russian); };
+    throw DiscError(QStringLiteral("Образ не помещается на диск: его размер %1, а ёмкость диска %2.\n"
                                    "Размер образа больше суммы размеров файлов: в нём есть каталоги, "
                                    "и каждый файл занимает целые сектора по 2 КБ.")
                         .arg(mb(imageBytes), mb(capacityBytes)));

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/guard.h"
 #include "base/messagebox.h"
+#include "base/sizetext.h"
 #include "burndialog.h"
 #include "disc/burn/burndrive.h"
 #include "disc/burn/burnmessages.h"
@@ -43,7 +44,7 @@ QList<disc::DriveInfo> scanDrives(QWidget *owner)
 
 QString resultText(const BurnChoice &choice, qint64 size, const std::optional<disc::VerifyOutcome> &verified)
 {
-    const QString written = QStringLiteral("%1 МБ").arg(disc::megabytesUp(size));
+    const QString written = sizetext::megabytes(size, sizetext::Language::Russian);
     if (choice.simulate)
         return QStringLiteral("Пробная запись (%1) в приводе %2 прошла без ошибок. Диск не изменён.")
             .arg(written, choice.drive);
@@ -70,7 +71,7 @@ void TForm1::BurnClick()
                 BurnDialog::ask(this, drives, disc::defaultLabel(TargetDir), [this] { return scanDrives(this); });
             if (!choice)
                 return;
-            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?")))
+            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?")) || !ReportUnlistedFolders(TargetDir))
                 return;
 
             // The disc holds the folder as Finish leaves it.
@@ -121,8 +122,10 @@ void TForm1::BurnImage(const BurnChoice &choice, const disc::DiscImage &image)
         runWithProgress(OperationKind::Burn, burning, this, [&] {
             if (decision.step == disc::BurnStep::AskToBlank)
                 disc::blankDisc(*drive, burning);
-            const QByteArray sum =
-                disc::writeImage(*drive, forLibburn(image.createBurnSource()), image.size(), settings, burning);
+            // A file that changed or vanished meanwhile went onto the disc as zeros: an error,
+            // before a verify that would only agree with those zeros.
+            const QByteArray sum = disc::writeImage(*drive, forLibburn(image.createBurnSource()), image.size(),
+                                                    settings, burning, [&image] { return image.streamProblems(); });
             if (verify)
                 verified = disc::verifyImage(*drive, image.size(), sum, burning);
         });

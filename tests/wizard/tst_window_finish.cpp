@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,6 +44,19 @@ struct FinishFixture : WizardFixture {
         QCOMPARE(page(), 5);
     }
     QStringList targetFiles() const { return QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    // Back to page 4, the icon chosen, then Finish, which must close the window.
+    void finishWithIcon()
+    {
+        back();
+        p4->Ico->click();
+        FileOpenDialog::setNextAnswer(scratch("disc.ico"));
+        clickButton("Button1");
+        next();
+        QSignalSpy closed(&form(), &TForm1::closed);
+        clickButton("Finish");
+        QCOMPARE(closed.count(), 1);
+    }
 };
 
 } // namespace
@@ -62,6 +76,13 @@ private slots:
     void readOnlyAutoRunInf();
     void finishAgainAfterTheCauseIsMended();
     void folderButtonOpensTarget();
+    void closingAsksToWriteCatalogue_data();
+    void closingAsksToWriteCatalogue();
+    void closingAfterFinishAsksNothing();
+    void failedWriteOnClosingKeepsWindow();
+    void linkAtAFileIsReplacedNotFollowed_data();
+    void linkAtAFileIsReplacedNotFollowed();
+    void leftoversGoUserFilesStay();
 };
 
 void TestWindowFinish::pagesAsDesigned()
@@ -107,14 +128,7 @@ void TestWindowFinish::iconButtonFollowsCheckBox()
 void TestWindowFinish::everythingChecked()
 {
     FinishFixture f;
-    f.back();
-    f.p4->Ico->click();
-    FileOpenDialog::setNextAnswer(f.scratch("disc.ico"));
-    f.clickButton("Button1");
-    f.next();
-    QSignalSpy closed(&f.form(), &TForm1::closed);
-    f.clickButton("Finish");
-    QCOMPARE(closed.count(), 1);
+    f.finishWithIcon();
     QVERIFY(MessageBoxes::takeShown().isEmpty());
     QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt", "Icon.ico"}));
     QCOMPARE(readBytes(f.target + "/AutoRun.inf"), kAutoRunInf);
@@ -255,6 +269,150 @@ void TestWindowFinish::folderButtonOpensTarget()
     QVERIFY(recorder.requests[0].parameters.isEmpty());
     QVERIFY(!recorder.requests[0].operation.has_value());
     QVERIFY(MessageBoxes::takeShown().isEmpty());
+}
+
+void TestWindowFinish::closingAsksToWriteCatalogue_data()
+{
+    QTest::addColumn<QByteArray>("before"); // Files.txt before closing; "-" for none
+    QTest::addColumn<bool>("emptyCatalogue");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("after"); // "-" for none
+    const int yes = int(MsgAnswer::Yes), no = int(MsgAnswer::No), cancel = int(MsgAnswer::Cancel);
+    QTest::newRow("none, yes writes") << QByteArray("-") << false << yes << true << true << QByteArray("Editor\r\n");
+    QTest::newRow("none, no closes") << QByteArray("-") << false << no << true << true << QByteArray("-");
+    QTest::newRow("none, cancel stays") << QByteArray("-") << false << cancel << true << false << QByteArray("-");
+    QTest::newRow("older, yes writes") << QByteArray("Old\r\n\tA\\a.exe\r\n") << false << yes << true << true
+                                       << QByteArray("Editor\r\n");
+    QTest::newRow("older, no keeps it") << QByteArray("Old\r\n") << false << no << true << true << QByteArray("Old\r\n");
+    QTest::newRow("level error counts as older")
+        << QByteArray("Editor\r\n\t\tx\r\n") << false << cancel << true << false << QByteArray("Editor\r\n\t\tx\r\n");
+    // The same entries in other line ends are saved already.
+    QTest::newRow("same, LF") << QByteArray("Editor\n") << false << -1 << false << true << QByteArray("Editor\n");
+    QTest::newRow("nothing to save") << QByteArray("-") << true << -1 << false << true << QByteArray("-");
+}
+
+void TestWindowFinish::closingAsksToWriteCatalogue()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, emptyCatalogue);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, after);
+    FinishFixture f;
+    const QString file = f.target + "/Files.txt";
+    if (before != "-")
+        writeBytes(file, before);
+    if (emptyCatalogue)
+        f.form().page3->catalogue->clear();
+    MessageBoxes::takeShown();
+    if (answer >= 0)
+        MessageBoxes::queueAnswer(MsgAnswer(answer));
+    QSignalSpy closedSpy(&f.form(), &TForm1::closed);
+
+    f.form().close();
+
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(shown[0].buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(shown[0].kind, MsgKind::Warning);
+        QVERIFY2(shown[0].text.endsWith(QStringLiteral("Записать Files.txt сейчас?")), qPrintable(shown[0].text));
+    }
+    QCOMPARE(closedSpy.size(), closed ? 1 : 0);
+    QCOMPARE(f.form().isVisible(), !closed);
+    if (after == "-")
+        QVERIFY(!QFileInfo::exists(file));
+    else
+        QCOMPARE(readBytes(file), after);
+    // Only Finish writes the rest.
+    QVERIFY(!QFileInfo::exists(f.target + "/AutoRun.inf"));
+}
+
+void TestWindowFinish::closingAfterFinishAsksNothing()
+{
+    // Finish without the catalogue: the user chose not to write Files.txt.
+    FinishFixture f;
+    f.p4->TXT->setChecked(false);
+    MessageBoxes::takeShown();
+    QSignalSpy closedSpy(&f.form(), &TForm1::closed);
+    f.clickButton("Finish");
+    QCOMPARE(closedSpy.size(), 1);
+    QCOMPARE(MessageBoxes::takeShown().size(), 0);
+    QVERIFY(!QFileInfo::exists(f.target + "/Files.txt"));
+}
+
+void TestWindowFinish::failedWriteOnClosingKeepsWindow()
+{
+    FinishFixture f;
+    // A folder where Files.txt should go: the write fails.
+    QVERIFY(QDir().mkpath(f.target + "/Files.txt"));
+    MessageBoxes::takeShown();
+    MessageBoxes::queueAnswer(MsgAnswer::Yes);
+    QSignalSpy closedSpy(&f.form(), &TForm1::closed);
+    f.form().close();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown[1].errorDisplay);
+    QVERIFY2(shown[1].text.contains("Files.txt"), qPrintable(shown[1].text));
+    QCOMPARE(closedSpy.size(), 0);
+    QVERIFY(f.form().isVisible());
+}
+
+void TestWindowFinish::linkAtAFileIsReplacedNotFollowed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("Files.txt") << "Files.txt" << QByteArray("Editor\r\n");
+    QTest::newRow("AutoRun.inf") << "AutoRun.inf" << kAutoRunInf;
+    QTest::newRow("Autorun.exe") << "Autorun.exe" << QByteArray("MZ launcher");
+    QTest::newRow("Icon.ico") << "Icon.ico" << QByteArray("icon bytes");
+}
+
+void TestWindowFinish::linkAtAFileIsReplacedNotFollowed()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, written);
+    FinishFixture f;
+    const QString outside = f.scratch("outside");
+    QVERIFY(QDir().mkpath(outside));
+    writeBytes(outside + "/notes.txt", "precious user notes");
+    // What a clean-up in the link target's folder would have taken.
+    writeBytes(outside + "/.notes.txt.abc", "mine");
+    writeBytes(outside + "/.notes.txt.quenlo-0123456789abcdef.tmp", "mine too");
+    QVERIFY(QFile::link(outside + "/notes.txt", f.target + "/" + name));
+    f.finishWithIcon();
+
+    QCOMPARE(readBytes(outside + "/notes.txt"), QByteArray("precious user notes"));
+    QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{".notes.txt.abc", ".notes.txt.quenlo-0123456789abcdef.tmp", "notes.txt"}));
+    QCOMPARE(readBytes(outside + "/.notes.txt.abc"), QByteArray("mine"));
+    const QFileInfo there(f.target + "/" + name);
+    QVERIFY(!there.isSymLink());
+    QVERIFY(there.isFile());
+    QCOMPARE(readBytes(there.filePath()), written);
+    QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt", "Icon.ico"}));
+}
+
+void TestWindowFinish::leftoversGoUserFilesStay()
+{
+    FinishFixture f;
+    const QStringList mine{".Files.txt.bak", ".Files.txt.v1", ".AutoRun.inf.old"};
+    for (const QString &name : mine)
+        writeBytes(f.target + "/" + name, "user's");
+    // As killed saves and copies left them.
+    for (const QString &name :
+         QStringList{".Files.txt.quenlo-00000000deadbeef.tmp", ".Autorun.exe.quenlo-0123456789abcdef.tmp",
+                     ".Icon.ico.quenlo-fedcba9876543210.tmp"})
+        writeBytes(f.target + "/" + name, QByteArray(5000, 'x'));
+    f.clickButton("Finish");
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(f.targetFiles(), (QStringList{".AutoRun.inf.old", ".Files.txt.bak", ".Files.txt.v1", "AutoRun.inf",
+                                           "Autorun.exe", "Files.txt"}));
+    for (const QString &name : mine)
+        QCOMPARE(readBytes(f.target + "/" + name), QByteArray("user's"));
 }
 
 QTEST_MAIN(TestWindowFinish)

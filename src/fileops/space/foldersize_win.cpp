@@ -1,6 +1,6 @@
 #include "foldersize.h"
 
-#include "base/atomicfile.h"
+#include "base/tempfile.h"
 #include "base/cpus.h"
 #include "folderwalk_win.h"
 
@@ -8,9 +8,18 @@
 
 namespace quenlo {
 
+namespace {
+
+bool isTemporaryName(const char *name)
+{
+    return tempfile::isTemporary(name);
+}
+
+} // namespace
+
 std::uint64_t FolderSize(const QString &folder)
 {
-    return win::countFolder(folder.toStdWString(), isStaleSaveTemp, std::clamp(allowedCpus(), 1, 8));
+    return win::countFolder(folder.toStdWString(), isTemporaryName, std::clamp(allowedCpus(), 1, 8));
 }
 
 } // namespace quenlo
