@@ -3,15 +3,12 @@
 # once under each of them (<name>_<language> beside <name> for all but the first).
 # Qt reads the locale from the environment, so a locale need not be installed for it.
 # In the Windows build CTest runs it under wine (CMAKE_CROSSCOMPILING_EMULATOR), in the prefix
-# that the wineprefix test makes.
+# that the wineprefix test makes, under the prefix's one locale.
 function(quenlo_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LOCALES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test quenlo_testsupport ${T_LIBS})
-  if(WIN32)
-    quenlo_link_offscreen(${name})
-  endif()
-  if(NOT T_LOCALES)
+  if(NOT T_LOCALES OR WIN32)
     set(T_LOCALES C.UTF-8)
   endif()
   set(first TRUE)
@@ -33,6 +30,9 @@ function(quenlo_add_test name)
       set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wineprefix)
     endif()
   endforeach()
+  if(WIN32)
+    quenlo_link_offscreen(${name})
+  endif()
 endfunction()
 
 # Static Qt links only the platform plugins it is told to; the tests run on the offscreen one.

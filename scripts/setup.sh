@@ -2,8 +2,8 @@
 # Installs what a fresh Debian 12 machine lacks to build and test Quenlo.
 #   setup.sh          everything: build, launcher, disc image, burning, tests, packages
 #   setup.sh --run    only what building and running the wizard needs
-#   setup.sh --windows  only what building quenlo.exe needs (scripts/build-windows.sh)
 #   setup.sh --package  that, and the tools that build the .deb and the archive
+#   setup.sh --windows  only what building quenlo.exe needs (scripts/build-windows.sh)
 set -euo pipefail
 
 run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-l10n-tools
@@ -11,19 +11,19 @@ run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-l10n-
      fonts-liberation2 fonts-dejavu-core xdg-utils
      g++-mingw-w64-i686 binutils-mingw-w64-i686
      pkg-config libisofs-dev libburn-dev libxxhash-dev)
-# quenlo.exe: Qt is built from Debian's source package with the POSIX-thread mingw compiler.
-windows=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-l10n-tools dpkg-dev xz-utils
-         g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686)
 packaging=(dpkg-dev fakeroot file)
+# quenlo.exe: Qt is built from Debian's source package with the POSIX-thread mingw compiler.
+windows=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils
+         g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686)
 tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage
-       wine wine32:i386 wine64 xdotool lintian desktop-file-utils
-       g++-mingw-w64-x86-64-posix)
+       wine wine32:i386 wine64 xdotool lintian desktop-file-utils)
 
+packages=("${run[@]}")
 case "${1:-}" in
-  --run) packages=("${run[@]}") ;;
+  --run) ;;
+  --package) packages+=("${packaging[@]}") ;;
   --windows) packages=("${windows[@]}") ;;
-  --package) packages=("${run[@]}" "${packaging[@]}") ;;
-  *) packages=("${run[@]}" "${windows[@]}" "${packaging[@]}" "${tests[@]}") ;;
+  *) packages+=("${packaging[@]}" "${windows[@]}" "${tests[@]}") ;;
 esac
 
 sudo=""

@@ -5,6 +5,8 @@
 #include "base/atomicfile.h"
 #include "base/copyfile.h"
 #include "base/error.h"
+#include "base/fd.h"
+#include "base/openfolder.h"
 #include "base/readfile.h"
 #include "picker/drivelist.h"
 #include "picker/folderlist.h"
@@ -166,7 +168,7 @@ void TestWindowsPlatform::saveReplacesWholeAndLeavesNoTemporary()
     const QString path = scratch("Files.txt");
     writeBytes(path, QByteArray(5000, 'x'));
     // A temporary file of a killed earlier write, and a file that only looks like one.
-    writeBytes(scratch(".Files.txt.1a2b"), "stale");
+    writeBytes(scratch(".Files.txt.quenlo-0123456789abcdef.tmp"), "stale");
     writeBytes(scratch(".Files.txt.keep-me"), "mine");
 
     const QByteArray bytes = randomBytes(300000, 7);
@@ -236,17 +238,19 @@ void TestWindowsPlatform::copyNeverReplaces()
     writeBytes(scratch("Autorun.exe"), launcher);
     QVERIFY(QDir().mkpath(scratch("Disc")));
 
-    QVERIFY(copyFileWithoutReplacing(scratch("Autorun.exe"), scratch(R"(Disc\Autorun.exe)")));
+    const Fd disc = openFolderForNames(scratch("Disc"));
+    QVERIFY(disc.valid());
+    QVERIFY(copyFileWithoutReplacing(scratch("Autorun.exe"), disc.get(), "Autorun.exe"));
     QCOMPARE(readBytes(scratch(R"(Disc\Autorun.exe)")), launcher);
 
     // A second copy of another file leaves the first one as it is.
     writeBytes(scratch("Other.exe"), "other");
-    QVERIFY(!copyFileWithoutReplacing(scratch("Other.exe"), scratch(R"(Disc\Autorun.exe)")));
+    QVERIFY(!copyFileWithoutReplacing(scratch("Other.exe"), disc.get(), "Autorun.exe"));
     QCOMPARE(readBytes(scratch(R"(Disc\Autorun.exe)")), launcher);
 
     // Neither a missing source nor a folder is copied.
-    QVERIFY(!copyFileWithoutReplacing(scratch("missing.ico"), scratch(R"(Disc\Icon.ico)")));
-    QVERIFY(!copyFileWithoutReplacing(scratch("Disc"), scratch(R"(Disc\Icon.ico)")));
+    QVERIFY(!copyFileWithoutReplacing(scratch("missing.ico"), disc.get(), "Icon.ico"));
+    QVERIFY(!copyFileWithoutReplacing(scratch("Disc"), disc.get(), "Icon.ico"));
     QCOMPARE(namesIn(scratch("Disc")), QStringList{"Autorun.exe"});
 }
 
