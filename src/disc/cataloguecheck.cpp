@@ -3,22 +3,25 @@
 #include "base/paths.h"
 #include "base/tempfile.h"
 #include "cataloguecheck_platform.h"
+#include "discrules.h"
 
 namespace quenlo::disc {
 namespace {
 
 bool namesFileInside(const QString &discPath, const QString &folder)
 {
-    // A leading "\" is an empty category, and a doubled one reads as one, as on Windows.
-    if (discPath.startsWith(u'/') || discPath.contains(u':'))
+    // The launcher's own rule: what it refuses to start is as good as missing.
+    const discnames::EntryCheck check = discnames::checkEntry(utf16(discPath));
+    if (check.fault != discnames::EntryFault::None)
         return false;
-    const QStringList parts = discPath.split(u'\\', Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return false;
-    for (const QString &part : parts)
-        if (part == QStringLiteral("..") || part.contains(u'/') || tempfile::isTemporary(nativepath::encode(part)))
+    QStringList parts;
+    for (const std::u16string &name : check.components) {
+        const QString part = QString::fromStdU16String(name);
+        if (tempfile::isTemporary(nativepath::encode(part)))
             return false;
-    return isRegularFileBelow(folder, parts);
+        parts << part;
+    }
+    return !parts.isEmpty() && isRegularFileBelow(folder, parts);
 }
 
 } // namespace
