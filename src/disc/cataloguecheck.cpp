@@ -21,7 +21,7 @@ bool namesFileInside(const QString &discPath, const QString &folder)
             return false;
         parts << part;
     }
-    return isRegularFileBelow(folder, parts);
+    return !parts.isEmpty() && isRegularFileBelow(folder, parts);
 }
 
 } // namespace

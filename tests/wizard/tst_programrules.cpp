@@ -293,6 +293,9 @@ void TestProgramRules::namesTheDiscCannotHold()
 
 void TestProgramRules::offendingNamesInTheSource()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the source's names here are ones that Windows itself cannot create");
+#endif
     QTemporaryDir dir;
     const QString source = dir.filePath("Editor");
     for (const char *name :
@@ -329,6 +332,9 @@ void TestProgramRules::offendingNamesInTheSource()
 
 void TestProgramRules::sourceLookStopsWhenAsked()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the source's names here are ones that Windows itself cannot create");
+#endif
     QTemporaryDir dir;
     testing::makeFile(dir.filePath("Editor/a/b/c/CON"), QByteArray("x"));
     int visited = 0;
