@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -119,38 +120,48 @@ void writeImageFile(const DiscImage &image, const QString &output, shell::Progre
     BurnSourcePtr source = image.createBurnSource();
     burn_source *src = source.get();
     const auto readBlock = src->read ? src->read : src->read_xt;
-    // Read one sector at a time (larger reads have lost the image's tail); write in large
-    // pieces, as one system call per sector costs more than the image itself.
-    constexpr int sector = 2048;
-    std::vector<unsigned char> buffer(512 * sector);
-    size_t filled = 0;
-    qint64 written = 0;
-    const auto flush = [&] {
-        try {
-            file.write(buffer.data(), filled);
-        } catch (...) {
-            src->cancel(src);
-            throw;
-        }
-        progress.addBytes(qint64(filled));
-        written += qint64(filled);
-        filled = 0;
+    const auto readFailure = [&] {
+        return DiscError(QStringLiteral("Образ «%1» не записан: не удалось прочитать файлы папки.").arg(output));
     };
-    for (;;) {
+    // The stream ends a read that runs past its last byte with nothing, even when part of the
+    // piece had arrived: the last read asks for exactly what is left.
+    const qint64 total = image.size();
+    std::vector<unsigned char> buffer(size_t(std::min<qint64>(kImageReadBytes, std::max<qint64>(total, 1))));
+    qint64 written = 0;
+    while (written < total) {
         if (progress.cancelRequested()) {
             src->cancel(src);
             throw DiscCancelled();
         }
-        const int n = readBlock(src, buffer.data() + filled, sector);
-        if (n == 0)
-            break;
-        if (n < 0)
-            throw DiscError(QStringLiteral("Образ «%1» не записан: не удалось прочитать файлы папки.").arg(output));
-        filled += size_t(n);
-        if (filled + sector > buffer.size())
-            flush();
+        const int want = int(std::min<qint64>(qint64(buffer.size()), total - written));
+        int filled = 0;
+        while (filled < want) {
+            const int n = readBlock(src, buffer.data() + filled, want - filled);
+            if (n < 0)
+                throw readFailure();
+            if (n == 0)
+                break;
+            filled += n;
+        }
+        try {
+            file.write(buffer.data(), size_t(filled));
+        } catch (...) {
+            src->cancel(src);
+            throw;
+        }
+        progress.addBytes(filled);
+        written += filled;
+        if (filled < want)
+            break; // ended early; told below
     }
-    flush();
+    // A stream longer than the layout said would be just as wrong as a short one.
+    if (written == total) {
+        unsigned char probe[2048];
+        const int n = readBlock(src, probe, int(sizeof probe));
+        if (n < 0)
+            throw readFailure();
+        written += n;
+    }
     if (written != image.size())
         throw DiscError(QStringLiteral("Образ «%1» не записан: получено %2 байт вместо %3; файлы папки, видимо, "
                                        "изменились во время записи.")
