@@ -1,11 +1,12 @@
 #include "copyfile.h"
 
+#include "contentcopy.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,24 +32,8 @@ bool copyFileWithoutReplacing(const QString &source, const QString &destination)
         ::close(in);
         return false;
     }
-    bool ok = true;
-    off_t remaining = st.st_size;
-    while (ok && remaining > 0) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(remaining), 0);
-        if (n > 0)
-            remaining -= n;
-        else if (n == 0)
-            break;
-        else if (errno == EXDEV || errno == ENOSYS || errno == EINVAL) {
-            const ssize_t m = ::sendfile(out, in, nullptr, size_t(remaining));
-            if (m > 0)
-                remaining -= m;
-            else
-                ok = false;
-        } else if (errno != EINTR) {
-            ok = false;
-        }
-    }
+    int err = 0;
+    bool ok = ContentCopier().copy(in, out, st, err) == ContentCopier::Result::Done;
     ok = ::close(out) == 0 && ok;
     ::close(in);
     // link() fails when the name exists, so an existing file is never replaced.
