@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +36,10 @@ QString writeFailure(const QString &output, int err)
         return QStringLiteral("Образ «%1» не записан: %2.").arg(output, systemErrorText(err));
     }
 }
+
+// Larger writes made the kernel build large page-cache folios, which cost more than twice the
+// system time per GB here (ext4); the stream is still read in large pieces.
+constexpr size_t kWriteBytes = 32 << 10;
 
 // The temporary file beside the output; removed unless kept.
 class TemporaryImage {
@@ -62,7 +68,7 @@ public:
     void write(const unsigned char *data, size_t size)
     {
         while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, size);
+            const ssize_t n = ::write(m_fd, data, std::min(size, kWriteBytes));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -88,6 +94,20 @@ private:
     int m_fd = -1;
     bool m_kept = false;
 };
+
+// The library's thread hands the stream over a sector at a time and wakes a waiting reader for
+// each one: waiting for a whole piece keeps both threads off its lock. Bounded, so a stalled
+// stream is still read (and its end or failure seen) rather than waited for.
+void awaitPiece(burn_source *src, size_t want, const shell::Progress &progress)
+{
+    for (int i = 0; i < 2000 && !progress.cancelRequested(); ++i) {
+        size_t capacity = 0;
+        size_t free = 0;
+        if (iso_ring_buffer_get_status(src, &capacity, &free) != 1 || capacity - free >= std::min(want, capacity))
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
 
 QString canonical(const QString &path)
 {
@@ -134,6 +154,7 @@ void writeImageFile(const DiscImage &image, const QString &output, shell::Progre
             throw DiscCancelled();
         }
         const int want = int(std::min<qint64>(qint64(buffer.size()), total - written));
+        awaitPiece(src, size_t(want), progress);
         int filled = 0;
         while (filled < want) {
             const int n = readBlock(src, buffer.data() + filled, want - filled);
