@@ -274,7 +274,33 @@ filestxt::Lines Catalogue::lines() const
     return lines;
 }
 
+namespace {
+
+void raiseSaveFailure(const WriteOutcome &outcome, const QString &path)
+{
+    switch (outcome.stage) {
+    case WriteOutcome::Done:
+        return;
+    case WriteOutcome::Create:
+        throw RuntimeError(cannotCreateText(path, outcome.error));
+    case WriteOutcome::Write:
+        throw RuntimeError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, ioErrorText(outcome.error, path)));
+    }
+}
+
+} // namespace
+
 void Catalogue::save(const QString &path) const
+{
+    raiseSaveFailure(replaceFileInFolder(path, fileBytes()), path);
+}
+
+void Catalogue::saveAt(int folder, const QByteArray &name, const QString &path) const
+{
+    raiseSaveFailure(replaceFileAt(folder, name, fileBytes()), path);
+}
+
+QByteArray Catalogue::fileBytes() const
 {
     // Written straight from the stored bytes: they are the file's code page already.
     qsizetype size = 0;
@@ -288,16 +314,7 @@ void Catalogue::save(const QString &path) const
         out = std::copy(text.begin(), text.end(), out);
         out = filestxt::core::writeLineEnd(out);
     });
-
-    const WriteOutcome outcome = writeFileAtomically(path, bytes);
-    switch (outcome.stage) {
-    case WriteOutcome::Done:
-        return;
-    case WriteOutcome::Create:
-        throw RuntimeError(cannotCreateText(path, outcome.error));
-    case WriteOutcome::Write:
-        throw RuntimeError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, ioErrorText(outcome.error, path)));
-    }
+    return bytes;
 }
 
 void Catalogue::load(const QString &path)
@@ -341,9 +358,7 @@ void Catalogue::replaceBy(QByteArrayView bytes)
                 path.push_back(id);
             });
         if (error)
-            levelError =
-                filestxt::LevelError{qsizetype(error->level),
-                                     cp1251::decode(QByteArrayView(error->text.data(), qsizetype(error->text.size())))};
+            levelError = filestxt::LevelError::from(*error);
 
         // Each parent's run of children, laid out once the counts are known.
         size_t runs = 0;
@@ -364,7 +379,7 @@ void Catalogue::replaceBy(QByteArrayView bytes)
     endReset.dismiss();
     endResetModel();
     if (levelError)
-        throw RuntimeError(levelError->message());
+        throw RuntimeError(levelError->message);
 }
 
 QModelIndex Catalogue::index(int row, int column, const QModelIndex &parent) const

@@ -46,13 +46,18 @@ public:
     //       text ("Disk full") when writing fails after creation; the previous file then stays.
     // load: "Cannot open file "%s". %s" (the catalogue unchanged), or the level error (the
     //       catalogue keeps the entries read before it).
+    // A link at the file's name is replaced, never written through.
     void save(const QString &path) const;
+    // The same into the open folder `folder`, as `name`; `path` names it in messages.
+    void saveAt(int folder, const QByteArray &name, const QString &path) const;
     void load(const QString &path);
     // Replaces the catalogue by what the bytes of a file hold; raises the level error.
     void loadBytes(QByteArrayView bytes);
 
     // The whole catalogue in pre-order, as the file holds it.
     filestxt::Lines lines() const;
+    // The bytes save() writes.
+    QByteArray fileBytes() const;
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;

@@ -4,7 +4,7 @@
 // (Linux), made by libisofs. No widgets here; every refusal is a DiscError whose text (Russian)
 // is ready for a message box.
 //
-// How the burner uses it, on a worker thread under shell::runWithProgress like writeImageFile:
+// How the burner uses it, on a worker thread under runWithProgress like writeImageFile:
 //
 //   disc::DiscImage image = disc::DiscImage::build(folder, label, &progress); // walks + checks
 //   disc::checkCapacity(image.size(), capacityBytes);                         // if it wants to
@@ -13,34 +13,34 @@
 //   source.reset();                                          // ours goes; libburn's stays
 //   ... burn, feeding progress.addBytes() from burn_drive_get_status(); on progress
 //   .cancelRequested() call burn_drive_cancel() ...
-//   if (!disc::takeStreamProblems().isEmpty()) -> the disc holds zeros for a changed file
+//   if (!image.streamProblems().isEmpty()) -> the disc holds zeros for a changed file
 //
 // build() refuses (DiscError) a missing or unreadable folder, a name or path that Joliet would
 // cut or change, and a label that cannot be stored. size() is the exact byte count of the image,
 // sectors and directories included: a source delivers exactly that many bytes.
 // A DiscImage may be moved, not copied; use it from one thread at a time.
 
-#include "fileops/shell/progress.h"
+#include "base/error.h"
+#include "progress/progress.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 struct burn_source;
 struct Iso_Image;
 
 namespace quenlo::disc {
 
-// A refusal or failure, with the text the user is shown.
-class DiscError : public std::exception {
+// A refusal or failure of the image, with the text the user is shown. Its own type so that the
+// image's callers answer it with a message box, while other run-time errors reach the error
+// display.
+class DiscError : public RuntimeError {
 public:
-    explicit DiscError(QString message);
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using RuntimeError::RuntimeError;
 };
 
 // A cancel asked for through the Progress; the partial work is already undone.
@@ -58,13 +58,22 @@ struct BurnSourceRelease {
 };
 using BurnSourcePtr = std::unique_ptr<burn_source, BurnSourceRelease>;
 
+// A file as it was when it went into the image tree.
+struct BuiltFile {
+    std::string native;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+};
+
 class DiscImage {
 public:
     // Walks `folder` (native path) into an image tree named `label` (see volumelabel.h). Links
     // are followed, as the disc needs real files; a folder already on the current path is not
     // entered again. `progress`, when given, gets each folder as the current item, every file
     // counted as an item, and its cancel is honoured (DiscCancelled).
-    static DiscImage build(const QString &folder, const QString &label, shell::Progress *progress = nullptr);
+    static DiscImage build(const QString &folder, const QString &label, Progress *progress = nullptr);
 
     DiscImage(DiscImage &&) noexcept;
     DiscImage &operator=(DiscImage &&) noexcept;
@@ -79,9 +88,14 @@ public:
     // hands out the one made for size(), already under way). Read it with read_xt (or read for
     // version 0) in pieces of any size, but never past size(): a read that runs past the end
     // returns 0 and drops the bytes it had. Stop early with its cancel(). After the last byte, ask
-    // takeStreamProblems(): the stream itself never fails for a file that changed meanwhile.
+    // streamProblems(): the stream itself never fails for a file that changed meanwhile.
     // One stream at a time.
     BurnSourcePtr createBurnSource() const;
+
+    // After the last byte of a stream: the files that did not go into it as they were when the
+    // image was built. libisofs' own report (takeStreamProblems()), and every file whose size,
+    // time or identity differs now; a file cut short while the stream read it is only found so.
+    QStringList streamProblems() const;
 
 private:
     DiscImage() = default;
@@ -92,6 +106,7 @@ private:
     qint64 m_size = 0;
     qint64 m_files = 0;
     QString m_label;
+    std::vector<BuiltFile> m_built;
 };
 
 // What went wrong while the current stream was generated, in libisofs' (English) words: a file

@@ -1,7 +1,10 @@
 #include "imagefile.h"
 
 #include "base/error.h"
+#include "base/fd.h"
+#include "base/tempfile.h"
 #include "discrules.h"
+#include "base/paths.h"
 
 #include <libisofs/libisofs.h>
 
@@ -41,34 +44,28 @@ QString writeFailure(const QString &output, int err)
 // system time per GB here (ext4); the stream is still read in large pieces.
 constexpr size_t kWriteBytes = 32 << 10;
 
-// The temporary file beside the output; removed unless kept.
+// The temporary file beside the output, made and renamed through the output's folder held
+// open, so that a folder shared with others cannot redirect it; removed unless landed.
 class TemporaryImage {
 public:
     explicit TemporaryImage(const QString &output)
         : m_output(output)
     {
         const QFileInfo info(output);
-        m_path = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
-        m_fd = mkostemp(m_path.data(), O_CLOEXEC);
-        if (m_fd < 0)
+        m_folder = Fd(::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!m_folder.valid())
             throw DiscError(writeFailure(output, errno));
-        // mkstemp leaves it private; an image is an ordinary file like any other.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(m_fd, 0666 & ~mask);
-    }
-    ~TemporaryImage()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-        if (!m_kept)
-            unlink(m_path.constData());
+        m_name = QFile::encodeName(info.fileName()).toStdString();
+        // What a killed write of this image left: of this name only, the folder may be shared.
+        tempfile::removeLeftovers(m_folder.get(), m_name);
+        if (const int err = m_file.create(m_folder.get(), m_name, 0666))
+            throw DiscError(writeFailure(output, err));
     }
 
     void write(const unsigned char *data, size_t size)
     {
         while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, std::min(size, kWriteBytes));
+            const ssize_t n = ::write(m_file.fd(), data, std::min(size, kWriteBytes));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -79,26 +76,26 @@ public:
         }
     }
 
+    // A link at the output's name is replaced, never written through.
     void commit()
     {
-        if (fsync(m_fd) != 0 || close(std::exchange(m_fd, -1)) != 0)
+        if (fsync(m_file.fd()) != 0)
             throw DiscError(writeFailure(m_output, errno));
-        if (rename(m_path.constData(), QFile::encodeName(m_output).constData()) != 0)
-            throw DiscError(writeFailure(m_output, errno));
-        m_kept = true;
+        if (const int err = m_file.land(true))
+            throw DiscError(writeFailure(m_output, err));
     }
 
 private:
     QString m_output;
-    QByteArray m_path;
-    int m_fd = -1;
-    bool m_kept = false;
+    Fd m_folder;
+    std::string m_name;
+    tempfile::TempFile m_file;
 };
 
 // The library's thread hands the stream over a sector at a time and wakes a waiting reader for
 // each one: waiting for a whole piece keeps both threads off its lock. Bounded, so a stalled
 // stream is still read (and its end or failure seen) rather than waited for.
-void awaitPiece(burn_source *src, size_t want, const shell::Progress &progress)
+void awaitPiece(burn_source *src, size_t want, const Progress &progress)
 {
     for (int i = 0; i < 2000 && !progress.cancelRequested(); ++i) {
         size_t capacity = 0;
@@ -131,10 +128,10 @@ void checkOutput(const QString &output, const QString &folder)
                             .arg(folder));
 }
 
-void writeImageFile(const DiscImage &image, const QString &output, shell::Progress &progress)
+void writeImageFile(const DiscImage &image, const QString &output, Progress &progress)
 {
     progress.setTotals(image.size(), 1);
-    progress.startItem(QFile::encodeName(output).toStdString());
+    progress.startItem(nativepath::encode(output));
     TemporaryImage file(output);
 
     BurnSourcePtr source = image.createBurnSource();
@@ -190,7 +187,7 @@ void writeImageFile(const DiscImage &image, const QString &output, shell::Progre
                             .arg(written)
                             .arg(image.size()));
     // A file that changed or vanished meanwhile was filled up with zeros: that image is wrong.
-    if (const QStringList problems = takeStreamProblems(); !problems.isEmpty())
+    if (const QStringList problems = image.streamProblems(); !problems.isEmpty())
         throw DiscError(QStringLiteral("Образ «%1» не записан: файлы папки изменились во время записи.\n\n%2")
                             .arg(output, listFew(problems)));
     file.commit();

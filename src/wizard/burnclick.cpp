@@ -9,7 +9,7 @@
 #include "disc/burn/burnwriter.h"
 #include "disc/discimage.h"
 #include "disc/discrules.h"
-#include "fileops/shell/operationrunner.h"
+#include "progress/window/operationrunner.h"
 #include "tform1.h"
 
 #include <memory>
@@ -29,9 +29,9 @@ burn::burn_source *forLibburn(disc::BurnSourcePtr source)
 template <typename Work>
 void whileShowing(QWidget *owner, const QString &stage, Work work)
 {
-    shell::Progress progress;
+    Progress progress;
     progress.startItem(stage.toStdString());
-    shell::runWithProgress(shell::OperationKind::Burn, progress, owner, work);
+    runWithProgress(OperationKind::Burn, progress, owner, work);
 }
 
 QList<disc::DriveInfo> scanDrives(QWidget *owner)
@@ -70,16 +70,16 @@ void TForm1::BurnClick()
                 BurnDialog::ask(this, drives, disc::defaultLabel(TargetDir), [this] { return scanDrives(this); });
             if (!choice)
                 return;
-            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?")))
+            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?")) || !ReportUnlistedFolders(TargetDir))
                 return;
 
             // The disc holds the folder as Finish leaves it.
             WriteFinishingFiles();
 
-            shell::Progress preparing;
+            Progress preparing;
             std::optional<disc::DiscImage> image;
-            shell::runWithProgress(shell::OperationKind::Burn, preparing, this,
-                                   [&] { image.emplace(disc::DiscImage::build(TargetDir, choice->label, &preparing)); });
+            runWithProgress(OperationKind::Burn, preparing, this,
+                            [&] { image.emplace(disc::DiscImage::build(TargetDir, choice->label, &preparing)); });
 
             BurnImage(*choice, *image);
         } catch (const disc::DiscCancelled &cancelled) {
@@ -115,14 +115,16 @@ void TForm1::BurnImage(const BurnChoice &choice, const disc::DiscImage &image)
         settings.simulate = choice.simulate;
         const bool verify = choice.verify && !choice.simulate && loaded.medium.readable;
         std::optional<disc::VerifyOutcome> verified;
-        shell::Progress burning;
+        Progress burning;
         // Whatever happens from here on, the tray opens at the end, before the result is shown.
         drive->setEjectOnRelease(true);
-        shell::runWithProgress(shell::OperationKind::Burn, burning, this, [&] {
+        runWithProgress(OperationKind::Burn, burning, this, [&] {
             if (decision.step == disc::BurnStep::AskToBlank)
                 disc::blankDisc(*drive, burning);
-            const QByteArray sum =
-                disc::writeImage(*drive, forLibburn(image.createBurnSource()), image.size(), settings, burning);
+            // A file that changed or vanished meanwhile went onto the disc as zeros: an error,
+            // before a verify that would only agree with those zeros.
+            const QByteArray sum = disc::writeImage(*drive, forLibburn(image.createBurnSource()), image.size(),
+                                                    settings, burning, [&image] { return image.streamProblems(); });
             if (verify)
                 verified = disc::verifyImage(*drive, image.size(), sum, burning);
         });

@@ -2,8 +2,10 @@
 // cancel or a full disk that leaves nothing under the chosen name.
 #include "disc/discimage.h"
 #include "disc/imagefile.h"
+#include "base/tempfile.h"
 #include "isoreader.h"
 #include "shellfixtures.h"
+#include "stoppedprocess.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -13,7 +15,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace quenlo;
 using namespace quenlo::disc;
@@ -47,6 +51,8 @@ private slots:
     void sizeIsTheExactFileSize();
     void tailAfterTheLastWholePieceArrives_data();
     void tailAfterTheLastWholePieceArrives();
+    void imageModeFollowsUmask_data();
+    void imageModeFollowsUmask();
     void refusesNamesThatWouldBeCut_data();
     void refusesNamesThatWouldBeCut();
     void longestNamesAndPathsArrive();
@@ -57,6 +63,9 @@ private slots:
     void cancelLeavesNothing();
     void fullDiskLeavesNothing();
     void fileChangedMeanwhileIsNoImage();
+    void fileCutWhileItIsReadIsNoImage();
+    void killedWriteLeavesOnlyATemporary();
+    void linkAtTheOutputIsReplacedNotFollowed();
     void linkBackUpIsNotEnteredAgain();
     void missingFolderAndBadLabelRefused();
 };
@@ -77,7 +86,7 @@ void TestDiscImage::readsBackWithOtherTools()
         makeFile(folder + u'/' + it.key(), it.value());
 
     const QString output = dir.filePath("disc.iso");
-    shell::Progress progress;
+    Progress progress;
     const DiscImage image = DiscImage::build(folder, "Мой disk 2026", &progress);
     QCOMPARE(image.fileCount(), qint64(files.size()));
     writeImageFile(image, output, progress);
@@ -119,7 +128,7 @@ void TestDiscImage::sizeIsTheExactFileSize()
     // The first stream is the one made for the size; a second is made anew: both whole.
     for (const QString name : {"first.iso", "second.iso"}) {
         const QString output = dir.filePath(name);
-        shell::Progress progress;
+        Progress progress;
         writeImageFile(image, output, progress);
         QCOMPARE(QFileInfo(output).size(), image.size());
         QCOMPARE(iso::jolietFile(output, "/Cat3/Prog/p39.exe"), randomBytes(39 * 1000 + 1, 39));
@@ -151,11 +160,40 @@ void TestDiscImage::tailAfterTheLastWholePieceArrives()
     const DiscImage image = DiscImage::build(folder, "Disc");
     QCOMPARE(image.size() / sector % piece, sectorsPast);
     const QString output = dir.filePath("disc.iso");
-    shell::Progress progress;
+    Progress progress;
     writeImageFile(image, output, progress);
     QCOMPARE(QFileInfo(output).size(), image.size());
     QCOMPARE(iso::volumeBytes(output), image.size());
     QCOMPARE(iso::jolietFile(output, name), contents);
+}
+
+void TestDiscImage::imageModeFollowsUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("027") << 027 << 0640;
+    QTest::newRow("077") << 077 << 0600;
+}
+
+// An image is an ordinary file: the permissions any new file gets, not the temporary file's.
+void TestDiscImage::imageModeFollowsUmask()
+{
+    QFETCH(int, mask);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    makeFile(dir.filePath("Disc/Cat/Prog/p.exe"), "x");
+    const DiscImage image = DiscImage::build(dir.filePath("Disc"), "Disc");
+    const mode_t before = ::umask(mode_t(mask));
+    const auto restore = qScopeGuard([&] { ::umask(before); });
+    Progress progress;
+    writeImageFile(image, dir.filePath("disc.iso"), progress);
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(dir.filePath("disc.iso")).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    // Reading it did not change it.
+    QCOMPARE(int(::umask(before)), mask);
+    ::umask(mode_t(mask));
 }
 
 void TestDiscImage::refusesNamesThatWouldBeCut_data()
@@ -184,7 +222,7 @@ void TestDiscImage::refusesNamesThatWouldBeCut()
     makeFile(folder + u'/' + path, "MZ");
     const QString output = dir.filePath("disc.iso");
 
-    shell::Progress progress;
+    Progress progress;
     const QString message = refusal([&] { writeImageFile(DiscImage::build(folder, "Disc"), output, progress); });
     QVERIFY2(message.contains(heading) && message.contains(path), qPrintable(message));
     QVERIFY(!QFile::exists(output));
@@ -201,7 +239,7 @@ void TestDiscImage::longestNamesAndPathsArrive()
     makeFile(folder + u'/' + longName, "long");
     makeFile(folder + u'/' + deep, "deep");
     const QString output = dir.filePath("disc.iso");
-    shell::Progress progress;
+    Progress progress;
     writeImageFile(DiscImage::build(folder, "Disc"), output, progress);
     QCOMPARE(iso::jolietFile(output, u'/' + longName), QByteArray("long"));
     QCOMPARE(iso::jolietFile(output, u'/' + deep), QByteArray("deep"));
@@ -289,7 +327,7 @@ void TestDiscImage::fullDiskLeavesNothing()
     const QString folder = dir.filePath("Disc");
     makeFile(folder + "/big.bin", randomBytes(3'000'000, 9));
     const QString output = small + "/disc.iso";
-    shell::Progress progress;
+    Progress progress;
     const QString message = refusal([&] { writeImageFile(DiscImage::build(folder, "Disc"), output, progress); });
     QVERIFY2(message.contains("не хватает места"), qPrintable(message));
     QCOMPARE(entriesBeside(output), QStringList());
@@ -305,10 +343,74 @@ void TestDiscImage::fileChangedMeanwhileIsNoImage()
     QDir().mkpath(dir.filePath("out"));
     const DiscImage image = DiscImage::build(folder, "Disc");
     QVERIFY(QFile::resize(folder + "/a.bin", 10));
-    shell::Progress progress;
+    Progress progress;
     const QString message = refusal([&] { writeImageFile(image, output, progress); });
     QVERIFY2(message.contains(QStringLiteral("изменились")) && message.contains("a.bin"), qPrintable(message));
     QCOMPARE(entriesBeside(output), QStringList());
+}
+
+void TestDiscImage::fileCutWhileItIsReadIsNoImage()
+{
+    // Once the stream has opened the file, libisofs pads the missing end with zeros and says
+    // nothing: only the file's size now tells.
+    struct CuttingProgress : Progress {
+        QString file;
+        void addBytes(qint64 bytes) override
+        {
+            Progress::addBytes(bytes);
+            if (!file.isEmpty())
+                QFile::resize(std::exchange(file, QString()), 1 << 20);
+        }
+    };
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/a.bin", randomBytes(8'000'000, 5));
+    const QString output = dir.filePath("out/disc.iso");
+    QDir().mkpath(dir.filePath("out"));
+    const DiscImage image = DiscImage::build(folder, "Disc");
+    CuttingProgress progress;
+    progress.file = folder + "/a.bin";
+    const QString message = refusal([&] { writeImageFile(image, output, progress); });
+    QVERIFY2(message.contains(QStringLiteral("изменились")) && message.contains("a.bin"), qPrintable(message));
+    QCOMPARE(entriesBeside(output), QStringList());
+}
+
+void TestDiscImage::killedWriteLeavesOnlyATemporary()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/big.bin", randomBytes(4'000'000, 7));
+    const QString output = dir.filePath("out/k.iso");
+    makeFile(dir.filePath("out/.k.iso.abc123"), "the user's"); // only like a temporary
+    {
+        StoppedProcess writing({"image", folder, output, QString::number(1 << 20)});
+        QVERIFY(writing.stopped());
+    }
+    QStringList left = entriesBeside(output);
+    QCOMPARE(left.size(), 2);
+    left.removeOne(".k.iso.abc123");
+    QVERIFY2(tempfile::isTemporaryOf(QFile::encodeName(left[0]).toStdString(), "k.iso"), qPrintable(left[0]));
+
+    // The next write of that image takes the leftover away.
+    Progress progress;
+    writeImageFile(DiscImage::build(folder, "Disc"), output, progress);
+    QCOMPARE(entriesBeside(output), (QStringList{".k.iso.abc123", "k.iso"}));
+}
+
+void TestDiscImage::linkAtTheOutputIsReplacedNotFollowed()
+{
+    // As another user of a shared folder could put one where the image is to go.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/a.txt", "a");
+    makeFile(dir.filePath("victim"), "someone's file");
+    QDir().mkpath(dir.filePath("shared"));
+    QVERIFY(QFile::link(dir.filePath("victim"), dir.filePath("shared/k.iso")));
+    Progress progress;
+    writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("shared/k.iso"), progress);
+    QCOMPARE(readBytes(dir.filePath("victim")), QByteArray("someone's file"));
+    QVERIFY(!QFileInfo(dir.filePath("shared/k.iso")).isSymLink());
+    QCOMPARE(iso::jolietFile(dir.filePath("shared/k.iso"), "/a.txt"), QByteArray("a"));
 }
 
 void TestDiscImage::linkBackUpIsNotEnteredAgain()

@@ -5,7 +5,7 @@
 #include "burnlibrary.h"
 #include "burnmessages.h"
 #include "checksumsource.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 
 #include <libburn/libburn.h>
 
@@ -58,7 +58,7 @@ int percentFull(long long capacity, long long freeSpace)
 
 } // namespace
 
-void blankDisc(BurnDrive &drive, shell::Progress &progress)
+void blankDisc(BurnDrive &drive, Progress &progress)
 {
     clearBurnMessages();
     progress.startItem(QStringLiteral("Стирание диска в приводе %1").arg(drive.address()).toStdString());
@@ -73,7 +73,7 @@ void blankDisc(BurnDrive &drive, shell::Progress &progress)
 }
 
 QByteArray writeImage(BurnDrive &drive, burn_source *image, qint64 imageBytes, const WriteSettings &settings,
-                      shell::Progress &progress)
+                      Progress &progress, const StreamProblems &problems)
 {
     clearBurnMessages();
     burn_drive *d = drive.handle();
@@ -134,12 +134,16 @@ QByteArray writeImage(BurnDrive &drive, burn_source *image, qint64 imageBytes, c
             throw RuntimeError(texts::cancelled());
         throw RuntimeError(texts::writeFailed(failureDetail(QStringLiteral("привод сообщил об ошибке"))));
     }
+    if (problems) {
+        if (const QStringList changed = problems(); !changed.isEmpty())
+            throw RuntimeError(texts::changedDuringBurn(changed));
+    }
     progress.setBytesDone(imageBytes);
     progress.finishItem();
     return checksum->result();
 }
 
-VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &checksum, shell::Progress &progress)
+VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &checksum, Progress &progress)
 {
     using Result = VerifyOutcome::Result;
     clearBurnMessages();

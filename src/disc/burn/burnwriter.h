@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
 namespace burn {
 struct burn_source;
 }
-namespace quenlo::shell {
+namespace quenlo {
 class Progress;
 }
 
@@ -27,13 +29,19 @@ struct WriteSettings {
 
 // Blanks a rewritable disc (fast blanking: the table of contents). Cannot be cancelled.
 // Raises a RuntimeError when it fails.
-void blankDisc(BurnDrive &drive, shell::Progress &progress);
+void blankDisc(BurnDrive &drive, Progress &progress);
+
+// What the stream's maker says went wrong while it made the bytes (a file that changed or
+// vanished meanwhile and went out as zeros), asked once the write has ended.
+using StreamProblems = std::function<QStringList()>;
 
 // Writes the image as one data track and closes the disc. Takes over the caller's reference to
 // `image`. Returns the Checksum of the bytes that went to the drive. Raises a RuntimeError with
-// the user's text when the image does not fit, the write fails or the user cancelled it.
+// the user's text when the image does not fit, the write fails, the user cancelled it, or
+// `problems` names files that did not reach the disc as they are (the checksum is then of the
+// zeros that stood in for them, so no verify could tell).
 QByteArray writeImage(BurnDrive &drive, burn::burn_source *image, qint64 imageBytes, const WriteSettings &settings,
-                      shell::Progress &progress);
+                      Progress &progress, const StreamProblems &problems = {});
 
 struct VerifyOutcome {
     enum class Result { Match, Mismatch, ReadFailed, Cancelled };
@@ -43,6 +51,6 @@ struct VerifyOutcome {
 };
 
 // Reads the first `imageBytes` of the disc back and compares their checksum with `checksum`.
-VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &checksum, shell::Progress &progress);
+VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &checksum, Progress &progress);
 
 } // namespace quenlo::disc

@@ -10,9 +10,11 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace quenlo::shell {
-
+namespace quenlo {
 class Progress;
+}
+
+namespace quenlo::shell {
 
 // What the copiers of one operation share.
 struct FileCopyContext {
@@ -26,9 +28,10 @@ struct FileCopyContext {
 };
 
 // Copies one planned file, its contents as ContentCopier moves them; permission bits and times
-// kept. A file that
-// replaces another is written beside it and renamed over it. Whatever fails or is stopped
-// leaves no partial file behind. With `root` set the file is made below it by name, and a link
+// kept. Every file is written beside its
+// name as a temporary (base/tempfile.h) and renamed into place when whole: over the file it
+// replaces, or only where the name is still free. Whatever fails, is stopped or killed leaves
+// no partial file under the real name. With `root` set the file is made below it by name, and a link
 // on the way or in the file's place is refused, neither followed nor replaced.
 class FileCopier {
 public:
