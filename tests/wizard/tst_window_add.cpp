@@ -11,7 +11,12 @@
 #include "wizard/page3programs.h"
 #include "wizardfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -70,6 +75,26 @@ struct AddFixture : WizardFixture {
         p->Cat->setEditText(category);
     }
     void add() { clickButton("Add"); }
+    // Add with these fields is refused by one warning that says `inWarning`: nothing is copied
+    // or made, below the target folder or outside it, no record, the list and the fields stay.
+    QString lastWarning;
+    void addRefused(const QString &fileDir, const QString &name, const QString &category, const QString &inWarning)
+    {
+        const QByteArray root = QFile::encodeName(scratch(""));
+        const auto before = treeOf(root);
+        fill(fileDir, name, category);
+        add();
+        const auto shown = MessageBoxes::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
+        lastWarning = shown[0].text;
+        QVERIFY2(lastWarning.contains(inWarning), qPrintable(lastWarning));
+        QCOMPARE(treeOf(root), before);
+        QCOMPARE(p->catalogue->entryCount(), 0);
+        QCOMPARE(items(p->Cat), QStringList{"Tools"});
+        QCOMPARE(p->FileDir->text(), fileDir);
+        QCOMPARE(p->Name->text(), name);
+    }
 };
 
 } // namespace
@@ -78,9 +103,18 @@ class TestWindowAdd : public QObject {
     Q_OBJECT
 private slots:
     void controlsAsDesigned();
+    void droppingFillsTheProgram_data();
+    void droppingFillsTheProgram();
+    void droppingRefusedWhereOpenFileIs();
     void manyFilesCopiesTheFolder();
     void singleFileCopiesTheFile();
     void categoryMatchIgnoresCase();
+    void existingFolderInOtherCaseIsUsed_data();
+    void existingFolderInOtherCaseIsUsed();
+    void namesWindowsCannotHoldRefused_data();
+    void namesWindowsCannotHoldRefused();
+    void sourceWithNamesWindowsCannotHoldRefused();
+    void sourceBesideNamesInOtherCaseRefused();
     void serialEntry_data();
     void serialEntry();
     void copyUncheckedOnlyEmptiesFields();
@@ -193,6 +227,140 @@ void TestWindowAdd::categoryMatchIgnoresCase()
     QCOMPARE(items(f.p->Cat), QStringList{"Games"});
     QVERIFY(QFileInfo(f.target + "/games/Editor/editor.exe").isFile());
     QCOMPARE(tree(*f.p->catalogue).at(1), QStringLiteral(R"(-games\Editor\editor.exe)"));
+}
+
+// Windows finds the folder that is there whatever the letter case typed: the copy goes into it,
+// and the path entry spells it as the disc does.
+void TestWindowAdd::existingFolderInOtherCaseIsUsed_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("existing"); // below the target folder
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("landed"); // the folder that gets editor.exe
+    QTest::newRow("category in capitals") << false << "Games"
+                                          << "Editor"
+                                          << "GAMES"
+                                          << "Games/Editor";
+    QTest::newRow("Cyrillic category") << false << "Игры"
+                                       << "Editor"
+                                       << "ИГРЫ"
+                                       << "Игры/Editor";
+    QTest::newRow("program folder") << false << "Games/editor"
+                                    << "Editor"
+                                    << "Games"
+                                    << "Games/editor";
+    QTest::newRow("both") << false << "games/EDITOR"
+                          << "Editor"
+                          << "Games"
+                          << "games/EDITOR";
+    QTest::newRow("program folder named in single-file mode") << true << "Games/My Editor"
+                                                              << "my editor"
+                                                              << "Games"
+                                                              << "Games/My Editor";
+}
+
+void TestWindowAdd::existingFolderInOtherCaseIsUsed()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, existing);
+    QFETCH(QString, name);
+    QFETCH(QString, category);
+    QFETCH(QString, landed);
+    AddFixture f("700", "Games\r\n");
+    makeFile(f.target + u'/' + existing + "/old.txt", QByteArray("kept"));
+    if (single)
+        f.p->One->click();
+    f.fill(f.source + "/editor.exe", name, category);
+    f.add();
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(readBytes(f.target + u'/' + landed + "/editor.exe"), QByteArray(1000, 'x'));
+    QCOMPARE(readBytes(f.target + u'/' + existing + "/old.txt"), QByteArray("kept"));
+    // No second folder in the typed spelling, at either level.
+    const QString categoryFolder = landed.section(u'/', 0, 0);
+    QCOMPARE(QDir(f.target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{categoryFolder});
+    QCOMPARE(QDir(f.target + u'/' + categoryFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{landed.section(u'/', 1, 1)});
+    QCOMPARE(tree(*f.p->catalogue),
+             (QStringList{name, u'-' + QString(landed).replace(u'/', u'\\') + "\\editor.exe", "-No Serial"}));
+    QCOMPARE(f.p->Cat->currentText(), category); // the field keeps what was typed
+}
+
+void TestWindowAdd::namesWindowsCannotHoldRefused_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("program"); // the program's folder below src/, holding editor.exe
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("inWarning");
+    const QString editor = "Editor";
+    QTest::newRow("category CON") << false << editor << "Editor"
+                                  << "CON"
+                                  << "«Категория»: «CON» — имя устройства Windows";
+    QTest::newRow("category A|B") << false << editor << "Editor"
+                                  << "A|B"
+                                  << "«Категория»: «A|B» — знак, которого Windows не допускает";
+    QTest::newRow("category Tools.") << false << editor << "Editor"
+                                     << "Tools."
+                                     << "«Категория»: «Tools.» — точка или пробел в конце";
+    QTest::newRow("category nul.txt") << false << editor << "Editor"
+                                      << "nul.txt"
+                                      << "имя устройства";
+    QTest::newRow("program folder COM1") << false << "COM1"
+                                         << "Editor"
+                                         << "Games"
+                                         << "«Директория программы»: «COM1» — имя устройства";
+    QTest::newRow("program folder ending in a space") << false << "Editor "
+                                                      << "Editor"
+                                                      << "Games"
+                                                      << "«Директория программы»: «Editor » — точка или пробел";
+    QTest::newRow("name with a question mark, single file") << true << editor << "Why?"
+                                                            << "Games"
+                                                            << "«Название программы»: «Why?» — знак";
+    QTest::newRow("program folder, no category") << false << "a>b"
+                                                 << "Editor"
+                                                 << ""
+                                                 << "«Директория программы»: «a>b»";
+}
+
+// Refused before anything is copied or made; the message names the field, the name and the rule.
+void TestWindowAdd::namesWindowsCannotHoldRefused()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, program);
+    QFETCH(QString, name);
+    QFETCH(QString, category);
+    QFETCH(QString, inWarning);
+    AddFixture f;
+    const QString exe = f.scratch("src/" + program + "/editor.exe");
+    makeFile(exe, QByteArray("MZ"));
+    if (single)
+        f.p->One->click();
+    f.addRefused(exe, name, category, inWarning);
+    QVERIFY2(f.lastWarning.endsWith("Программа не добавлена. (Читайте README.TXT)"), qPrintable(f.lastWarning));
+}
+
+void TestWindowAdd::sourceWithNamesWindowsCannotHoldRefused()
+{
+    AddFixture f;
+    for (const char *name : {"a.txt", "A.TXT", "Dir/x", "dir/y", "lt<x", "gt>x", "pipe|x", "quote\"x", "trail.",
+                             "trail ", "CON", "NUL", "COM1", "aux.txt", "con.txt"})
+        makeFile(f.source + u'/' + QString::fromUtf8(name), QByteArray("x"));
+    f.addRefused(f.source + "/editor.exe", "Editor", "Games",
+                 "В папке программы есть имена, которые Windows не откроет с диска");
+    QVERIFY2(f.lastWarning.contains("(всего: 13)"), qPrintable(f.lastWarning)); // two pairs, eleven names
+    QCOMPARE(f.lastWarning.count(" — "), 5);
+}
+
+// The program added again after its files were renamed: Windows would see one file twice.
+void TestWindowAdd::sourceBesideNamesInOtherCaseRefused()
+{
+    AddFixture f;
+    makeFile(f.target + "/Games/Editor/EDITOR.EXE", QByteArray("old"));
+    f.addRefused(f.source + "/editor.exe", "Editor", "Games", "editor.exe — на диске уже есть «EDITOR.EXE»");
+    f.p->One->click();
+    f.addRefused(f.source + "/editor.exe", "Editor", "Games", "уже есть «EDITOR.EXE»: «editor.exe» совпадает");
+    QCOMPARE(readBytes(f.target + "/Games/Editor/EDITOR.EXE"), QByteArray("old"));
 }
 
 void TestWindowAdd::serialEntry_data()
@@ -498,19 +666,7 @@ void TestWindowAdd::destinationOutsideTheTargetRefused()
     QVERIFY(QFile::link(f.scratch("Escaped"), f.target + "/Games/Editor"));
     if (single)
         f.p->One->click();
-    const QByteArray root = QFile::encodeName(f.scratch(""));
-    const auto before = treeOf(root);
-    f.fill(f.scratch(fileDir), name, category);
-    f.add();
-    const auto shown = MessageBoxes::takeShown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
-    QVERIFY2(shown[0].text.contains(inWarning), qPrintable(shown[0].text));
-    QCOMPARE(treeOf(root), before); // nothing copied or made, in the target folder or outside
-    QCOMPARE(f.p->catalogue->entryCount(), 0);
-    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
-    QCOMPARE(f.p->FileDir->text(), f.scratch(fileDir));
-    QCOMPARE(f.p->Name->text(), name);
+    f.addRefused(f.scratch(fileDir), name, category, inWarning);
 }
 
 // A program folder someone else prepared (an unpacked archive) with a link where the copy writes.
@@ -665,6 +821,112 @@ void TestWindowAdd::invalidCapacityEndsAddAfterCopy()
     QCOMPARE(f.p->catalogue->entryCount(), 0);
     QCOMPARE(f.p->Name->text(), QStringLiteral("Editor"));
     QCOMPARE(f.p->Label4->text(), QStringLiteral("0/700 Mb"));
+}
+
+namespace {
+
+// Drags the paths onto the page's widget at `at`, as a file manager does; true when accepted.
+bool dropOn(Page3Programs *page, QWidget *at, const QStringList &paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint point = at->mapTo(page->window(), at->rect().center());
+    QWidget *target = page->window()->childAt(point);
+    const QPoint local = target->mapFrom(page->window(), point);
+    // Sent where Qt would: the nearest widget that takes drops.
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    if (!target)
+        return false;
+    QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QCoreApplication::processEvents();
+    return drop.isAccepted();
+}
+
+} // namespace
+
+void TestWindowAdd::droppingFillsTheProgram_data()
+{
+    QTest::addColumn<QString>("dropped");  // below the scratch folder
+    QTest::addColumn<QString>("extraExe"); // a second program beside editor.exe, or ""
+    QTest::addColumn<QString>("chosen");   // what the file dialog answers, or "" when not asked
+    QTest::addColumn<QString>("fileDir");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("many");
+    QTest::newRow("file") << "src/Editor/editor.exe"
+                          << ""
+                          << ""
+                          << "src/Editor/editor.exe"
+                          << "Editor" << false;
+    QTest::newRow("folder with one program") << "src/Editor"
+                                             << ""
+                                             << ""
+                                             << "src/Editor/editor.exe"
+                                             << "Editor" << true;
+    QTest::newRow("folder with two asks") << "src/Editor"
+                                          << "setup.EXE"
+                                          << "src/Editor/setup.EXE"
+                                          << "src/Editor/setup.EXE"
+                                          << "Editor" << true;
+}
+
+void TestWindowAdd::droppingFillsTheProgram()
+{
+    QFETCH(QString, dropped);
+    QFETCH(QString, extraExe);
+    QFETCH(QString, chosen);
+    QFETCH(QString, fileDir);
+    QFETCH(QString, name);
+    QFETCH(bool, many);
+    AddFixture f;
+    if (!extraExe.isEmpty())
+        makeFile(f.source + "/" + extraExe, "MZ");
+    f.p->One->setChecked(true);
+    if (!chosen.isEmpty())
+        FileOpenDialog::setNextAnswer(f.scratch(chosen));
+    // On the path field itself, and on the tree: both reach the page.
+    QVERIFY(dropOn(f.p, f.p->FileDir, {f.scratch(dropped)}));
+    QTRY_COMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+    QCOMPARE(f.p->Name->text(), name);
+    QCOMPARE(f.p->Many->isChecked(), many);
+    if (!chosen.isEmpty())
+        QCOMPARE(f.p->OpenDialog1->fileName(), f.scratch(chosen));
+
+    f.p->FileDir->clear();
+    if (!chosen.isEmpty())
+        FileOpenDialog::setNextAnswer(f.scratch(chosen));
+    QVERIFY(dropOn(f.p, f.p->TreeView1, {f.scratch(dropped)}));
+    QTRY_COMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+
+    // On a field that takes typed text: the file, not its address, as the text.
+    f.p->FileDir->clear();
+    f.p->Name->clear();
+    if (!chosen.isEmpty())
+        FileOpenDialog::setNextAnswer(f.scratch(chosen));
+    QVERIFY(dropOn(f.p, f.p->Name, {f.scratch(dropped)}));
+    QTRY_COMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+    QCOMPARE(f.p->Name->text(), name);
+}
+
+void TestWindowAdd::droppingRefusedWhereOpenFileIs()
+{
+    AddFixture f;
+    // Two at once: which one is meant is not clear.
+    QVERIFY(!dropOn(f.p, f.p->TreeView1, {f.source + "/editor.exe", f.source + "/data/level1.dat"}));
+    // With copying off, OpenFile is off, and so is dropping.
+    QTest::mouseClick(f.p->CopyDlg, Qt::LeftButton);
+    QVERIFY(!f.p->OpenFile->isEnabled());
+    QVERIFY(!dropOn(f.p, f.p->TreeView1, {f.source + "/editor.exe"}));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.p->FileDir->text(), QString());
 }
 
 void TestWindowAdd::openFileSuggestsName()
