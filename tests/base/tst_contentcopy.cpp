@@ -27,8 +27,10 @@ struct Copied {
     int looks = 0; // how often it asked whether to stop
 };
 
-Copied copyContents(const QString &from, const QString &to, qint64 pieceBytes, int stopAtLook = -1)
+// `noClone`: as after a refused reflink, so the bytes move in pieces on every file system.
+Copied copyContents(const QString &from, const QString &to, qint64 pieceBytes, int stopAtLook = -1, bool noClone = false)
 {
+    std::atomic<bool> cloneWorks{!noClone};
     Copied copied;
     Fd in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
     Fd out(::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
@@ -36,7 +38,7 @@ Copied copyContents(const QString &from, const QString &to, qint64 pieceBytes, i
     if (!in.valid() || !out.valid() || ::fstat(in.get(), &st) != 0)
         return copied;
     ContentCopier copier({pieceBytes, [&] { return ++copied.looks == stopAtLook; },
-                          [&](qint64 bytes) { copied.reported += bytes; }, nullptr});
+                          [&](qint64 bytes) { copied.reported += bytes; }, &cloneWorks});
     copied.result = copier.copy(in.get(), out.get(), st, copied.err);
     return copied;
 }
@@ -91,7 +93,7 @@ void TestContentCopy::stopsBetweenPieces()
 {
     QTemporaryDir dir;
     writeBytes(dir.filePath("source.bin"), randomBytes(4 * kMiB, 5));
-    const Copied copied = copyContents(dir.filePath("source.bin"), dir.filePath("copy.bin"), kMiB, 3);
+    const Copied copied = copyContents(dir.filePath("source.bin"), dir.filePath("copy.bin"), kMiB, 3, true);
     QCOMPARE(copied.result, ContentCopier::Result::Stopped);
     QCOMPARE(copied.reported, 2 * kMiB);
 }
