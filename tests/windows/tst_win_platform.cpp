@@ -12,6 +12,7 @@
 #include "picker/folderlist.h"
 #include "testsupport.h"
 #include "wizard/rules/programrules.h"
+#include "wizard/rules/sourcenames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,6 +79,7 @@ private slots:
     void folderListNormalises_data();
     void folderListNormalises();
     void folderListWalksFromTheDriveRoot();
+    void sourceCheckWalksCyrillicFolders();
 
 private:
     QString scratch(const QString &name = QString()) const
@@ -360,6 +362,26 @@ void TestWindowsPlatform::folderListWalksFromTheDriveRoot()
     QCOMPARE(picker::catalogueFileIn(list.currentFolder()), folder.left(3) + "Files.txt");
     QCOMPARE(picker::catalogueFileIn(folder), folder + R"(\Files.txt)");
     QVERIFY(picker::isCatalogueFile(picker::catalogueFileIn(folder)));
+}
+
+void TestWindowsPlatform::sourceCheckWalksCyrillicFolders()
+{
+    // Three levels of Cyrillic folders; the deep file only breaks the disc's path length once
+    // the program lies far below the disc's root, and the destination holds one name in
+    // another letter case.
+    const QString source = scratch(QStringLiteral("Редактор"));
+    makeFile(source + QStringLiteral("\\Данные\\Глубоко\\файл.txt"), QByteArray("x"));
+    makeFile(source + QStringLiteral("\\readme.txt"), QByteArray("y"));
+    const QString destination = scratch(QStringLiteral("Диск\\Игры\\Редактор"));
+    makeFile(destination + QStringLiteral("\\README.TXT"), QByteArray("z"));
+
+    const SourceNames shallow = offendingSourceNames(source, 0, 10, {}, QString());
+    QCOMPARE(shallow.count, 0);
+    const SourceNames deep = offendingSourceNames(source, 100, 10, {}, destination);
+    QCOMPARE(deep.count, 2);
+    QVERIFY2(deep.offences.join(u'\n').contains(QStringLiteral("Данные/Глубоко/файл.txt")),
+             qPrintable(deep.offences.join(u'\n')));
+    QVERIFY2(deep.offences.join(u'\n').contains(QStringLiteral("«README.TXT»")), qPrintable(deep.offences.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestWindowsPlatform)
