@@ -1,5 +1,10 @@
 #include "listmode.h"
 
+#include "programfiles.h"
+#include "texts.h"
+
+#include <algorithm>
+
 namespace quenlo::launcher {
 namespace {
 
@@ -14,6 +19,33 @@ HANDLE output()
     return out == INVALID_HANDLE_VALUE ? nullptr : out;
 }
 
+// The reason a catalogue was not read whole, as the last line, and the exit code for it.
+int closing(const DiscCatalogue &catalogue, std::string &text)
+{
+    if (!catalogue.found()) {
+        text += "! " + toUtf8(L"Files.txt: ") + std::to_string(catalogue.openError) + '\n';
+        return 2;
+    }
+    if (catalogue.levelError) {
+        text += "! " + toUtf8(*catalogue.levelError) + '\n';
+        return 3;
+    }
+    return 0;
+}
+
+int print(const std::string &text, int code)
+{
+    if (const HANDLE out = output()) {
+        for (size_t done = 0; done < text.size();) {
+            DWORD wrote = 0;
+            if (!WriteFile(out, text.data() + done, DWORD(text.size() - done), &wrote, nullptr) || wrote == 0)
+                return 1;
+            done += wrote;
+        }
+    }
+    return code;
+}
+
 } // namespace
 
 int listCatalogue(const DiscCatalogue &catalogue)
@@ -24,23 +56,21 @@ int listCatalogue(const DiscCatalogue &catalogue)
         text += toUtf8(entry.text);
         text += '\n';
     }
-    int code = 0;
-    if (!catalogue.found()) {
-        text += "! " + toUtf8(L"Files.txt: ") + std::to_string(catalogue.openError) + '\n';
-        code = 2;
-    } else if (catalogue.levelError) {
-        text += "! " + toUtf8(*catalogue.levelError) + '\n';
-        code = 3;
+    const int code = closing(catalogue, text);
+    return print(text, code);
+}
+
+int detailsOfCatalogue(const DiscCatalogue &catalogue)
+{
+    std::string text;
+    for (const Program &program : programsOf(catalogue.entries)) {
+        const ProgramFiles files = readProgramFiles(catalogue.folder, program);
+        std::wstring block = detailsText(program, files);
+        block.erase(std::remove(block.begin(), block.end(), L'\r'), block.end());
+        text += toUtf8(block + L'\n' + texts::kIconFound + (files.icon ? texts::kYes : texts::kNo) + L"\n\n");
     }
-    if (const HANDLE out = output()) {
-        for (size_t done = 0; done < text.size();) {
-            DWORD wrote = 0;
-            if (!WriteFile(out, text.data() + done, DWORD(text.size() - done), &wrote, nullptr) || wrote == 0)
-                return 1;
-            done += wrote;
-        }
-    }
-    return code;
+    const int code = closing(catalogue, text);
+    return print(text, code);
 }
 
 } // namespace quenlo::launcher

@@ -11,5 +11,9 @@ namespace quenlo::launcher {
 // it writes to the standard output it inherited (a pipe or file, as under wine), else to the
 // console of the process that started it.
 int listCatalogue(const DiscCatalogue &catalogue);
+// Autorun.exe --details: for tests only. For every program in catalogue order, what the details
+// box would show, then "Значок: есть" or "Значок: нет", each block ending with an empty line;
+// UTF-8, LF. The same exit codes and last line as --list.
+int detailsOfCatalogue(const DiscCatalogue &catalogue);
 
 } // namespace quenlo::launcher

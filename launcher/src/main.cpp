@@ -13,14 +13,21 @@ using namespace quenlo::launcher;
 
 namespace {
 
-bool listRequested()
+enum class Mode { Window, List, Details };
+
+// The test modes; anything else opens the window.
+Mode requestedMode()
 {
     int count = 0;
     wchar_t **args = CommandLineToArgvW(GetCommandLineW(), &count);
-    const bool list = args && count == 2 && lstrcmpW(args[1], L"--list") == 0;
+    Mode mode = Mode::Window;
+    if (args && count == 2 && lstrcmpW(args[1], L"--list") == 0)
+        mode = Mode::List;
+    else if (args && count == 2 && lstrcmpW(args[1], L"--details") == 0)
+        mode = Mode::Details;
     if (args)
         LocalFree(args);
-    return list;
+    return mode;
 }
 
 using CoInitializeExFn = HRESULT(WINAPI *)(void *, DWORD);
@@ -48,8 +55,14 @@ void __verbose_terminate_handler()
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
     const DiscCatalogue catalogue = readCatalogue(moduleFolder());
-    if (listRequested())
+    switch (requestedMode()) {
+    case Mode::List:
         return listCatalogue(catalogue);
+    case Mode::Details:
+        return detailsOfCatalogue(catalogue);
+    case Mode::Window:
+        break;
+    }
     dpi::becomeAware();
     initialiseCom();
     return runWindow(catalogue, show);

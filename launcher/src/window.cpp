@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace quenlo::launcher {
 namespace {
 
@@ -38,6 +40,8 @@ int Window::run(int show)
     UpdateWindow(m_window);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (filterKey(msg))
+            continue;
         // The dialog manager gives Tab, Enter (Start), Escape (Exit) and the Alt shortcuts.
         if (IsDialogMessageW(m_window, &msg))
             continue;
@@ -46,6 +50,8 @@ int Window::run(int show)
     }
     if (m_font)
         DeleteObject(m_font);
+    if (m_images)
+        ImageList_Destroy(m_images);
     return int(msg.wParam);
 }
 
@@ -74,13 +80,18 @@ void Window::create()
 
     const std::wstring label = volumeLabel(m_catalogue.folder);
     m_caption = label.empty() ? texts::kCaption : label;
+    // Resizable; not maximisable, as a dialog.
     m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, m_caption.c_str(), WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, 640, 440, nullptr, nullptr, instance, this);
+                               CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, nullptr, nullptr, instance, this);
 
     m_icon = child(L"STATIC", nullptr, SS_ICON | SS_CENTERIMAGE, IdIcon);
     SendMessageW(m_icon, STM_SETICON, WPARAM(m_bigIcon), 0);
     m_prompt = child(L"STATIC", m_catalogue.found() ? texts::kPrompt : texts::kNoCataloguePrompt,
                      SS_LEFT | SS_CENTERIMAGE, IdPrompt);
+    // The label just before the box, so its Alt shortcut reaches the box.
+    m_searchLabel = child(L"STATIC", texts::kSearch, SS_LEFT | SS_CENTERIMAGE, IdSearchLabel);
+    m_search = child(L"EDIT", nullptr, WS_TABSTOP | ES_AUTOHSCROLL, IdSearch, WS_EX_CLIENTEDGE);
+    SendMessageW(m_search, EM_SETCUEBANNER, TRUE, LPARAM(texts::kSearchHint));
     m_tree =
         child(WC_TREEVIEWW, nullptr, WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
               IdTree, WS_EX_CLIENTEDGE);
@@ -88,23 +99,47 @@ void Window::create()
     m_details =
         child(L"EDIT", nullptr, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, IdDetails, WS_EX_CLIENTEDGE);
     m_note = child(L"STATIC", nullptr, SS_LEFT, IdNote);
+    // Tab order as created: Start, Open folder, Copy serial number, then the readme.
     m_start = child(L"BUTTON", texts::kStart, WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     m_folder = child(L"BUTTON", texts::kOpenFolder, WS_TABSTOP | BS_PUSHBUTTON, IdFolder);
     m_serial = child(L"BUTTON", texts::kCopySerial, WS_TABSTOP | BS_PUSHBUTTON, IdSerial);
+    m_readme = child(L"BUTTON", texts::kShowReadme, WS_TABSTOP | BS_PUSHBUTTON, IdReadme);
     m_exit = child(L"BUTTON", texts::kExit, WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
 
     if (m_catalogue.levelError) {
         std::wstring note = texts::kLevelNote;
-        note.replace(note.find(L"%s"), 2, *m_catalogue.levelItem);
+        note.replace(note.find(L"%s"), 2, clipped(*m_catalogue.levelItem));
         SetWindowTextW(m_note, note.c_str());
     }
     ShowWindow(m_note, m_catalogue.levelError ? SW_SHOW : SW_HIDE);
 
-    applyDpi(dpi::of(m_window));
-    SetWindowPos(m_window, nullptr, 0, 0, dpi::scale(640, m_dpi), dpi::scale(440, m_dpi), SWP_NOMOVE | SWP_NOZORDER);
+    place();
+    resetIcons();
     fillTree();
     showSelection();
     SetFocus(m_catalogue.found() && !m_programs.empty() ? m_tree : m_folder);
+}
+
+// Centred on the monitor that holds the mouse pointer, at that monitor's scale.
+void Window::place()
+{
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor))
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
+    const RECT &work = monitor.rcWork;
+    auto centre = [&](int w, int h) {
+        w = std::min<int>(w, work.right - work.left);
+        h = std::min<int>(h, work.bottom - work.top);
+        SetWindowPos(m_window, nullptr, work.left + (work.right - work.left - w) / 2,
+                     work.top + (work.bottom - work.top - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    // First there, so that the window takes that monitor's DPI, then at its size for it.
+    centre(kWidth, kHeight);
+    applyDpi(dpi::of(m_window));
+    centre(dpi::scale(kWidth, m_dpi), dpi::scale(kHeight, m_dpi));
 }
 
 HWND Window::child(const wchar_t *cls, const wchar_t *text, DWORD style, int id, DWORD exStyle)
@@ -140,6 +175,13 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
         case IdSerial:
             copySerial();
             return 0;
+        case IdReadme:
+            openReadme();
+            return 0;
+        case IdSearch:
+            if (HIWORD(wp) == EN_CHANGE)
+                searchChanged();
+            return 0;
         case IDCANCEL:
             DestroyWindow(m_window);
             return 0;
@@ -149,7 +191,10 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
         const auto *header = reinterpret_cast<const NMHDR *>(lp);
         if (header->idFrom != IdTree)
             break;
-        if (header->code == TVN_SELCHANGEDW) {
+        if (header->code == TVN_GETDISPINFOW) {
+            itemInfo(*reinterpret_cast<NMTVDISPINFOW *>(lp));
+            return 0;
+        } else if (header->code == TVN_SELCHANGEDW) {
             SetWindowTextW(m_prompt, texts::kPrompt);
             showSelection();
         } else if (header->code == NM_DBLCLK && selectedProgram()) {
@@ -164,10 +209,17 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
     case WM_SIZE:
         layout();
         return 0;
+    case WM_TIMER:
+        if (wp == kSearchTimer)
+            applySearch();
+        return 0;
+    case kLoadIcons:
+        loadIcons();
+        return 0;
     case WM_GETMINMAXINFO: {
         auto *info = reinterpret_cast<MINMAXINFO *>(lp);
-        info->ptMinTrackSize.x = dpi::scale(560, m_dpi);
-        info->ptMinTrackSize.y = dpi::scale(300, m_dpi);
+        info->ptMinTrackSize.x = dpi::scale(kMinWidth, m_dpi);
+        info->ptMinTrackSize.y = dpi::scale(kMinHeight, m_dpi);
         return 0;
     }
     case 0x02E0: { // WM_DPICHANGED: the window moved to a monitor of another scale
@@ -176,6 +228,8 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
         SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         applyDpi(HIWORD(wp));
+        resetIcons();
+        InvalidateRect(m_tree, nullptr, TRUE);
         return 0;
     }
     case WM_DESTROY:
