@@ -45,6 +45,8 @@ private:
     int textWidth(const std::wstring &text) const;
     void place();
     void fillTree();
+    void insertPrograms(HTREEITEM parent, size_t group);
+    void expanding(const NMTREEVIEWW &change);
     void itemInfo(NMTVDISPINFOW &info);
     void loadIcons();
     void resetIcons();

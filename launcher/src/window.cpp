@@ -194,6 +194,9 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
         if (header->code == TVN_GETDISPINFOW) {
             itemInfo(*reinterpret_cast<NMTVDISPINFOW *>(lp));
             return 0;
+        } else if (header->code == TVN_ITEMEXPANDINGW) {
+            expanding(*reinterpret_cast<const NMTREEVIEWW *>(lp));
+            return FALSE;
         } else if (header->code == TVN_SELCHANGEDW) {
             SetWindowTextW(m_prompt, texts::kPrompt);
             showSelection();

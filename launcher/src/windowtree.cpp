@@ -16,6 +16,7 @@ constexpr int kFolderImage = 0, kProgramImage = 1;
 constexpr size_t kIconsPerBatch = 8;
 // Past this many programs a search waits for a pause in the typing.
 constexpr size_t kTypingPauseFrom = 2000;
+constexpr size_t kOpenCategoriesUpTo = 200;
 
 LPARAM categoryParam(size_t group)
 {
@@ -49,41 +50,67 @@ void Window::resetIcons()
     TreeView_SetImageList(m_tree, m_images, TVSIL_NORMAL);
 }
 
+void Window::insertPrograms(HTREEITEM parent, size_t group)
+{
+    TVINSERTSTRUCTW item{};
+    item.hParent = parent;
+    item.hInsertAfter = TVI_LAST;
+    item.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    item.item.pszText = LPSTR_TEXTCALLBACKW;
+    item.item.iImage = item.item.iSelectedImage = I_IMAGECALLBACK;
+    for (const size_t i : m_shown[group].programs) {
+        item.item.lParam = LPARAM(i);
+        TreeView_InsertItem(m_tree, &item);
+    }
+}
+
 void Window::fillTree()
 {
     // One redraw at the end instead of one per item.
     SendMessageW(m_tree, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(m_tree);
-    HTREEITEM firstCategory = nullptr, firstProgram = nullptr;
+    // Children are inserted at once only while there are few categories: the control takes far
+    // longer for items spread over many parents, so then a category gets its programs when it
+    // is opened.
+    const bool open = m_shown.size() <= kOpenCategoriesUpTo;
+    HTREEITEM first = nullptr;
     TVINSERTSTRUCTW item{};
+    item.hParent = TVI_ROOT;
     item.hInsertAfter = TVI_LAST;
-    item.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+    item.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_CHILDREN;
     item.item.pszText = LPSTR_TEXTCALLBACKW;
+    item.item.iImage = item.item.iSelectedImage = kFolderImage;
+    item.item.cChildren = 1;
+    item.item.stateMask = TVIS_EXPANDED;
+    item.item.state = open ? TVIS_EXPANDED : 0;
     for (size_t g = 0; g < m_shown.size(); ++g) {
-        item.hParent = TVI_ROOT;
         item.item.lParam = categoryParam(g);
-        item.item.iImage = item.item.iSelectedImage = kFolderImage;
-        item.item.state = item.item.stateMask = TVIS_EXPANDED;
         const HTREEITEM parent = TreeView_InsertItem(m_tree, &item);
-        if (!firstCategory)
-            firstCategory = parent;
-        item.hParent = parent;
-        item.item.iImage = item.item.iSelectedImage = I_IMAGECALLBACK;
-        item.item.state = item.item.stateMask = 0;
-        for (const size_t i : m_shown[g].programs) {
-            item.item.lParam = LPARAM(i);
-            const HTREEITEM program = TreeView_InsertItem(m_tree, &item);
-            if (!firstProgram)
-                firstProgram = program;
-        }
+        if (!first)
+            first = parent;
+        if (open)
+            insertPrograms(parent, g);
     }
-    // A search selects its first match, so Enter starts it.
-    if (const HTREEITEM first = m_query.empty() ? firstCategory : firstProgram)
+    if (first) {
+        // A search selects its first match, so Enter starts it.
+        if (!m_query.empty()) {
+            TreeView_Expand(m_tree, first, TVE_EXPAND);
+            if (const HTREEITEM program = TreeView_GetChild(m_tree, first))
+                first = program;
+        }
         TreeView_SelectItem(m_tree, first);
+    }
     SendMessageW(m_tree, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(m_tree, nullptr, TRUE);
-    if (!firstCategory)
+    if (!first)
         showSelection();
+}
+
+void Window::expanding(const NMTREEVIEWW &change)
+{
+    if (!(change.action & TVE_EXPAND) || change.itemNew.lParam >= 0 || TreeView_GetChild(m_tree, change.itemNew.hItem))
+        return;
+    insertPrograms(change.itemNew.hItem, size_t(-change.itemNew.lParam - 1));
 }
 
 void Window::itemInfo(NMTVDISPINFOW &info)
