@@ -165,7 +165,8 @@ VersionTexts readVersionTexts(std::string_view bytes)
     if (out.version.empty() && root->valueEnd - root->value >= 16 && word(bytes, root->value) == 0x04bd
         && word(bytes, root->value + 2) == 0xfeef) {
         const size_t v = root->value + 8;
-        out.version = std::to_wstring(word(bytes, v + 2)) + L'.' + std::to_wstring(word(bytes, v)) + L'.'
+        if (word(bytes, v) | word(bytes, v + 2) | word(bytes, v + 4) | word(bytes, v + 6))
+            out.version = std::to_wstring(word(bytes, v + 2)) + L'.' + std::to_wstring(word(bytes, v)) + L'.'
                       + std::to_wstring(word(bytes, v + 6)) + L'.' + std::to_wstring(word(bytes, v + 4));
     }
     out.copyright = find(L"LegalCopyright");
