@@ -138,23 +138,27 @@ void TestLauncherDetails::versionTexts_data()
         << resource({described("040704e4", "Deutsch"), described("040904b0", "English")}, ru) << "English"
         << "";
     QTest::newRow("the first table as a last resort")
-        << resource({described("040704e4", "Deutsch")}, QByteArray()) << "Deutsch" << "";
+        << resource({described("040704e4", "Deutsch")}, QByteArray()) << "Deutsch"
+        << "";
     QTest::newRow("product name, fixed version")
-        << resource({table("041904e3", {string("ProductName", "Продукт")})}, ru, fixedInfo(2, 5, 0, 17))
-        << "Продукт" << "2.5.0.17";
+        << resource({table("041904e3", {string("ProductName", "Продукт")})}, ru, fixedInfo(2, 5, 0, 17)) << "Продукт"
+        << "2.5.0.17";
     QTest::newRow("a text field missing in the chosen table comes from the next")
         << resource({table("041904e3", {string("FileDescription", "Русский")}),
                      table("040904b0", {string("FileVersion", "1.0 beta ")})},
                     ru)
-        << "Русский" << "1.0 beta";
+        << "Русский"
+        << "1.0 beta";
     QByteArray longValue = string("FileDescription", "Длинное");
     putWord(longValue, 2, 0x7fff); // a value length far past its block
-    QTest::newRow("value length past its block")
-        << resource({table("041904e3", {longValue})}, ru) << "Длинное" << "";
+    QTest::newRow("value length past its block") << resource({table("041904e3", {longValue})}, ru) << "Длинное"
+                                                 << "";
     QByteArray wrongKey = resource({described("041904e3", "x")}, ru);
     wrongKey[6] = 'X';
-    QTest::newRow("not a version resource") << wrongKey << "" << "";
-    QTest::newRow("empty") << QByteArray() << "" << "";
+    QTest::newRow("not a version resource") << wrongKey << ""
+                                            << "";
+    QTest::newRow("empty") << QByteArray() << ""
+                           << "";
 }
 
 void TestLauncherDetails::versionTexts()
@@ -170,10 +174,10 @@ void TestLauncherDetails::versionTexts()
 // Every length of a cut resource: what is read is what the whole one says, or nothing.
 void TestLauncherDetails::versionTextsOfCutResources()
 {
-    const QByteArray whole = resource({table("041904e3", {string("CompanyName", "ООО «Пример»"),
-                                                          string("FileDescription", "Редактор"),
-                                                          string("LegalCopyright", "© 2024")})},
-                                      translations({{0x419, 1251}}), fixedInfo(1, 2, 3, 4));
+    const QByteArray whole =
+        resource({table("041904e3", {string("CompanyName", "ООО «Пример»"), string("FileDescription", "Редактор"),
+                                     string("LegalCopyright", "© 2024")})},
+                 translations({{0x419, 1251}}), fixedInfo(1, 2, 3, 4));
     const VersionTexts all = readVersionTexts(view(whole));
     QCOMPARE(q(all.company), QStringLiteral("ООО «Пример»"));
     QCOMPARE(q(all.copyright), QStringLiteral("© 2024"));
@@ -183,8 +187,8 @@ void TestLauncherDetails::versionTextsOfCutResources()
             putWord(cut, 0, int(whole.size())); // the root still claims the whole length
         for (const QByteArray &bytes : {whole.left(n), cut}) {
             const VersionTexts got = readVersionTexts(view(bytes));
-            for (const auto &[field, full] : {std::pair{got.company, all.company}, {got.description, all.description},
-                                              {got.copyright, all.copyright}})
+            for (const auto &[field, full] :
+                 {std::pair{got.company, all.company}, {got.description, all.description}, {got.copyright, all.copyright}})
                 QVERIFY2(field.empty() || full.starts_with(field), qPrintable(QString::number(n)));
         }
     }
@@ -244,8 +248,11 @@ void TestLauncherDetails::detailsBox()
     QVERIFY(text.find(name) != std::wstring::npos);
     QVERIFY(text.find(path) != std::wstring::npos);
 
-    for (const auto &[bytes, text] : {std::pair{0, "0 байт"}, {999, "999 байт"}, {1000, "1 000 байт"},
-                                      {31744, "31 744 байт"}, {1234567, "1 234 567 байт"}})
+    for (const auto &[bytes, text] : {std::pair{0, "0 байт"},
+                                      {999, "999 байт"},
+                                      {1000, "1 000 байт"},
+                                      {31744, "31 744 байт"},
+                                      {1234567, "1 234 567 байт"}})
         QCOMPARE(q(sizeText(uint64_t(bytes))), QString::fromUtf8(text));
 }
 
