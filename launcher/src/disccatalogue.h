@@ -26,6 +26,23 @@ struct DiscCatalogue {
 // The folder of this executable, ending with "\" (never the current directory).
 std::wstring moduleFolder();
 DiscCatalogue readCatalogue(const std::wstring &folder);
+// Reads the catalogue on a thread of its own while the window is made.
+class CatalogueReading {
+public:
+    explicit CatalogueReading(std::wstring folder);
+    ~CatalogueReading();
+    CatalogueReading(const CatalogueReading &) = delete;
+    CatalogueReading &operator=(const CatalogueReading &) = delete;
+    const std::wstring &folder() const { return m_folder; }
+    DiscCatalogue take(); // waits for the reading to end
+
+private:
+    static DWORD WINAPI read(void *self);
+    const std::wstring m_folder;
+    DiscCatalogue m_catalogue;
+    HANDLE m_thread = nullptr;
+};
+
 // Windows-1251 whatever the system's code page is.
 std::wstring decode1251(std::string_view bytes);
 std::string toUtf8(const std::wstring &text);

@@ -25,11 +25,8 @@ constexpr int kWidth = 720, kHeight = 500, kMinWidth = 640, kMinHeight = 440;
 
 class Window {
 public:
-    explicit Window(const DiscCatalogue &catalogue)
-        : m_catalogue(catalogue)
-        , m_programs(programsOf(catalogue.entries))
-        , m_groups(groupsOf(m_programs))
-        , m_shown(m_groups)
+    explicit Window(CatalogueReading &reading)
+        : m_reading(reading)
     {}
 
     int run(int show);
@@ -62,7 +59,8 @@ private:
     void openReadme();
     void message(const std::wstring &text, UINT icon) const;
 
-    const DiscCatalogue &m_catalogue;
+    CatalogueReading &m_reading;
+    DiscCatalogue m_catalogue; // once the window's controls are made
     std::vector<Program> m_programs;
     std::vector<Group> m_groups;
     std::vector<Group> m_shown;          // the groups the tree holds: all, or those matching the search
@@ -77,6 +75,7 @@ private:
     HWND m_window = nullptr, m_tree = nullptr, m_details = nullptr, m_prompt = nullptr, m_note = nullptr,
          m_icon = nullptr, m_start = nullptr, m_folder = nullptr, m_serial = nullptr, m_exit = nullptr,
          m_search = nullptr, m_searchLabel = nullptr, m_readme = nullptr;
+    HWND m_lastFocus = nullptr;
     HFONT m_font = nullptr;
     HICON m_bigIcon = nullptr, m_smallIcon = nullptr;
     UINT m_dpi = 96;

@@ -54,16 +54,13 @@ void __verbose_terminate_handler()
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
-    const DiscCatalogue catalogue = readCatalogue(moduleFolder());
-    switch (requestedMode()) {
-    case Mode::List:
-        return listCatalogue(catalogue);
-    case Mode::Details:
-        return detailsOfCatalogue(catalogue);
-    case Mode::Window:
-        break;
+    const Mode mode = requestedMode();
+    if (mode != Mode::Window) {
+        const DiscCatalogue catalogue = readCatalogue(moduleFolder());
+        return mode == Mode::List ? listCatalogue(catalogue) : detailsOfCatalogue(catalogue);
     }
+    CatalogueReading reading(moduleFolder());
     dpi::becomeAware();
     initialiseCom();
-    return runWindow(catalogue, show);
+    return runWindow(reading, show);
 }

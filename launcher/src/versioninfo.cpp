@@ -167,7 +167,7 @@ VersionTexts readVersionTexts(std::string_view bytes)
         const size_t v = root->value + 8;
         if (word(bytes, v) | word(bytes, v + 2) | word(bytes, v + 4) | word(bytes, v + 6))
             out.version = std::to_wstring(word(bytes, v + 2)) + L'.' + std::to_wstring(word(bytes, v)) + L'.'
-                      + std::to_wstring(word(bytes, v + 6)) + L'.' + std::to_wstring(word(bytes, v + 4));
+                          + std::to_wstring(word(bytes, v + 6)) + L'.' + std::to_wstring(word(bytes, v + 4));
     }
     out.copyright = find(L"LegalCopyright");
     return out;

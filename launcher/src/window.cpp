@@ -58,7 +58,7 @@ int Window::run(int show)
 void Window::create()
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const std::wstring iconFile = m_catalogue.folder + L"Icon.ico";
+    const std::wstring iconFile = m_reading.folder() + L"Icon.ico";
     const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
     m_bigIcon = HICON(LoadImageW(nullptr, iconFile.c_str(), IMAGE_ICON, big, big, LR_LOADFROMFILE));
     m_smallIcon = HICON(LoadImageW(nullptr, iconFile.c_str(), IMAGE_ICON, small, small, LR_LOADFROMFILE));
@@ -78,7 +78,7 @@ void Window::create()
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);
 
-    const std::wstring label = volumeLabel(m_catalogue.folder);
+    const std::wstring label = volumeLabel(m_reading.folder());
     m_caption = label.empty() ? texts::kCaption : label;
     // Resizable; not maximisable, as a dialog.
     m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, m_caption.c_str(), WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX,
@@ -86,8 +86,7 @@ void Window::create()
 
     m_icon = child(L"STATIC", nullptr, SS_ICON | SS_CENTERIMAGE, IdIcon);
     SendMessageW(m_icon, STM_SETICON, WPARAM(m_bigIcon), 0);
-    m_prompt = child(L"STATIC", m_catalogue.found() ? texts::kPrompt : texts::kNoCataloguePrompt,
-                     SS_LEFT | SS_CENTERIMAGE, IdPrompt);
+    m_prompt = child(L"STATIC", nullptr, SS_LEFT | SS_CENTERIMAGE, IdPrompt);
     // The label just before the box, so its Alt shortcut reaches the box.
     m_searchLabel = child(L"STATIC", texts::kSearch, SS_LEFT | SS_CENTERIMAGE, IdSearchLabel);
     m_search = child(L"EDIT", nullptr, WS_TABSTOP | ES_AUTOHSCROLL, IdSearch, WS_EX_CLIENTEDGE);
@@ -106,6 +105,11 @@ void Window::create()
     m_readme = child(L"BUTTON", texts::kShowReadme, WS_TABSTOP | BS_PUSHBUTTON, IdReadme);
     m_exit = child(L"BUTTON", texts::kExit, WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
 
+    m_catalogue = m_reading.take();
+    m_programs = programsOf(m_catalogue.entries);
+    m_groups = groupsOf(m_programs);
+    m_shown = m_groups;
+    SetWindowTextW(m_prompt, m_catalogue.found() ? texts::kPrompt : texts::kNoCataloguePrompt);
     if (m_catalogue.levelError) {
         std::wstring note = texts::kLevelNote;
         note.replace(note.find(L"%s"), 2, clipped(*m_catalogue.levelItem));
@@ -209,6 +213,16 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
         }
         break;
     }
+    case WM_ACTIVATE:
+        // As a dialog does: the control that had the focus gets it back after a message box.
+        if (LOWORD(wp) == WA_INACTIVE) {
+            if (const HWND focus = GetFocus(); focus && IsChild(m_window, focus))
+                m_lastFocus = focus;
+        } else if (m_lastFocus && IsWindow(m_lastFocus) && IsWindowEnabled(m_lastFocus)) {
+            SetFocus(m_lastFocus);
+            return 0;
+        }
+        break;
     case WM_SIZE:
         layout();
         return 0;
@@ -242,11 +256,11 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcW(m_window, msg, wp, lp);
 }
 
-int runWindow(const DiscCatalogue &catalogue, int show)
+int runWindow(CatalogueReading &reading, int show)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    Window window(catalogue);
+    Window window(reading);
     return window.run(show);
 }
 
