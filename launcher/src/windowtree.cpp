@@ -120,8 +120,9 @@ void Window::itemInfo(NMTVDISPINFOW &info)
     if ((item.mask & TVIF_TEXT) && item.cchTextMax > 0) {
         const std::wstring *text = nullptr;
         if (category) {
-            const std::wstring &name = m_shown[size_t(-item.lParam - 1)].category;
-            text = name.empty() ? nullptr : &name;
+            // Asked while the items of a former search are deleted, the index may be stale.
+            const size_t g = size_t(-item.lParam - 1);
+            text = g < m_shown.size() && !m_shown[g].category.empty() ? &m_shown[g].category : nullptr;
         } else {
             text = &m_programs[size_t(item.lParam)].name;
         }
