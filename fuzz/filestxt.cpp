@@ -65,12 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(refused);
     }
 
-    // Whatever was read, a level error's partial catalogue included, survives a save.
-    const std::optional<QByteArray> saved = filestxt::format(lines);
-    check(saved.has_value());
+    // Whatever was read, a level error's partial catalogue included, survives a save: the bytes
+    // the program writes load back to the same entries and are written again the same.
+    const QByteArray saved = catalogue.fileBytes();
     Catalogue reloaded;
-    check(loads(reloaded, *saved));
+    check(loads(reloaded, saved));
     check(reloaded.lines() == lines);
-    check(filestxt::format(reloaded.lines()) == saved);
+    check(reloaded.fileBytes() == saved);
     return 0;
 }

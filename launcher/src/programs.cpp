@@ -1,5 +1,6 @@
 #include "programs.h"
 
+#include "catalogue/core/programrecord.h"
 #include "discpath.h"
 
 #include <unordered_map>
@@ -8,26 +9,15 @@ namespace quenlo::launcher {
 
 bool Program::hasSerial() const
 {
-    return !serial.empty() && serial != L"No Serial";
+    return record::hasSerial(serial);
 }
 
 std::vector<Program> programsOf(const std::vector<Entry> &entries)
 {
-    std::vector<Program> programs;
-    int child = 0; // children of the current program seen so far
-    for (const Entry &entry : entries) {
-        if (entry.depth == 0) {
-            programs.push_back({entry.text, {}, {}});
-            child = 0;
-        } else if (entry.depth == 1 && !programs.empty()) {
-            if (child == 0)
-                programs.back().path = entry.text;
-            else if (child == 1)
-                programs.back().serial = entry.text;
-            ++child;
-        }
-    }
-    return programs;
+    record::RecordReader<Program> reader;
+    for (const Entry &entry : entries)
+        reader.add(entry.depth, entry.text);
+    return reader.take();
 }
 
 std::vector<Group> groupsOf(const std::vector<Program> &programs)

@@ -13,8 +13,7 @@ struct Entry {
     std::wstring text;
 };
 
-// A top-level entry with its first child as the path and its second as the serial number, the
-// way the wizard writes them; a record with fewer children lacks those parts.
+// A program record (catalogue/core/programrecord.h).
 struct Program {
     std::wstring name;
     std::wstring path;

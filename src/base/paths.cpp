@@ -1,5 +1,7 @@
 #include "paths.h"
 
+#include <QFile>
+
 namespace quenlo {
 namespace {
 
@@ -53,11 +55,20 @@ QString winpath::directoryWithDelimiter(const QString &path)
 {
     return directoryIn(path, kWindowsDelimiters);
 }
-QString winpath::toNative(const QString &path)
+QString winpath::withSlashes(const QString &path)
 {
     QString native = path;
     native.replace(u'\\', u'/');
     return native;
+}
+
+std::string nativepath::encode(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+QString nativepath::decode(std::string_view path)
+{
+    return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
 }
 
 QString nativepath::folderPart(const QString &path)

@@ -274,7 +274,7 @@ filestxt::Lines Catalogue::lines() const
     return lines;
 }
 
-void Catalogue::save(const QString &path) const
+QByteArray Catalogue::fileBytes() const
 {
     // Written straight from the stored bytes: they are the file's code page already.
     qsizetype size = 0;
@@ -288,8 +288,12 @@ void Catalogue::save(const QString &path) const
         out = std::copy(text.begin(), text.end(), out);
         out = filestxt::core::writeLineEnd(out);
     });
+    return bytes;
+}
 
-    const WriteOutcome outcome = writeFileAtomically(path, bytes);
+void Catalogue::save(const QString &path) const
+{
+    const WriteOutcome outcome = writeFileAtomically(path, fileBytes());
     switch (outcome.stage) {
     case WriteOutcome::Done:
         return;
@@ -341,9 +345,7 @@ void Catalogue::replaceBy(QByteArrayView bytes)
                 path.push_back(id);
             });
         if (error)
-            levelError =
-                filestxt::LevelError{qsizetype(error->level),
-                                     cp1251::decode(QByteArrayView(error->text.data(), qsizetype(error->text.size())))};
+            levelError = filestxt::LevelError::from(*error);
 
         // Each parent's run of children, laid out once the counts are known.
         size_t runs = 0;
@@ -364,7 +366,7 @@ void Catalogue::replaceBy(QByteArrayView bytes)
     endReset.dismiss();
     endResetModel();
     if (levelError)
-        throw RuntimeError(levelError->message());
+        throw RuntimeError(levelError->message);
 }
 
 QModelIndex Catalogue::index(int row, int column, const QModelIndex &parent) const

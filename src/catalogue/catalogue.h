@@ -53,6 +53,8 @@ public:
 
     // The whole catalogue in pre-order, as the file holds it.
     filestxt::Lines lines() const;
+    // The bytes save() writes.
+    QByteArray fileBytes() const;
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;

@@ -1,7 +1,6 @@
 #include "filestxt.h"
 
 #include "base/codepage.h"
-#include "catalogue/core/filestxtcore.h"
 
 #include <string_view>
 
@@ -15,9 +14,9 @@ QString decode(std::string_view bytes)
 
 } // namespace
 
-QString LevelError::message() const
+LevelError LevelError::from(const core::LevelError &error)
 {
-    return QStringLiteral("Invalid level (%1) for item \"%2\"").arg(QString::number(level), text);
+    return LevelError{qsizetype(error.level), decode(error.text), decode(error.message())};
 }
 
 std::optional<LevelError> parse(QByteArrayView bytes, const std::function<void(int, QString &&)> &add)
@@ -27,7 +26,7 @@ std::optional<LevelError> parse(QByteArrayView bytes, const std::function<void(i
                     [&](int depth, std::string_view text) { add(depth, decode(text)); });
     if (!error)
         return std::nullopt;
-    return LevelError{qsizetype(error->level), decode(error->text)};
+    return LevelError::from(*error);
 }
 
 Parsed parse(QByteArrayView bytes)
@@ -37,23 +36,6 @@ Parsed parse(QByteArrayView bytes)
         result.lines.push_back(Line{depth, std::move(text)});
     });
     return result;
-}
-
-std::optional<QByteArray> format(const Lines &lines)
-{
-    qsizetype size = 0;
-    for (const Line &line : lines)
-        size += qsizetype(core::lineSize(line.depth, size_t(line.text.size())));
-
-    QByteArray bytes(size, Qt::Uninitialized);
-    char *out = bytes.data();
-    for (const Line &line : lines) {
-        out = core::writeIndent(out, line.depth);
-        if (!cp1251::encodeInto(line.text, out))
-            return std::nullopt;
-        out = core::writeLineEnd(out + line.text.size());
-    }
-    return bytes;
 }
 
 } // namespace quenlo::filestxt

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/core/filestxtcore.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -20,9 +22,11 @@ struct Line {
 using Lines = std::vector<Line>;
 
 struct LevelError {
-    qsizetype level = 0;     // leading TABs and SPACEs of the line
-    QString text;            // the line without them
-    QString message() const; // "Invalid level (%d) for item "%s""
+    qsizetype level = 0; // leading TABs and SPACEs of the line
+    QString text;        // the line without them
+    QString message;     // "Invalid level (%d) for item "%s"", as the launcher words it too
+
+    static LevelError from(const core::LevelError &error);
 };
 
 struct Parsed {
@@ -35,8 +39,5 @@ struct Parsed {
 Parsed parse(QByteArrayView bytes);
 // The same, handing each entry over as it is read instead of collecting them.
 std::optional<LevelError> parse(QByteArrayView bytes, const std::function<void(int depth, QString &&text)> &add);
-
-// The file's bytes for a catalogue; nullopt when a text has a character Windows-1251 cannot hold.
-std::optional<QByteArray> format(const Lines &lines);
 
 } // namespace quenlo::filestxt

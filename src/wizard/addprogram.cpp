@@ -2,6 +2,7 @@
 #include "base/guard.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/programrecords.h"
 #include "fileops/confined/confinedwalk.h"
 #include "fileops/shell/myunit.h"
 #include "fileops/shell/pathlist.h"
@@ -58,11 +59,6 @@ bool listHolds(const QComboBox *list, const QString &text)
     return false;
 }
 
-std::string encoded(const QString &text)
-{
-    return QFile::encodeName(text).toStdString();
-}
-
 // What of the copy's destination was there before it, seen by walking down from the target
 // folder without following links.
 struct Destination {
@@ -73,22 +69,22 @@ struct Destination {
 
 std::vector<std::string> destinationNames(const ProgramInput &input)
 {
-    std::vector<std::string> names{encoded(input.category)};
+    std::vector<std::string> names{nativepath::encode(input.category)};
     if (const QString program = programFolder(input); !program.isEmpty())
-        names.push_back(encoded(program));
+        names.push_back(nativepath::encode(program));
     return names;
 }
 
 Destination inspectDestination(const ProgramInput &input)
 {
     const std::vector<std::string> names = destinationNames(input);
-    const confined::Walk walk = confined::Walk::down(encoded(input.targetDir), names);
+    const confined::Walk walk = confined::Walk::down(nativepath::encode(input.targetDir), names);
     const size_t reached = walk.levels() > 0 ? walk.levels() - 1 : 0;
     Destination d;
     d.categoryExisted = reached >= 1;
     d.programExisted = reached >= names.size();
     if (walk.stop() == confined::Walk::Stop::Link || walk.stop() == confined::Walk::Stop::NotFolder)
-        d.refusal = QFile::decodeName(QByteArray::fromStdString(walk.stopPath()));
+        d.refusal = nativepath::decode(walk.stopPath());
     return d;
 }
 
@@ -97,7 +93,7 @@ void undoFailedCopy(const ProgramInput &input, const Destination &before)
 {
     const std::vector<std::string> names = destinationNames(input);
     if (!before.programExisted && names.size() == 2) {
-        const confined::Walk walk = confined::Walk::down(encoded(input.targetDir), names);
+        const confined::Walk walk = confined::Walk::down(nativepath::encode(input.targetDir), names);
         if (walk.reached()) {
             shell::OpenedFolderDelete request;
             request.parentFd = walk.fd(1);
@@ -108,7 +104,7 @@ void undoFailedCopy(const ProgramInput &input, const Destination &before)
         }
     }
     if (!before.categoryExisted) {
-        const confined::Walk target = confined::Walk::down(encoded(input.targetDir), {});
+        const confined::Walk target = confined::Walk::down(nativepath::encode(input.targetDir), {});
         if (target.reached())
             ::unlinkat(target.fd(0), names[0].c_str(), AT_REMOVEDIR); // only when empty
     }
@@ -178,10 +174,8 @@ void TForm1::AddClick()
             } else {
                 warn(QStringLiteral("Файлы не были скопированы."));
             }
-            Catalogue &catalogue = *p.catalogue;
-            const QModelIndex program = catalogue.addFirst(input.name);
-            catalogue.addChild(program, entry);
-            catalogue.addChild(program, p.Serial->isChecked() ? p.Ser->text() : QStringLiteral("No Serial"));
+            addProgramRecord(*p.catalogue, input.name, entry,
+                             p.Serial->isChecked() ? std::optional(p.Ser->text()) : std::nullopt);
         }
         p.FileDir->clear();
         p.Name->clear();

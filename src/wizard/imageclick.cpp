@@ -3,11 +3,12 @@
 #include "base/messagebox.h"
 #include "base/strtoint.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/programrecords.h"
 #include "disc/cataloguecheck.h"
 #include "disc/discimage.h"
 #include "disc/discrules.h"
 #include "disc/imagefile.h"
-#include "fileops/shell/operationrunner.h"
+#include "progress/window/operationrunner.h"
 #include "imagedialogs.h"
 #include "page2target.h"
 #include "page3programs.h"
@@ -39,15 +40,7 @@ QString sizeText(qint64 bytes)
 
 bool TForm1::ConfirmMissingPrograms(const QString &question)
 {
-    // The path entries of the program records: the first child of every top-level entry.
-    const Catalogue &catalogue = *page3->catalogue;
-    QStringList paths;
-    for (int row = 0; row < catalogue.rowCount(); ++row) {
-        const QModelIndex program = catalogue.index(row, 0);
-        if (catalogue.rowCount(program) > 0)
-            paths << catalogue.text(catalogue.index(0, 0, program));
-    }
-    const QStringList missing = disc::missingCatalogueFiles(paths, TargetDir);
+    const QStringList missing = disc::missingCatalogueFiles(programPaths(*page3->catalogue), TargetDir);
     return missing.isEmpty()
            || MessageDlg(QStringLiteral("Этих программ каталога нет в папке, с диска они не запустятся:\n%1\n\n%2")
                              .arg(disc::listFew(missing), question),
@@ -74,9 +67,9 @@ void TForm1::ImageClick()
             // The image holds the disc as Finish leaves it.
             WriteFinishingFiles();
 
-            shell::Progress progress;
+            Progress progress;
             qint64 size = 0;
-            shell::runWithProgress(shell::OperationKind::Image, progress, this, [&] {
+            runWithProgress(OperationKind::Image, progress, this, [&] {
                 const disc::DiscImage image = disc::DiscImage::build(TargetDir, *label, &progress);
                 disc::checkCapacity(image.size(), capacity);
                 disc::writeImageFile(image, *output, progress);

@@ -1,6 +1,7 @@
 // Removing programs.
 #include "base/guard.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/programrecords.h"
 #include "catalogue/view/catalogueview.h"
 #include "fileops/confined/programremoval.h"
 #include "fileops/shell/myunit.h"
@@ -13,18 +14,6 @@
 
 namespace quenlo {
 namespace {
-
-// The path entries of every program record but `except`.
-QStringList otherPathEntries(const Catalogue &catalogue, const QModelIndex &except)
-{
-    QStringList entries;
-    for (int row = 0; row < catalogue.rowCount(); ++row) {
-        const QModelIndex program = catalogue.index(row, 0);
-        if (program != except && catalogue.rowCount(program) > 0)
-            entries << catalogue.text(catalogue.index(0, 0, program));
-    }
-    return entries;
-}
 
 // The shell's deletion, with its progress and error windows, on a folder held open.
 bool deleteThroughShell(int parentFd, int folderFd, const std::string &name, const std::string &path)
@@ -89,7 +78,7 @@ void TForm1::DelClick()
             const bool programRecord = !selected.parent().isValid() && pathEntry.parent() == selected;
             if (programRecord) {
                 const FilesRemoval removal =
-                    removeProgramFiles(TargetDir, catalogue.text(pathEntry), otherPathEntries(catalogue, selected));
+                    removeProgramFiles(TargetDir, catalogue.text(pathEntry), programPaths(catalogue, selected));
                 if (removal.recount)
                     RefreshUsedSpace(RefreshStep::AfterDelete);
                 if (removal.keepEntry)

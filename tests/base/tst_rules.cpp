@@ -28,6 +28,8 @@ private slots:
     void nativeInside_data();
     void nativeInside();
     void nativeComponents();
+    void nativeBytes_data();
+    void nativeBytes();
 
     void codePageRoundTripsEveryByte();
     void codePageRefusesWhatItCannotHold();
@@ -228,6 +230,27 @@ void TestRules::nativeJoin()
     QFETCH(QString, joined);
     QCOMPARE(nativepath::join(folder, name), joined);
     QCOMPARE(nativepath::join(folder.toStdString(), name.toStdString()), joined.toStdString());
+}
+
+void TestRules::nativeBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << "/home/u/Disc" << QByteArray("/home/u/Disc");
+    QTest::newRow("cyrillic") << "/tmp/Игры" << QByteArray("/tmp/\xd0\x98\xd0\xb3\xd1\x80\xd1\x8b");
+    QTest::newRow("empty") << "" << QByteArray();
+}
+
+// The disk's bytes are UTF-8 here; both directions agree with each other.
+void TestRules::nativeBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(QByteArray::fromStdString(nativepath::encode(text)), bytes);
+    QCOMPARE(nativepath::decode(bytes.toStdString()), text);
+    // A view that ends before the text's end reads only its own bytes.
+    const std::string longer = bytes.toStdString() + "/tail";
+    QCOMPARE(nativepath::decode(std::string_view(longer).substr(0, std::size_t(bytes.size()))), text);
 }
 
 void TestRules::nativeParent_data()

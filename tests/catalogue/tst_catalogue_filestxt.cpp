@@ -1,4 +1,6 @@
 // Files.txt as bytes: line ends, levels, placement, the level error, and the writer.
+#include "base/error.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/filestxt.h"
 
 #include <QTest>
@@ -27,6 +29,16 @@ Lines fromOutline(const QStringList &items)
         lines.push_back({depth, item.mid(depth)});
     }
     return lines;
+}
+
+// The catalogue the program saves, entry by entry as Add builds it.
+void fill(Catalogue &catalogue, const QStringList &items)
+{
+    std::vector<QModelIndex> last; // the newest entry at each depth
+    for (const Line &line : fromOutline(items)) {
+        last.resize(size_t(line.depth));
+        last.push_back(catalogue.addChild(line.depth == 0 ? QModelIndex() : last[size_t(line.depth) - 1], line.text));
+    }
 }
 
 } // namespace
@@ -132,7 +144,7 @@ void TestFilesTxt::levelError()
     const Parsed parsed = parse(bytes);
     QCOMPARE(outline(parsed.lines), kept);
     QVERIFY(parsed.levelError);
-    QCOMPARE(parsed.levelError->message(), message);
+    QCOMPARE(parsed.levelError->message, message);
 }
 
 void TestFilesTxt::writes_data()
@@ -155,15 +167,17 @@ void TestFilesTxt::writes()
 {
     QFETCH(QStringList, catalogue);
     QFETCH(QByteArray, bytes);
-    const std::optional<QByteArray> written = format(fromOutline(catalogue));
-    QVERIFY(written);
-    QCOMPARE(*written, bytes);
+    Catalogue written;
+    fill(written, catalogue);
+    QCOMPARE(written.fileBytes(), bytes);
 }
 
 void TestFilesTxt::refusesTextOutsideCodePage()
 {
-    QVERIFY(!format(fromOutline({"A", QString::fromUtf8(">编辑器")})));
-    QVERIFY(!format(fromOutline({QString::fromUtf8("café")})));
+    Catalogue catalogue;
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, fill(catalogue, {"A", QString::fromUtf8(">编辑器")}));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, fill(catalogue, {QString::fromUtf8("café")}));
+    QCOMPARE(catalogue.fileBytes(), QByteArray("A\r\n"));
 }
 
 void TestFilesTxt::roundTripsByteForByte_data()
@@ -185,10 +199,12 @@ void TestFilesTxt::roundTripsByteForByte()
     QFETCH(QByteArray, bytes);
     const Parsed parsed = parse(bytes);
     QVERIFY(!parsed.levelError);
-    const std::optional<QByteArray> written = format(parsed.lines);
-    QVERIFY(written);
-    QCOMPARE(*written, bytes);
-    QCOMPARE(parse(*written).lines, parsed.lines);
+    Catalogue catalogue;
+    catalogue.loadBytes(bytes);
+    QCOMPARE(catalogue.lines(), parsed.lines);
+    const QByteArray written = catalogue.fileBytes();
+    QCOMPARE(written, bytes);
+    QCOMPARE(parse(written).lines, parsed.lines);
 }
 
 QTEST_APPLESS_MAIN(TestFilesTxt)

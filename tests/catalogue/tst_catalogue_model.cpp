@@ -1,6 +1,8 @@
 // The catalogue's operations, and Files.txt on disk: round trips, failures that keep data.
 #include "base/error.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/core/programrecord.h"
+#include "catalogue/programrecords.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
@@ -56,6 +58,7 @@ class TestCatalogueModel : public QObject {
     Q_OBJECT
 private slots:
     void addsInOrder();
+    void programRecordsAsTheLauncherReadsThem();
     void removesWithDescendants();
     void clears();
     void editsLoadedCatalogue();
@@ -374,6 +377,37 @@ void TestCatalogueModel::fullDiscIsReported()
     QCOMPARE(raised([&] { catalogue.save(path); }), QStringLiteral("Cannot write file \"%1\". Disk full").arg(path));
     QCOMPARE(readBytes(path), QByteArray("old\r\n"));
     QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), QStringList{"Files.txt"});
+}
+
+// What Add writes, the shared reader gives back: name, path, serial, and "No Serial" for none.
+void TestCatalogueModel::programRecordsAsTheLauncherReadsThem()
+{
+    struct Record {
+        QString name, path, serial;
+    };
+    Catalogue catalogue;
+    addProgramRecord(catalogue, "Tool", "\\Tool\\t.exe", QString("ABC-1"));
+    addProgramRecord(catalogue, "Editor", "Games\\Editor\\e.exe", std::nullopt);
+    addProgramRecord(catalogue, "Blank", "Games\\Blank\\b.exe", QString());
+    catalogue.addChild({}, "Bare"); // no children: no path
+    QCOMPARE(catalogue.fileBytes(), QByteArray("Blank\r\n\tGames\\Blank\\b.exe\r\n\t\r\n"
+                                               "Editor\r\n\tGames\\Editor\\e.exe\r\n\tNo Serial\r\n"
+                                               "Tool\r\n\t\\Tool\\t.exe\r\n\tABC-1\r\nBare\r\n"));
+
+    record::RecordReader<Record> reader;
+    for (const filestxt::Line &line : catalogue.lines())
+        reader.add(line.depth, line.text);
+    const std::vector<Record> records = reader.take();
+    QCOMPARE(records.size(), size_t(4));
+    QCOMPARE(records[1].name, QString("Editor"));
+    QCOMPARE(records[1].path, QString("Games\\Editor\\e.exe"));
+    QVERIFY(!record::hasSerial(records[0].serial)); // checked, but left empty
+    QVERIFY(!record::hasSerial(records[1].serial));
+    QVERIFY(record::hasSerial(records[2].serial));
+    QVERIFY(records[3].path.isEmpty());
+
+    QCOMPARE(programPaths(catalogue), (QStringList{"Games\\Blank\\b.exe", "Games\\Editor\\e.exe", "\\Tool\\t.exe"}));
+    QCOMPARE(programPaths(catalogue, catalogue.index(1, 0)), (QStringList{"Games\\Blank\\b.exe", "\\Tool\\t.exe"}));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueModel)

@@ -13,11 +13,6 @@
 namespace quenlo::confined {
 namespace {
 
-std::string encoded(const QString &text)
-{
-    return QFile::encodeName(text).toStdString();
-}
-
 // What a path reaches, links and ".." resolved by the system; only folders.
 std::optional<Identity> folderAt(const std::string &path)
 {
@@ -46,7 +41,8 @@ bool overlapsAnother(const Walk &walk, const QString &targetDir, const QStringLi
     std::unordered_map<Identity, bool, IdentityHash> belowProgram;
 
     for (const QString &entry : otherEntries) {
-        std::string path = encoded(nativepath::folderPart(nativepath::join(targetDir, winpath::toNative(entry))));
+        std::string path =
+            nativepath::encode(nativepath::folderPart(nativepath::join(targetDir, winpath::withSlashes(entry))));
         const std::optional<Identity> other = folderAt(path);
         if (!other)
             continue; // names no folder that could be hit
@@ -83,7 +79,7 @@ bool overlapsAnother(const Walk &walk, const QString &targetDir, const QStringLi
 
 std::optional<std::vector<std::string>> programFolderNames(const QString &pathEntry)
 {
-    const QStringList parts = winpath::toNative(pathEntry).split(u'/');
+    const QStringList parts = winpath::withSlashes(pathEntry).split(u'/');
     if (parts.size() < 2)
         return std::nullopt;
     // The file name is not part of what is deleted, but a "." or ".." there is no program's.
@@ -93,7 +89,7 @@ std::optional<std::vector<std::string>> programFolderNames(const QString &pathEn
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         if (!isSingleFolderName(parts[i]))
             return std::nullopt;
-        names.push_back(encoded(parts[i]));
+        names.push_back(nativepath::encode(parts[i]));
     }
     return names;
 }
@@ -104,8 +100,8 @@ RemovalPlan planRemoval(const QString &targetDir, const QString &pathEntry, cons
     const std::optional<std::vector<std::string>> names = programFolderNames(pathEntry);
     if (!names)
         return plan;
-    plan.walk = Walk::down(encoded(targetDir), *names);
-    plan.programPath = encoded(targetDir);
+    plan.walk = Walk::down(nativepath::encode(targetDir), *names);
+    plan.programPath = nativepath::encode(targetDir);
     for (const std::string &name : *names)
         plan.programPath = nativepath::join(plan.programPath, name);
     switch (plan.walk.stop()) {

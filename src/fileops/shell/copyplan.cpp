@@ -2,7 +2,7 @@
 
 #include "base/paths.h"
 #include "nativefs.h"
-#include "progress.h"
+#include "progress/progress.h"
 #include "prompts.h"
 
 #include <algorithm>
@@ -238,7 +238,7 @@ Outcome CopyPlanner::planFile(const std::string &sourcePrefix, std::string_view 
         if (S_ISDIR(existing->st_mode))
             return fileOntoFolder(source(), destination());
         if (m_confirm) {
-            switch (m_prompts.confirmReplace(displayPath(destination()))) {
+            switch (m_prompts.confirmReplace(nativepath::decode(destination()))) {
             case ReplaceAnswer::Replace:
                 break;
             case ReplaceAnswer::Skip:

@@ -2,7 +2,7 @@
 
 #include "base/paths.h"
 #include "nativefs.h"
-#include "progress.h"
+#include "progress/progress.h"
 #include "prompts.h"
 
 #include <QFile>
@@ -34,7 +34,7 @@ Outcome DeleteEngine::run(const DeleteRequest &request)
         Outcome checked = checkPath(path);
         if (checked.failed())
             return checked;
-        shown.append(displayPath(path));
+        shown.append(nativepath::decode(path));
         paths.push_back(std::move(path));
     }
     if (request.confirm && !m_prompts.confirmDelete(shown, request.toTrash))
@@ -47,12 +47,12 @@ Outcome DeleteEngine::run(const DeleteRequest &request)
         if (request.toTrash) {
             m_progress.startItem(path);
             QString reason;
-            if (m_trash(displayPath(path), reason))
+            if (m_trash(nativepath::decode(path), reason))
                 m_progress.finishItem();
             else
                 outcome = Outcome::failure(
                     result::AccessDenied,
-                    QStringLiteral("Cannot move \"%1\" to the trash. %2.").arg(displayPath(path), reason));
+                    QStringLiteral("Cannot move \"%1\" to the trash. %2.").arg(nativepath::decode(path), reason));
         } else {
             outcome = removePath(path);
         }
@@ -70,7 +70,7 @@ Outcome DeleteEngine::checkPath(const std::string &path) const
     if (name.empty() || name == "." || name == "..")
         return Outcome::failure(
             result::InvalidFiles,
-            QStringLiteral("Cannot delete \"%1\": it does not name a file or folder.").arg(displayPath(path)));
+            QStringLiteral("Cannot delete \"%1\": it does not name a file or folder.").arg(nativepath::decode(path)));
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
         return deleteFailure(path, errno);

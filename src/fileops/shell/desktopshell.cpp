@@ -3,9 +3,10 @@
 #include "copyengine.h"
 #include "messageprompts.h"
 #include "nativefs.h"
-#include "operationrunner.h"
+#include "progress/window/operationrunner.h"
 #include "pathlist.h"
-#include "progress.h"
+#include "progress/progress.h"
+#include "base/paths.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ std::vector<std::string> nativePaths(const QString &shellList)
 {
     std::vector<std::string> paths;
     for (const QString &path : fromShellList(shellList))
-        paths.push_back(fs::toNative(path));
+        paths.push_back(nativepath::encode(path));
     return paths;
 }
 

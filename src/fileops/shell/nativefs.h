@@ -12,8 +12,6 @@ namespace quenlo::shell::fs {
 
 using quenlo::Fd;
 
-std::string toNative(const QString &path);
-
 // Creates the folder and every missing folder above it. 0 or errno.
 int makeFolders(const std::string &path, mode_t mode = 0777);
 
@@ -34,8 +32,5 @@ int openBeneathByNames(int rootFd, std::string_view relative, int flags, mode_t 
 // The permission bits a copy gets: the source's, plus the owner's write, so that what was
 // copied from a read-only medium can be deleted again.
 mode_t copiedMode(mode_t sourceMode);
-
-// The process's umask, read without changing it.
-mode_t currentUmask();
 
 } // namespace quenlo::shell::fs

@@ -1,6 +1,7 @@
 #include "shellerror.h"
 
 #include "base/error.h"
+#include "base/paths.h"
 
 #include <QFile>
 #include <cerrno>
@@ -36,11 +37,6 @@ int resultForErrno(int err)
     }
 }
 
-QString displayPath(const std::string &path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 static Outcome withReason(int err, const QString &what)
 {
     return Outcome::failure(resultForErrno(err), QStringLiteral("%1. %2.").arg(what, systemErrorText(err)));
@@ -48,35 +44,36 @@ static Outcome withReason(int err, const QString &what)
 
 Outcome readFailure(const std::string &source, int err)
 {
-    return withReason(err, QStringLiteral("Cannot copy \"%1\"").arg(displayPath(source)));
+    return withReason(err, QStringLiteral("Cannot copy \"%1\"").arg(nativepath::decode(source)));
 }
 
 Outcome writeFailure(const std::string &destination, int err)
 {
-    return withReason(err, QStringLiteral("Cannot write \"%1\"").arg(displayPath(destination)));
+    return withReason(err, QStringLiteral("Cannot write \"%1\"").arg(nativepath::decode(destination)));
 }
 
 Outcome contentFailure(const std::string &source, const std::string &destination, int err)
 {
-    return withReason(err,
-                      QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(displayPath(source), displayPath(destination)));
+    return withReason(
+        err,
+        QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(nativepath::decode(source), nativepath::decode(destination)));
 }
 
 Outcome folderFailure(const std::string &folder, int err)
 {
-    return withReason(err, QStringLiteral("Cannot create the folder \"%1\"").arg(displayPath(folder)));
+    return withReason(err, QStringLiteral("Cannot create the folder \"%1\"").arg(nativepath::decode(folder)));
 }
 
 Outcome deleteFailure(const std::string &path, int err)
 {
-    return withReason(err, QStringLiteral("Cannot delete \"%1\"").arg(displayPath(path)));
+    return withReason(err, QStringLiteral("Cannot delete \"%1\"").arg(nativepath::decode(path)));
 }
 
 Outcome notFileOrFolder(const std::string &path)
 {
     return Outcome::failure(
         result::InvalidFiles,
-        QStringLiteral("Cannot copy \"%1\": it is neither a file nor a folder.").arg(displayPath(path)));
+        QStringLiteral("Cannot copy \"%1\": it is neither a file nor a folder.").arg(nativepath::decode(path)));
 }
 
 Outcome destinationInsideSource(const std::string &source, const std::string &destination)
@@ -84,14 +81,14 @@ Outcome destinationInsideSource(const std::string &source, const std::string &de
     return Outcome::failure(
         result::DestinationInsideSource,
         QStringLiteral("Cannot copy \"%1\" to \"%2\": the destination folder is inside the source folder.")
-            .arg(displayPath(source), displayPath(destination)));
+            .arg(nativepath::decode(source), nativepath::decode(destination)));
 }
 
 Outcome sameFile(const std::string &path)
 {
-    return Outcome::failure(
-        result::SameFile,
-        QStringLiteral("Cannot copy \"%1\": the source and the destination are the same file.").arg(displayPath(path)));
+    return Outcome::failure(result::SameFile,
+                            QStringLiteral("Cannot copy \"%1\": the source and the destination are the same file.")
+                                .arg(nativepath::decode(path)));
 }
 
 Outcome folderOntoFile(const std::string &source, const std::string &destination)
@@ -99,7 +96,7 @@ Outcome folderOntoFile(const std::string &source, const std::string &destination
     return Outcome::failure(
         result::FolderOntoFile,
         QStringLiteral("Cannot copy the folder \"%1\" to \"%2\": a file with that name already exists.")
-            .arg(displayPath(source), displayPath(destination)));
+            .arg(nativepath::decode(source), nativepath::decode(destination)));
 }
 
 Outcome fileOntoFolder(const std::string &source, const std::string &destination)
@@ -107,7 +104,7 @@ Outcome fileOntoFolder(const std::string &source, const std::string &destination
     return Outcome::failure(
         result::FileOntoFolder,
         QStringLiteral("Cannot copy the file \"%1\" to \"%2\": a folder with that name already exists.")
-            .arg(displayPath(source), displayPath(destination)));
+            .arg(nativepath::decode(source), nativepath::decode(destination)));
 }
 
 Outcome linkAtDestination(const std::string &destination)
@@ -115,7 +112,7 @@ Outcome linkAtDestination(const std::string &destination)
     return Outcome::failure(result::AccessDenied,
                             QStringLiteral("Cannot copy to \"%1\": it is a link, which a copy neither replaces nor "
                                            "writes through.")
-                                .arg(displayPath(destination)));
+                                .arg(nativepath::decode(destination)));
 }
 
 Outcome destinationReplaced(const std::string &folder)
@@ -123,7 +120,7 @@ Outcome destinationReplaced(const std::string &folder)
     return Outcome::failure(result::AccessDenied,
                             QStringLiteral("Cannot copy to \"%1\": the folder was replaced while the copy was "
                                            "prepared.")
-                                .arg(displayPath(folder)));
+                                .arg(nativepath::decode(folder)));
 }
 
 Outcome noPaths(const QString &what)

@@ -42,9 +42,6 @@ struct Outcome {
     static Outcome cancelled() { return {result::Cancelled, QString(), true}; }
 };
 
-// A native path (bytes) as the user reads it.
-QString displayPath(const std::string &path);
-
 // Failures with errno, the reason being the system's text.
 Outcome readFailure(const std::string &source, int err);
 Outcome writeFailure(const std::string &destination, int err);
