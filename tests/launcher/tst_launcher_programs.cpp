@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,14 +46,6 @@ QString details(const QString &disc)
 {
     const wine::Outcome out = wine::run(disc + "/Autorun.exe", {"--details"});
     return out.finished && out.exitCode == 0 ? QString::fromUtf8(out.out) : QStringLiteral("(failed)");
-}
-
-QByteArray xdotool(const QStringList &args)
-{
-    QProcess process;
-    process.start("xdotool", args);
-    process.waitForFinished(15000);
-    return process.readAllStandardOutput();
 }
 
 } // namespace
@@ -185,22 +175,12 @@ void TestLauncherPrograms::windowCentredAndResizable()
     wine::makeDisc(disc.path(), record("Tool", R"(Tools\Tool\tool.exe)"));
     wine::Window window(disc.path());
     QVERIFY(window.shown());
-    const QByteArray id = xdotool({"search", "--onlyvisible", "--class", "autorun.exe"}).split('\n').first();
-    auto geometry = [&] {
-        const QString text = QString::fromLatin1(xdotool({"getwindowgeometry", "--shell", QString::fromLatin1(id)}));
-        QMap<QString, int> g;
-        for (const QString &line : text.split('\n'))
-            if (const qsizetype eq = line.indexOf('='); eq > 0)
-                g[line.left(eq)] = line.mid(eq + 1).toInt();
-        return g;
-    };
-    const auto g = geometry();
-    QVERIFY2(qAbs(g["X"] + g["WIDTH"] / 2 - 512) <= 20 && qAbs(g["Y"] + g["HEIGHT"] / 2 - 384) <= 30,
-             qPrintable(QString("%1,%2 %3x%4").arg(g["X"]).arg(g["Y"]).arg(g["WIDTH"]).arg(g["HEIGHT"])));
-    xdotool({"windowsize", QString::fromLatin1(id), "960", "700"});
-    QTest::qWait(1000);
-    const auto larger = geometry();
-    QVERIFY(larger["WIDTH"] > g["WIDTH"] && larger["HEIGHT"] > g["HEIGHT"]);
+    const QRect g = window.geometry();
+    QVERIFY2(qAbs(g.center().x() - 512) <= 20 && qAbs(g.center().y() - 384) <= 30,
+             qPrintable(QString("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
+    window.resize(960, 700);
+    const QRect larger = window.geometry();
+    QVERIFY(larger.width() > g.width() && larger.height() > g.height());
     window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-resized.png"));
 }
 
