@@ -18,6 +18,8 @@ namespace quenlo::launcher {
 enum : int { IdTree = 100, IdDetails, IdPrompt, IdNote, IdIcon, IdFolder, IdSerial, IdSearch, IdSearchLabel, IdReadme };
 // Posted to load the icons the tree asked for, after it has painted.
 constexpr UINT kLoadIcons = WM_APP + 1;
+// Posted to insert the programs that the first fill left for after the window is shown.
+constexpr UINT kFillMore = WM_APP + 2;
 constexpr UINT_PTR kSearchTimer = 1;
 // Sizes in pixels at 96 DPI, scaled to the monitor the window is on.
 constexpr int kMargin = 10, kGap = 6, kButtonHeight = 26, kIconSize = 32, kSearchHeight = 23;
@@ -43,6 +45,8 @@ private:
     void place();
     void fillTree();
     void insertPrograms(HTREEITEM parent, size_t group);
+    void fillMore(size_t count);
+    void fillLater();
     void expanding(const NMTREEVIEWW &change);
     void itemInfo(NMTVDISPINFOW &info);
     void loadIcons();
@@ -63,9 +67,11 @@ private:
     DiscCatalogue m_catalogue; // once the window's controls are made
     std::vector<Program> m_programs;
     std::vector<Group> m_groups;
-    std::vector<Group> m_shown;          // the groups the tree holds: all, or those matching the search
-    std::vector<std::wstring> m_lowered; // the names in lower case, made at the first search
-    std::wstring m_query;                // the search text in lower case
+    std::vector<Group> m_shown;             // the groups the tree holds: all, or those matching the search
+    std::vector<std::wstring> m_lowered;    // the names in lower case, made at the first search
+    std::vector<HTREEITEM> m_categoryItems; // of the open categories
+    size_t m_fillGroup = 0, m_fillNext = 0; // the next program to insert into them
+    std::wstring m_query;                   // the search text in lower case
     bool m_searchPending = false;
     HIMAGELIST m_images = nullptr; // 0: folder, 1: a program without an icon, then the programs'
     std::vector<int> m_iconIndex;  // per program: its image, kIconUnknown or kIconQueued

@@ -233,6 +233,9 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
     case kLoadIcons:
         loadIcons();
         return 0;
+    case kFillMore:
+        fillLater();
+        return 0;
     case WM_GETMINMAXINFO: {
         auto *info = reinterpret_cast<MINMAXINFO *>(lp);
         info->ptMinTrackSize.x = dpi::scale(kMinWidth, m_dpi);

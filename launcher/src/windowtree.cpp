@@ -17,6 +17,7 @@ constexpr size_t kIconsPerBatch = 8;
 // Past this many programs a search waits for a pause in the typing.
 constexpr size_t kTypingPauseFrom = 2000;
 constexpr size_t kOpenCategoriesUpTo = 200;
+constexpr size_t kFirstFill = 300, kFillBatch = 2000;
 
 LPARAM categoryParam(size_t group)
 {
@@ -73,7 +74,8 @@ void Window::fillTree()
     // longer for items spread over many parents, so then a category gets its programs when it
     // is opened.
     const bool open = m_shown.size() <= kOpenCategoriesUpTo;
-    HTREEITEM first = nullptr;
+    m_categoryItems.clear();
+    m_fillGroup = m_fillNext = 0;
     TVINSERTSTRUCTW item{};
     item.hParent = TVI_ROOT;
     item.hInsertAfter = TVI_LAST;
@@ -85,12 +87,14 @@ void Window::fillTree()
     item.item.state = open ? TVIS_EXPANDED : 0;
     for (size_t g = 0; g < m_shown.size(); ++g) {
         item.item.lParam = categoryParam(g);
-        const HTREEITEM parent = TreeView_InsertItem(m_tree, &item);
-        if (!first)
-            first = parent;
+        const HTREEITEM category = TreeView_InsertItem(m_tree, &item);
         if (open)
-            insertPrograms(parent, g);
+            m_categoryItems.push_back(category);
     }
+    // More than a window's height of programs, and the rest follows once the window is shown.
+    if (open)
+        fillMore(kFirstFill);
+    HTREEITEM first = TreeView_GetRoot(m_tree);
     if (first) {
         // A search selects its first match, so Enter starts it.
         if (!m_query.empty()) {
@@ -104,6 +108,41 @@ void Window::fillTree()
     InvalidateRect(m_tree, nullptr, TRUE);
     if (!first)
         showSelection();
+}
+
+// Inserts up to `count` more programs of the open categories, in order; posts itself again
+// while some are left.
+void Window::fillMore(size_t count)
+{
+    TVINSERTSTRUCTW item{};
+    item.hInsertAfter = TVI_LAST;
+    item.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    item.item.pszText = LPSTR_TEXTCALLBACKW;
+    item.item.iImage = item.item.iSelectedImage = I_IMAGECALLBACK;
+    while (count > 0 && m_fillGroup < m_categoryItems.size()) {
+        const std::vector<size_t> &programs = m_shown[m_fillGroup].programs;
+        if (m_fillNext == programs.size()) {
+            ++m_fillGroup;
+            m_fillNext = 0;
+            continue;
+        }
+        item.hParent = m_categoryItems[m_fillGroup];
+        item.item.lParam = LPARAM(programs[m_fillNext++]);
+        TreeView_InsertItem(m_tree, &item);
+        --count;
+    }
+    if (m_fillGroup < m_categoryItems.size())
+        PostMessageW(m_window, kFillMore, 0, 0);
+}
+
+void Window::fillLater()
+{
+    if (m_fillGroup >= m_categoryItems.size())
+        return; // done, or a message of a fill that a search replaced
+    SendMessageW(m_tree, WM_SETREDRAW, FALSE, 0);
+    fillMore(kFillBatch);
+    SendMessageW(m_tree, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(m_tree, nullptr, FALSE);
 }
 
 void Window::expanding(const NMTREEVIEWW &change)
