@@ -58,6 +58,7 @@ private slots:
     void escapeEmptiesTheSearchBeforeLeaving();
     void readmeOpensThroughTheShell();
     void windowCentredAndResizable();
+    void longCategoryFilledToItsEnd();
     void hundredThousandCategories();
     void megabyteName();
 };
@@ -182,6 +183,22 @@ void TestLauncherPrograms::windowCentredAndResizable()
     const QRect larger = window.geometry();
     QVERIFY(larger.width() > g.width() && larger.height() > g.height());
     window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-resized.png"));
+}
+
+// Programs past the first screenful are inserted once the window shows: all of them arrive.
+void TestLauncherPrograms::longCategoryFilledToItsEnd()
+{
+    QTemporaryDir disc;
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += record("Program " + QString::number(i), R"(Games\Missing\p.exe)");
+    wine::makeDisc(disc.path(), bytes + record("Last", R"(Games\Marker\marker.exe)"));
+    putProgram(disc.filePath("Games/Marker/marker.exe"), "marker.exe");
+    wine::Window window(disc.path());
+    QVERIFY(window.shown());
+    QTest::qWait(1000);
+    window.keys({"End", "Return"});
+    QVERIFY(wine::waitForFile(disc.filePath("Games/Marker/started.txt"), 30));
 }
 
 // Each program in a category of its own once kept the window from showing for minutes. The
