@@ -67,11 +67,14 @@ private:
     DiscCatalogue m_catalogue; // once the window's controls are made
     std::vector<Program> m_programs;
     std::vector<Group> m_groups;
-    std::vector<Group> m_shown;             // the groups the tree holds: all, or those matching the search
-    std::vector<std::wstring> m_lowered;    // the names in lower case, made at the first search
-    std::vector<HTREEITEM> m_categoryItems; // of the open categories
-    size_t m_fillGroup = 0, m_fillNext = 0; // the next program to insert into them
-    std::wstring m_query;                   // the search text in lower case
+    std::vector<Group> m_found;                    // the groups that match the search
+    const std::vector<Group> *m_shown = &m_groups; // the groups the tree holds: all, or those found
+    std::vector<std::wstring> m_lowered;           // the names in lower case, made at the first search
+    // Where filling the tree goes on: the group, its category's item and the next program.
+    bool m_fillOpen = false; // the categories are open, with their programs inserted by the fill
+    size_t m_fillGroup = 0, m_fillNext = 0;
+    HTREEITEM m_fillParent = nullptr;
+    std::wstring m_query; // the search text in lower case
     bool m_searchPending = false;
     HIMAGELIST m_images = nullptr; // 0: folder, 1: a program without an icon, then the programs'
     std::vector<int> m_iconIndex;  // per program: its image, kIconUnknown or kIconQueued

@@ -108,7 +108,6 @@ void Window::create()
     m_catalogue = m_reading.take();
     m_programs = programsOf(m_catalogue.entries);
     m_groups = groupsOf(m_programs);
-    m_shown = m_groups;
     SetWindowTextW(m_prompt, m_catalogue.found() ? texts::kPrompt : texts::kNoCataloguePrompt);
     if (m_catalogue.levelError) {
         std::wstring note = texts::kLevelNote;

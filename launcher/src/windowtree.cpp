@@ -59,7 +59,7 @@ void Window::insertPrograms(HTREEITEM parent, size_t group)
     item.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     item.item.pszText = LPSTR_TEXTCALLBACKW;
     item.item.iImage = item.item.iSelectedImage = I_IMAGECALLBACK;
-    for (const size_t i : m_shown[group].programs) {
+    for (const size_t i : (*m_shown)[group].programs) {
         item.item.lParam = LPARAM(i);
         TreeView_InsertItem(m_tree, &item);
     }
@@ -70,30 +70,14 @@ void Window::fillTree()
     // One redraw at the end instead of one per item.
     SendMessageW(m_tree, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(m_tree);
-    // Children are inserted at once only while there are few categories: the control takes far
-    // longer for items spread over many parents, so then a category gets its programs when it
-    // is opened.
-    const bool open = m_shown.size() <= kOpenCategoriesUpTo;
-    m_categoryItems.clear();
+    // Programs are inserted with their categories only while there are few of these: the
+    // control takes far longer for items spread over many parents, so then a category gets its
+    // programs when it is opened.
+    m_fillOpen = m_shown->size() <= kOpenCategoriesUpTo;
     m_fillGroup = m_fillNext = 0;
-    TVINSERTSTRUCTW item{};
-    item.hParent = TVI_ROOT;
-    item.hInsertAfter = TVI_LAST;
-    item.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_CHILDREN;
-    item.item.pszText = LPSTR_TEXTCALLBACKW;
-    item.item.iImage = item.item.iSelectedImage = kFolderImage;
-    item.item.cChildren = 1;
-    item.item.stateMask = TVIS_EXPANDED;
-    item.item.state = open ? TVIS_EXPANDED : 0;
-    for (size_t g = 0; g < m_shown.size(); ++g) {
-        item.item.lParam = categoryParam(g);
-        const HTREEITEM category = TreeView_InsertItem(m_tree, &item);
-        if (open)
-            m_categoryItems.push_back(category);
-    }
-    // More than a window's height of programs, and the rest follows once the window is shown.
-    if (open)
-        fillMore(kFirstFill);
+    m_fillParent = nullptr;
+    // More than a window's height of items, and the rest follows once the window is shown.
+    fillMore(kFirstFill);
     HTREEITEM first = TreeView_GetRoot(m_tree);
     if (first) {
         // A search selects its first match, so Enter starts it.
@@ -110,34 +94,50 @@ void Window::fillTree()
         showSelection();
 }
 
-// Inserts up to `count` more programs of the open categories, in order; posts itself again
-// while some are left.
+// Inserts up to `count` more items in tree order; posts itself again while some are left.
 void Window::fillMore(size_t count)
 {
-    TVINSERTSTRUCTW item{};
-    item.hInsertAfter = TVI_LAST;
-    item.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    item.item.pszText = LPSTR_TEXTCALLBACKW;
-    item.item.iImage = item.item.iSelectedImage = I_IMAGECALLBACK;
-    while (count > 0 && m_fillGroup < m_categoryItems.size()) {
-        const std::vector<size_t> &programs = m_shown[m_fillGroup].programs;
-        if (m_fillNext == programs.size()) {
-            ++m_fillGroup;
-            m_fillNext = 0;
+    TVINSERTSTRUCTW category{};
+    category.hParent = TVI_ROOT;
+    category.hInsertAfter = TVI_LAST;
+    category.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_CHILDREN;
+    category.item.pszText = LPSTR_TEXTCALLBACKW;
+    category.item.iImage = category.item.iSelectedImage = kFolderImage;
+    category.item.cChildren = 1;
+    category.item.stateMask = TVIS_EXPANDED;
+    category.item.state = m_fillOpen ? TVIS_EXPANDED : 0;
+    TVINSERTSTRUCTW program{};
+    program.hInsertAfter = TVI_LAST;
+    program.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    program.item.pszText = LPSTR_TEXTCALLBACKW;
+    program.item.iImage = program.item.iSelectedImage = I_IMAGECALLBACK;
+    for (; count > 0 && m_fillGroup < m_shown->size(); --count) {
+        if (!m_fillParent) {
+            category.item.lParam = categoryParam(m_fillGroup);
+            m_fillParent = TreeView_InsertItem(m_tree, &category);
+            if (!m_fillOpen || (*m_shown)[m_fillGroup].programs.empty()) {
+                m_fillParent = nullptr;
+                ++m_fillGroup;
+            }
             continue;
         }
-        item.hParent = m_categoryItems[m_fillGroup];
-        item.item.lParam = LPARAM(programs[m_fillNext++]);
-        TreeView_InsertItem(m_tree, &item);
-        --count;
+        const std::vector<size_t> &programs = (*m_shown)[m_fillGroup].programs;
+        program.hParent = m_fillParent;
+        program.item.lParam = LPARAM(programs[m_fillNext]);
+        TreeView_InsertItem(m_tree, &program);
+        if (++m_fillNext == programs.size()) {
+            m_fillParent = nullptr;
+            m_fillNext = 0;
+            ++m_fillGroup;
+        }
     }
-    if (m_fillGroup < m_categoryItems.size())
+    if (m_fillGroup < m_shown->size())
         PostMessageW(m_window, kFillMore, 0, 0);
 }
 
 void Window::fillLater()
 {
-    if (m_fillGroup >= m_categoryItems.size())
+    if (m_fillGroup >= m_shown->size())
         return; // done, or a message of a fill that a search replaced
     SendMessageW(m_tree, WM_SETREDRAW, FALSE, 0);
     fillMore(kFillBatch);
@@ -161,7 +161,7 @@ void Window::itemInfo(NMTVDISPINFOW &info)
         if (category) {
             // Asked while the items of a former search are deleted, the index may be stale.
             const size_t g = size_t(-item.lParam - 1);
-            text = g < m_shown.size() && !m_shown[g].category.empty() ? &m_shown[g].category : nullptr;
+            text = g < m_shown->size() && !(*m_shown)[g].category.empty() ? &(*m_shown)[g].category : nullptr;
         } else {
             text = &m_programs[size_t(item.lParam)].name;
         }
@@ -231,14 +231,15 @@ void Window::applySearch()
         return;
     m_query = query;
     if (m_query.empty()) {
-        m_shown = m_groups;
+        m_shown = &m_groups;
     } else {
         if (m_lowered.empty()) {
             m_lowered.reserve(m_programs.size());
             for (const Program &p : m_programs)
                 m_lowered.push_back(lowerCase(p.name));
         }
-        m_shown = matching(m_groups, [&](size_t i) { return m_lowered[i].find(m_query) != std::wstring::npos; });
+        m_found = matching(m_groups, [&](size_t i) { return m_lowered[i].find(m_query) != std::wstring::npos; });
+        m_shown = &m_found;
     }
     fillTree();
 }
@@ -294,7 +295,7 @@ std::wstring Window::selectedCategory() const
     item.hItem = TreeView_GetSelection(m_tree);
     if (!item.hItem || !TreeView_GetItem(m_tree, &item) || item.lParam >= 0)
         return {};
-    return m_shown[size_t(-item.lParam - 1)].category;
+    return (*m_shown)[size_t(-item.lParam - 1)].category;
 }
 
 void Window::showSelection()
@@ -311,7 +312,7 @@ void Window::showSelection()
         const ProgramFiles files = readProgramFiles(m_catalogue.folder, *program);
         m_readmePath = files.readme;
         text = detailsText(*program, files);
-    } else if (m_shown.empty()) {
+    } else if (m_shown->empty()) {
         text = texts::kNothingFound;
     } else {
         text = texts::kPrompt;
