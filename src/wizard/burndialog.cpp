@@ -123,7 +123,8 @@ BurnDialog::BurnDialog(QWidget *parent, QList<disc::DriveInfo> drives, const QSt
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Записать"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OK"));
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("Cancel"));
+    // The platform's own buttons, in the user's language where Qt's translation is loaded.
+    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &BurnDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &BurnDialog::reject);
 

@@ -77,8 +77,9 @@ LabelDialog::LabelDialog(QWidget *parent, const QString &label)
     m_edit->selectAll();
     QLabel *text = theme::fieldLabel(QStringLiteral("Метка диска (до %1 знаков):").arg(disc::MaxLabelLength), m_edit);
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OK"));
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("Cancel"));
+    // The platform's own buttons, in the user's language where Qt's translation is loaded.
+    buttons->addButton(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OK"));
+    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &LabelDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &LabelDialog::reject);
     auto *layout = new QVBoxLayout(this);
