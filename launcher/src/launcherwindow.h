@@ -92,7 +92,5 @@ private:
 };
 
 std::wstring windowText(HWND w);
-// The system's text for an error code, without the closing full stop.
-std::wstring systemMessage(DWORD error);
 
 } // namespace quenlo::launcher

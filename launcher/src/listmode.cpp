@@ -1,5 +1,6 @@
 #include "listmode.h"
 
+#include "discpath.h"
 #include "programfiles.h"
 #include "texts.h"
 
@@ -19,21 +20,7 @@ HANDLE output()
     return out == INVALID_HANDLE_VALUE ? nullptr : out;
 }
 
-// The reason a catalogue was not read whole, as the last line, and the exit code for it.
-int closing(const DiscCatalogue &catalogue, std::string &text)
-{
-    if (!catalogue.found()) {
-        text += "! " + toUtf8(L"Files.txt: ") + std::to_string(catalogue.openError) + '\n';
-        return 2;
-    }
-    if (catalogue.levelError) {
-        text += "! " + toUtf8(*catalogue.levelError) + '\n';
-        return 3;
-    }
-    return 0;
-}
-
-int print(const std::string &text, int code)
+int write(const std::string &text)
 {
     if (const HANDLE out = output()) {
         for (size_t done = 0; done < text.size();) {
@@ -43,7 +30,25 @@ int print(const std::string &text, int code)
             done += wrote;
         }
     }
-    return code;
+    return 0;
+}
+
+// The reason a catalogue was not read whole, as the last line, and the exit code for it.
+int closing(const DiscCatalogue &catalogue, std::string &text)
+{
+    if (!catalogue.found()) {
+        text += "! " + toUtf8(L"Files.txt: ") + std::to_string(catalogue.openError) + '\n';
+        return 2;
+    }
+    if (catalogue.encoding != Encoding::Cp1251) {
+        text += catalogue.encoding == Encoding::Utf8Bom ? "! encoding UTF-8\n" : "! encoding UTF-16\n";
+        return 4;
+    }
+    if (catalogue.levelError) {
+        text += "! " + toUtf8(*catalogue.levelError) + '\n';
+        return 3;
+    }
+    return 0;
 }
 
 } // namespace
@@ -57,7 +62,7 @@ int listCatalogue(const DiscCatalogue &catalogue)
         text += '\n';
     }
     const int code = closing(catalogue, text);
-    return print(text, code);
+    return write(text) ? 1 : code;
 }
 
 int detailsOfCatalogue(const DiscCatalogue &catalogue)
@@ -70,7 +75,23 @@ int detailsOfCatalogue(const DiscCatalogue &catalogue)
         text += toUtf8(block + L'\n' + texts::kIconFound + (files.icon ? texts::kYes : texts::kNo) + L"\n\n");
     }
     const int code = closing(catalogue, text);
-    return print(text, code);
+    return write(text) ? 1 : code;
+}
+
+int listEntries(const DiscCatalogue &catalogue)
+{
+    std::string text;
+    for (const Program &program : programsOf(catalogue.entries)) {
+        if (const auto components = discComponents(program.path)) {
+            std::wstring joined;
+            for (const std::wstring &c : *components)
+                joined += (joined.empty() ? L"" : L"\\") + c;
+            text += "+ " + toUtf8(joined) + '\n';
+        } else {
+            text += "- " + toUtf8(program.path) + '\n';
+        }
+    }
+    return write(text);
 }
 
 } // namespace quenlo::launcher

@@ -3,28 +3,25 @@
 #include "disccatalogue.h"
 #include "dpi.h"
 #include "listmode.h"
+#include "loadconfig.h"
+#include "systemdlls.h"
 #include "window.h"
 
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <string>
 
 using namespace quenlo::launcher;
 
 namespace {
 
-enum class Mode { Window, List, Details };
-
-// The test modes; anything else opens the window.
-Mode requestedMode()
+// The test modes: "--list", "--entries" or "--details", else none.
+std::wstring testMode()
 {
     int count = 0;
     wchar_t **args = CommandLineToArgvW(GetCommandLineW(), &count);
-    Mode mode = Mode::Window;
-    if (args && count == 2 && lstrcmpW(args[1], L"--list") == 0)
-        mode = Mode::List;
-    else if (args && count == 2 && lstrcmpW(args[1], L"--details") == 0)
-        mode = Mode::Details;
+    const std::wstring mode = args && count == 2 ? args[1] : L"";
     if (args)
         LocalFree(args);
     return mode;
@@ -35,10 +32,8 @@ using CoInitializeExFn = HRESULT(WINAPI *)(void *, DWORD);
 // ShellExecute may hand the file to a shell extension, which needs COM on this thread.
 void initialiseCom()
 {
-    if (HMODULE ole = LoadLibraryW(L"ole32.dll"))
-        if (auto fn =
-                reinterpret_cast<CoInitializeExFn>(reinterpret_cast<void *>(GetProcAddress(ole, "CoInitializeEx"))))
-            fn(nullptr, 0x2 | 0x4); // COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE
+    if (const auto fn = systemFunction<CoInitializeExFn>(L"ole32.dll", "CoInitializeEx"))
+        fn(nullptr, 0x2 | 0x4); // COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE
 }
 
 } // namespace
@@ -54,11 +49,20 @@ void __verbose_terminate_handler()
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
-    const Mode mode = requestedMode();
-    if (mode != Mode::Window) {
+    loadSystemDlls(); // before anything can load a DLL
+    if (!loadConfig())
+        return 1;
+    const std::wstring mode = testMode();
+    if (!mode.empty()) {
         const DiscCatalogue catalogue = readCatalogue(moduleFolder());
-        return mode == Mode::List ? listCatalogue(catalogue) : detailsOfCatalogue(catalogue);
+        if (mode == L"--list")
+            return listCatalogue(catalogue);
+        if (mode == L"--entries")
+            return listEntries(catalogue);
+        if (mode == L"--details")
+            return detailsOfCatalogue(catalogue);
     }
+    // The window is made while the catalogue is read.
     CatalogueReading reading(moduleFolder());
     dpi::becomeAware();
     initialiseCom();

@@ -108,7 +108,10 @@ void Window::create()
     m_catalogue = m_reading.take();
     m_programs = programsOf(m_catalogue.entries);
     m_groups = groupsOf(m_programs);
-    SetWindowTextW(m_prompt, m_catalogue.found() ? texts::kPrompt : texts::kNoCataloguePrompt);
+    const wchar_t *prompt = !m_catalogue.found()                       ? texts::kNoCataloguePrompt
+                            : m_catalogue.encoding != Encoding::Cp1251 ? texts::kWrongEncodingPrompt
+                                                                       : texts::kPrompt;
+    SetWindowTextW(m_prompt, prompt);
     if (m_catalogue.levelError) {
         std::wstring note = texts::kLevelNote;
         note.replace(note.find(L"%s"), 2, clipped(*m_catalogue.levelItem));

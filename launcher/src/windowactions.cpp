@@ -1,6 +1,7 @@
 #include "launcherwindow.h"
 
 #include "discfiles.h"
+#include "launch.h"
 #include "programfiles.h"
 #include "texts.h"
 
@@ -10,20 +11,6 @@
 #include <cstring>
 
 namespace quenlo::launcher {
-
-std::wstring systemMessage(DWORD error)
-{
-    wchar_t *buffer = nullptr;
-    const DWORD n =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    std::wstring text = n ? std::wstring(buffer, n) : L"код " + std::to_wstring(error);
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
-        text.pop_back();
-    return text;
-}
 
 void Window::message(const std::wstring &text, UINT icon) const
 {
@@ -44,10 +31,8 @@ void Window::start()
         return message(texts::kFileNotFound + located.path, MB_ICONERROR);
     if (located.verdict == Located::Outside)
         return message(texts::kOutside + program->path, MB_ICONERROR);
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(m_window, nullptr, located.path.c_str(), nullptr, located.folder.c_str(), SW_SHOWNORMAL));
-    if (result <= 32)
-        message(texts::kStartFailed + located.path + L"\r\n" + systemMessage(GetLastError()), MB_ICONERROR);
+    if (const std::wstring problem = startOnDisc(m_window, m_catalogue.folder, located); !problem.empty())
+        message(problem, MB_ICONERROR);
 }
 
 void Window::openFolder()

@@ -3,6 +3,7 @@
 #include "launcherwindow.h"
 
 #include "dpi.h"
+#include "launch.h"
 #include "programfiles.h"
 #include "texts.h"
 
@@ -306,6 +307,9 @@ void Window::showSelection()
     if (!m_catalogue.found()) {
         text = texts::kNoCatalogue + m_catalogue.file + L"\r\n" + systemMessage(m_catalogue.openError) + L"."
                + texts::kNoCatalogueHint;
+    } else if (m_catalogue.encoding != Encoding::Cp1251) {
+        text = texts::kWrongEncoding;
+        text.replace(text.find(L"%s"), 2, m_catalogue.encoding == Encoding::Utf8Bom ? texts::kUtf8Bom : texts::kUtf16);
     } else if (m_programs.empty()) {
         text = texts::kEmptyCatalogue;
     } else if (program) {
