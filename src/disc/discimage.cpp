@@ -120,7 +120,7 @@ public:
         for (const std::string &name : names) {
             const QString qname = QString::fromStdString(name);
             const QString childPath = discPath.isEmpty() ? qname : discPath + u'/' + qname;
-            const std::string childNative = native + '/' + name;
+            const std::string childNative = nativepath::join(native, name);
 
             struct stat st {};
             if (fstatat(dirfd(listing), name.c_str(), &st, 0) != 0) {

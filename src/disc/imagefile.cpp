@@ -122,7 +122,7 @@ void writeImageFile(const DiscImage &image, const QString &output, Progress &pro
     // Read one sector at a time (larger reads have lost the image's tail); write in large
     // pieces, as one system call per sector costs more than the image itself.
     constexpr int sector = 2048;
-    std::vector<unsigned char> buffer(512 * sector);
+    std::vector<unsigned char> buffer(std::size_t(512) * sector);
     size_t filled = 0;
     qint64 written = 0;
     const auto flush = [&] {
