@@ -1,5 +1,7 @@
 #pragma once
 
+#include "progress/progress.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -7,12 +9,6 @@ class QProgressBar;
 class QPushButton;
 
 namespace quenlo {
-
-class Progress;
-
-// Image: writing a disc image; Burn: writing a disc (the program's own actions, so their texts
-// are Russian).
-enum class OperationKind { Copy, Delete, Image, Burn };
 
 // The shell's progress window: what is being worked on, how much is done, and Cancel. Escape and
 // the close box cancel too; the window goes away only when the work has stopped.
