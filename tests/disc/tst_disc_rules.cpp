@@ -46,6 +46,9 @@ void TestDiscRules::names_data()
     QTest::newRow("colon") << "a:b.txt" << 0 << NameFault::BadCharacter;
     QTest::newRow("question mark") << "why?.txt" << 0 << NameFault::BadCharacter;
     QTest::newRow("backslash") << "a\\b" << 0 << NameFault::BadCharacter;
+    QTest::newRow("semicolon") << "a;1.txt" << 0 << NameFault::BadCharacter;
+    QTest::newRow("asterisk") << "a*.txt" << 0 << NameFault::BadCharacter;
+    QTest::newRow("slash") << "a/b" << 0 << NameFault::BadCharacter;
     QTest::newRow("control character") << "a\tb" << 0 << NameFault::BadCharacter;
     QTest::newRow("emoji") << QString::fromUtf8("smile\xF0\x9F\x98\x80.txt") << 0 << NameFault::BadCharacter;
 }
@@ -71,6 +74,7 @@ void TestDiscRules::labels_data()
     QTest::newRow("17 characters") << QString(17, u'a') << false;
     QTest::newRow("slash") << "a/b" << false;
     QTest::newRow("asterisk") << "a*" << false;
+    QTest::newRow("semicolon") << "a;1" << false;
     QTest::newRow("line break") << "a\nb" << false;
     QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x98\x80") << false;
 }
