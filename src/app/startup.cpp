@@ -39,9 +39,8 @@ std::unique_ptr<Windows> startQuenlo()
     auto windows = std::make_unique<Windows>();
     windows->form = std::make_unique<TForm1>();
     TForm1 *form = windows->form.get();
-    Catalogue *catalogue = form->page3->catalogue;
     windows->openDir = std::make_unique<TOpenDir>(form->page2->BrDir, form->page2->Size,
-                                                  [catalogue](const QString &path) { catalogue->load(path); });
+                                                  [form](const QString &path) { form->LoadPreparedFolder(path); });
     form->setFolderPicker([picker = windows->openDir.get()] { picker->showPicker(); });
     QObject::connect(form, &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return windows;

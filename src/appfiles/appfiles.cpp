@@ -4,8 +4,11 @@
 #include "base/atomicfile.h"
 #include "base/codepage.h"
 #include "base/error.h"
+#include "base/folderlock.h"
 #include "base/readfile.h"
 #include "catalogue/core/filestxtcore.h"
+
+#include <QFileInfo>
 
 namespace quenlo::appfiles {
 
@@ -38,6 +41,18 @@ QByteArray joinList(const QStringList &items)
         bytes += "\r\n";
     }
     return bytes;
+}
+
+QStringList mergeList(const QStringList &onDisk, const QStringList &loaded, const QStringList &mine)
+{
+    QStringList merged;
+    for (const QString &item : onDisk)
+        if (!loaded.contains(item) || mine.contains(item))
+            merged << item;
+    for (const QString &item : mine)
+        if (!loaded.contains(item) && !merged.contains(item, Qt::CaseInsensitive))
+            merged << item;
+    return merged;
 }
 
 QString firstSizeLine(QByteArrayView bytes)
@@ -77,6 +92,22 @@ void SaveList(const QStringList &items)
         throw RuntimeError(cannotCreateText(path, outcome.error));
     if (outcome.stage == WriteOutcome::Write)
         throw RuntimeError(QStringLiteral("Stream write error"));
+}
+
+QStringList SaveListMerged(const QStringList &loaded, const QStringList &items)
+{
+    const QString path = listPath();
+    if (const int err = prepareAppFileWrite())
+        throw RuntimeError(cannotCreateText(path, err));
+    // Saves are short: a window waits for another's rather than lose it.
+    FolderLock lock;
+    lock.takeWaiting(QFileInfo(path).absolutePath(), 5000);
+    QStringList merged = items;
+    QByteArray bytes;
+    if (readWholeFile(path, bytes) == 0)
+        merged = mergeList(splitList(bytes), loaded, items);
+    SaveList(merged);
+    return merged;
 }
 
 void WriteSizeFile(const QString &text)

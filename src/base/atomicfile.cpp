@@ -1,13 +1,12 @@
 #include "atomicfile.h"
 
+#include "fd.h"
+#include "tempfile.h"
+
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,42 +34,49 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
-// The random part of a temporary name: a 32-bit number in base 36.
-bool isTempSuffix(const char *suffix)
+std::pair<QByteArray, QByteArray> splitPath(const QByteArray &path)
 {
-    const size_t length = std::strlen(suffix);
-    if (length == 0 || length > 7)
-        return false;
-    for (const char *c = suffix; *c; ++c)
-        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z')))
-            return false;
-    return true;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {QByteArrayLiteral("."), path};
+    return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
 }
 
-bool isTempOf(const char *name, const QByteArray &base)
+// `name` in `folder`, whatever is there unless it is a file that may not be written.
+WriteOutcome writeIn(int folder, const QByteArray &name, QByteArrayView data)
 {
-    return name[0] == '.' && std::strncmp(name + 1, base.constData(), size_t(base.size())) == 0
-           && name[1 + base.size()] == '.' && isTempSuffix(name + 2 + base.size());
-}
-
-void removeStaleTemps(const QByteArray &dir, const QByteArray &base)
-{
-    DIR *folder = ::opendir(dir.isEmpty() ? "." : dir.constData());
-    if (!folder)
-        return;
-    while (const dirent *entry = ::readdir(folder)) {
-        if (isTempOf(entry->d_name, base))
-            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    bool exists = false;
+    mode_t mode = 0666;
+    struct stat st {};
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            return fail(WriteOutcome::Create, EISDIR);
+        // Write permission is honoured even for root, as a read-only file on Windows is.
+        if ((st.st_mode & 0222) == 0)
+            return fail(WriteOutcome::Create, EACCES);
+        if (::faccessat(folder, name.constData(), W_OK, 0) != 0)
+            return fail(WriteOutcome::Create, errno); // EROFS stays what it is
+        exists = true;
+        mode = st.st_mode & 07777;
     }
-    ::closedir(folder);
+
+    tempfile::removeLeftovers(folder, name.toStdString());
+
+    tempfile::TempFile temp;
+    if (const int err = temp.create(folder, name.toStdString(), exists ? 0600 : mode))
+        return fail(WriteOutcome::Create, err);
+    if (!writeAll(temp.fd(), data.data(), data.size()))
+        return fail(WriteOutcome::Write, errno);
+    if (exists && ::fchmod(temp.fd(), mode) != 0)
+        return fail(WriteOutcome::Write, errno);
+    if (::fdatasync(temp.fd()) != 0 && errno != EINVAL)
+        return fail(WriteOutcome::Write, errno);
+    if (const int err = temp.land(true))
+        return fail(WriteOutcome::Create, err);
+    return {};
 }
 
 } // namespace
-
-bool isStaleSaveTemp(const char *name)
-{
-    return isTempOf(name, QByteArrayLiteral("Files.txt")) || isTempOf(name, QByteArrayLiteral("AutoRun.inf"));
-}
 
 WriteOutcome writeFileAtomically(const QString &path, QByteArrayView data)
 {
@@ -84,61 +90,27 @@ WriteOutcome writeFileAtomically(const QString &path, QByteArrayView data)
             std::free(real);
         }
     }
-
-    bool exists = false;
-    mode_t mode = 0666;
-    if (::stat(target.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return fail(WriteOutcome::Create, EISDIR);
-        // Write permission is honoured even for root, as a read-only file on Windows is.
-        if ((st.st_mode & 0222) == 0)
-            return fail(WriteOutcome::Create, EACCES);
-        if (::access(target.constData(), W_OK) != 0)
-            return fail(WriteOutcome::Create, errno); // EROFS stays what it is
-        exists = true;
-        mode = st.st_mode & 07777;
-    }
-
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray dir = slash >= 0 ? target.left(slash + 1) : QByteArray();
-    const QByteArray base = target.mid(slash + 1);
-
-    removeStaleTemps(dir, base);
-
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir + '.' + base + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : mode);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
+    const auto [dir, base] = splitPath(target);
+    Fd folder(::open(dir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
         return fail(WriteOutcome::Create, errno);
+    return writeIn(folder.get(), base, data);
+}
 
-    auto abandon = [&](WriteOutcome::Stage stage, int err) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        return fail(stage, err);
-    };
+WriteOutcome replaceFileAt(int folder, const QByteArray &name, QByteArrayView data)
+{
+    if (name.isEmpty() || name.contains('/'))
+        return fail(WriteOutcome::Create, EINVAL);
+    return writeIn(folder, name, data);
+}
 
-    if (!writeAll(fd, data.data(), data.size()))
-        return abandon(WriteOutcome::Write, errno);
-    if (exists && ::fchmod(fd, mode) != 0)
-        return abandon(WriteOutcome::Write, errno);
-    if (::fdatasync(fd) != 0 && errno != EINVAL)
-        return abandon(WriteOutcome::Write, errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.constData());
-        return fail(WriteOutcome::Write, err);
-    }
-    if (::rename(temp.constData(), target.constData()) != 0) {
-        const int err = errno;
-        ::unlink(temp.constData());
-        return fail(WriteOutcome::Create, err);
-    }
-    return {};
+WriteOutcome replaceFileInFolder(const QString &path, QByteArrayView data)
+{
+    const auto [dir, base] = splitPath(QFile::encodeName(path));
+    Fd folder(::open(dir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        return fail(WriteOutcome::Create, errno);
+    return replaceFileAt(folder.get(), base, data);
 }
 
 } // namespace quenlo

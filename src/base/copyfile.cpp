@@ -1,7 +1,9 @@
 #include "copyfile.h"
 
+#include "fd.h"
+#include "tempfile.h"
+
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -11,36 +13,31 @@
 
 namespace quenlo {
 
-bool copyFileWithoutReplacing(const QString &source, const QString &destination)
+bool copyFileWithoutReplacing(const QString &source, int folder, const QByteArray &name)
 {
     const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(destination);
     struct stat st {};
-    if (::lstat(to.constData(), &st) == 0)
+    const bool there = ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (there && !S_ISLNK(st.st_mode))
         return false;
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    Fd in(::open(from.constData(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid())
         return false;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
+    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    }
-    const QByteArray temp = to + ".part-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-    const int out = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
-    if (out < 0) {
-        ::close(in);
+    tempfile::TempFile out;
+    if (out.create(folder, name.toStdString(), st.st_mode & 0777) != 0)
         return false;
-    }
     bool ok = true;
     off_t remaining = st.st_size;
     while (ok && remaining > 0) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(remaining), 0);
+        const ssize_t n = ::copy_file_range(in.get(), nullptr, out.fd(), nullptr, size_t(remaining), 0);
         if (n > 0)
             remaining -= n;
         else if (n == 0)
             break;
         else if (errno == EXDEV || errno == ENOSYS || errno == EINVAL) {
-            const ssize_t m = ::sendfile(out, in, nullptr, size_t(remaining));
+            const ssize_t m = ::sendfile(out.fd(), in.get(), nullptr, size_t(remaining));
             if (m > 0)
                 remaining -= m;
             else
@@ -49,12 +46,10 @@ bool copyFileWithoutReplacing(const QString &source, const QString &destination)
             ok = false;
         }
     }
-    ok = ::close(out) == 0 && ok;
-    ::close(in);
-    // link() fails when the name exists, so an existing file is never replaced.
-    ok = ok && ::link(temp.constData(), to.constData()) == 0;
-    ::unlink(temp.constData());
-    return ok;
+    if (!ok)
+        return false;
+    // Only a link is replaced; a file that appeared meanwhile stays.
+    return out.land(there) == 0;
 }
 
 } // namespace quenlo

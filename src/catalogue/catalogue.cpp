@@ -274,6 +274,32 @@ filestxt::Lines Catalogue::lines() const
     return lines;
 }
 
+namespace {
+
+void raiseSaveFailure(const WriteOutcome &outcome, const QString &path)
+{
+    switch (outcome.stage) {
+    case WriteOutcome::Done:
+        return;
+    case WriteOutcome::Create:
+        throw RuntimeError(cannotCreateText(path, outcome.error));
+    case WriteOutcome::Write:
+        throw RuntimeError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, ioErrorText(outcome.error, path)));
+    }
+}
+
+} // namespace
+
+void Catalogue::save(const QString &path) const
+{
+    raiseSaveFailure(replaceFileInFolder(path, fileBytes()), path);
+}
+
+void Catalogue::saveAt(int folder, const QByteArray &name, const QString &path) const
+{
+    raiseSaveFailure(replaceFileAt(folder, name, fileBytes()), path);
+}
+
 QByteArray Catalogue::fileBytes() const
 {
     // Written straight from the stored bytes: they are the file's code page already.
@@ -289,19 +315,6 @@ QByteArray Catalogue::fileBytes() const
         out = filestxt::core::writeLineEnd(out);
     });
     return bytes;
-}
-
-void Catalogue::save(const QString &path) const
-{
-    const WriteOutcome outcome = writeFileAtomically(path, fileBytes());
-    switch (outcome.stage) {
-    case WriteOutcome::Done:
-        return;
-    case WriteOutcome::Create:
-        throw RuntimeError(cannotCreateText(path, outcome.error));
-    case WriteOutcome::Write:
-        throw RuntimeError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, ioErrorText(outcome.error, path)));
-    }
 }
 
 void Catalogue::load(const QString &path)

@@ -46,7 +46,10 @@ public:
     //       text ("Disk full") when writing fails after creation; the previous file then stays.
     // load: "Cannot open file "%s". %s" (the catalogue unchanged), or the level error (the
     //       catalogue keeps the entries read before it).
+    // A link at the file's name is replaced, never written through.
     void save(const QString &path) const;
+    // The same into the open folder `folder`, as `name`; `path` names it in messages.
+    void saveAt(int folder, const QByteArray &name, const QString &path) const;
     void load(const QString &path);
     // Replaces the catalogue by what the bytes of a file hold; raises the level error.
     void loadBytes(QByteArrayView bytes);

@@ -1,6 +1,7 @@
 #include "discimage.h"
 
 #include "base/error.h"
+#include "base/tempfile.h"
 #include "discrules.h"
 #include "isomessages.h"
 #include "base/paths.h"
@@ -111,6 +112,8 @@ public:
             const char *name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
+            if (tempfile::isTemporary(name))
+                continue; // a write in progress or a killed one's leftover: never part of the disc
             names.emplace_back(name);
         }
         if (errno != 0)
@@ -167,6 +170,7 @@ public:
                 m_onPath.erase({st.st_dev, st.st_ino});
             } else {
                 ++m_files;
+                m_built.push_back({childNative, st.st_dev, st.st_ino, st.st_size, st.st_mtim});
                 if (m_progress)
                     m_progress->finishItem();
             }
@@ -200,6 +204,7 @@ public:
     }
 
     qint64 files() const { return m_files; }
+    std::vector<BuiltFile> takeBuilt() { return std::move(m_built); }
 
 private:
     static QString displayed(const QString &discPath) { return discPath.isEmpty() ? QStringLiteral("/") : discPath; }
@@ -209,6 +214,7 @@ private:
     std::set<std::pair<dev_t, ino_t>> m_onPath;
     QStringList m_longNames, m_longPaths, m_badNames, m_unreadable, m_failed;
     qint64 m_files = 0;
+    std::vector<BuiltFile> m_built;
 };
 
 } // namespace
@@ -237,6 +243,7 @@ DiscImage DiscImage::build(const QString &folder, const QString &label, Progress
     builder.walk(native, iso_image_get_root(result.m_image), QString());
     builder.refuseFaults();
     result.m_files = builder.files();
+    result.m_built = builder.takeBuilt();
 
     // The size comes from the layout libisofs makes for a stream; that first stream is kept for
     // the first reader, so the layout is not made twice.
@@ -251,6 +258,7 @@ DiscImage::DiscImage(DiscImage &&other) noexcept
     , m_size(other.m_size)
     , m_files(other.m_files)
     , m_label(std::move(other.m_label))
+    , m_built(std::move(other.m_built))
 {}
 
 DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
@@ -262,6 +270,7 @@ DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
         m_size = other.m_size;
         m_files = other.m_files;
         m_label = std::move(other.m_label);
+        m_built = std::move(other.m_built);
     }
     return *this;
 }
@@ -298,6 +307,27 @@ BurnSourcePtr DiscImage::createBurnSource() const
 QStringList takeStreamProblems()
 {
     return isomessages::take();
+}
+
+QStringList DiscImage::streamProblems() const
+{
+    QStringList problems = takeStreamProblems();
+    for (const BuiltFile &file : m_built) {
+        struct stat st {};
+        const bool same = ::stat(file.native.c_str(), &st) == 0 && st.st_dev == file.device && st.st_ino == file.inode
+                          && st.st_size == file.size && st.st_mtim.tv_sec == file.modified.tv_sec
+                          && st.st_mtim.tv_nsec == file.modified.tv_nsec;
+        if (same)
+            continue;
+        const QString path = QFile::decodeName(QByteArray::fromStdString(file.native));
+        // libisofs may have said so already, in its words that quote the path.
+        bool told = false;
+        for (const QString &problem : std::as_const(problems))
+            told = told || problem.contains(u'"' + path + u'"');
+        if (!told)
+            problems << QStringLiteral("File \"%1\" changed while the image was made").arg(path);
+    }
+    return problems;
 }
 
 qint64 capacityBytes(qint32 capacityMb)

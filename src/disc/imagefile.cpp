@@ -1,7 +1,8 @@
 #include "imagefile.h"
 
 #include "base/error.h"
-#include "base/umask.h"
+#include "base/fd.h"
+#include "base/tempfile.h"
 #include "discrules.h"
 #include "base/paths.h"
 
@@ -36,32 +37,28 @@ QString writeFailure(const QString &output, int err)
     }
 }
 
-// The temporary file beside the output; removed unless kept.
+// The temporary file beside the output, made and renamed through the output's folder held
+// open, so that a folder shared with others cannot redirect it; removed unless landed.
 class TemporaryImage {
 public:
     explicit TemporaryImage(const QString &output)
         : m_output(output)
     {
         const QFileInfo info(output);
-        m_path = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
-        m_fd = mkostemp(m_path.data(), O_CLOEXEC);
-        if (m_fd < 0)
+        m_folder = Fd(::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!m_folder.valid())
             throw DiscError(writeFailure(output, errno));
-        // mkstemp leaves it private; an image is an ordinary file like any other.
-        fchmod(m_fd, 0666 & ~currentUmask());
-    }
-    ~TemporaryImage()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-        if (!m_kept)
-            unlink(m_path.constData());
+        m_name = QFile::encodeName(info.fileName()).toStdString();
+        // What a killed write of this image left: of this name only, the folder may be shared.
+        tempfile::removeLeftovers(m_folder.get(), m_name);
+        if (const int err = m_file.create(m_folder.get(), m_name, 0666))
+            throw DiscError(writeFailure(output, err));
     }
 
     void write(const unsigned char *data, size_t size)
     {
         while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, size);
+            const ssize_t n = ::write(m_file.fd(), data, size);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -72,20 +69,20 @@ public:
         }
     }
 
+    // A link at the output's name is replaced, never written through.
     void commit()
     {
-        if (fsync(m_fd) != 0 || close(std::exchange(m_fd, -1)) != 0)
+        if (fsync(m_file.fd()) != 0)
             throw DiscError(writeFailure(m_output, errno));
-        if (rename(m_path.constData(), QFile::encodeName(m_output).constData()) != 0)
-            throw DiscError(writeFailure(m_output, errno));
-        m_kept = true;
+        if (const int err = m_file.land(true))
+            throw DiscError(writeFailure(m_output, err));
     }
 
 private:
     QString m_output;
-    QByteArray m_path;
-    int m_fd = -1;
-    bool m_kept = false;
+    Fd m_folder;
+    std::string m_name;
+    tempfile::TempFile m_file;
 };
 
 QString canonical(const QString &path)
@@ -158,7 +155,7 @@ void writeImageFile(const DiscImage &image, const QString &output, Progress &pro
                             .arg(written)
                             .arg(image.size()));
     // A file that changed or vanished meanwhile was filled up with zeros: that image is wrong.
-    if (const QStringList problems = takeStreamProblems(); !problems.isEmpty())
+    if (const QStringList problems = image.streamProblems(); !problems.isEmpty())
         throw DiscError(QStringLiteral("Образ «%1» не записан: файлы папки изменились во время записи.\n\n%2")
                             .arg(output, listFew(problems)));
     file.commit();

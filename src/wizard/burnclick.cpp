@@ -70,7 +70,7 @@ void TForm1::BurnClick()
                 BurnDialog::ask(this, drives, disc::defaultLabel(TargetDir), [this] { return scanDrives(this); });
             if (!choice)
                 return;
-            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?")))
+            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?")) || !ReportUnlistedFolders(TargetDir))
                 return;
 
             // The disc holds the folder as Finish leaves it.
@@ -121,8 +121,10 @@ void TForm1::BurnImage(const BurnChoice &choice, const disc::DiscImage &image)
         runWithProgress(OperationKind::Burn, burning, this, [&] {
             if (decision.step == disc::BurnStep::AskToBlank)
                 disc::blankDisc(*drive, burning);
-            const QByteArray sum =
-                disc::writeImage(*drive, forLibburn(image.createBurnSource()), image.size(), settings, burning);
+            // A file that changed or vanished meanwhile went onto the disc as zeros: an error,
+            // before a verify that would only agree with those zeros.
+            const QByteArray sum = disc::writeImage(*drive, forLibburn(image.createBurnSource()), image.size(),
+                                                    settings, burning, [&image] { return image.streamProblems(); });
             if (verify)
                 verified = disc::verifyImage(*drive, image.size(), sum, burning);
         });

@@ -3,8 +3,10 @@
 #include "base/atomicfile.h"
 #include "base/copyfile.h"
 #include "base/error.h"
+#include "base/fd.h"
 #include "base/guard.h"
 #include "base/paths.h"
+#include "base/tempfile.h"
 #include "catalogue/catalogue.h"
 #include "fileops/shell/myunit.h"
 #include "filedialogs.h"
@@ -13,14 +15,18 @@
 #include "tform1.h"
 
 #include <QCheckBox>
+#include <QFile>
+
+#include <fcntl.h>
 
 namespace quenlo {
 
 namespace {
 
-void writeAutoRunInf(const QString &path)
+void writeAutoRunInf(int folder, const QString &path)
 {
-    const WriteOutcome outcome = writeFileAtomically(path, "[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=ICON.ICO\r\n");
+    const WriteOutcome outcome =
+        replaceFileAt(folder, "AutoRun.inf", "[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=ICON.ICO\r\n");
     if (!outcome.ok())
         raiseIoError(outcome.error, path);
 }
@@ -29,15 +35,26 @@ void writeAutoRunInf(const QString &path)
 
 void TForm1::WriteFinishingFiles()
 {
+    const QString catalogueFile = nativepath::join(TargetDir, QStringLiteral("Files.txt"));
+    const QString autoRunInf = nativepath::join(TargetDir, QStringLiteral("AutoRun.inf"));
+    // Everything below is written by name in this folder, so a link in it is never followed.
+    const Fd folder(::open(QFile::encodeName(TargetDir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) {
+        const int err = errno;
+        if (page4->TXT->isChecked())
+            throw RuntimeError(cannotCreateText(catalogueFile, err));
+        raiseIoError(err, autoRunInf);
+    }
+    tempfile::removeLeftovers(folder.get());
+
     if (page4->TXT->isChecked())
-        page3->catalogue->save(nativepath::join(TargetDir, QStringLiteral("Files.txt")));
+        page3->catalogue->saveAt(folder.get(), "Files.txt", catalogueFile);
     // The launcher and the icon are never replaced, and a failed copy is not reported.
     if (page4->AutoRun->isChecked())
-        copyFileWithoutReplacing(AppDir() + QStringLiteral("EXE/Autorun.exe"),
-                                 nativepath::join(TargetDir, QStringLiteral("Autorun.exe")));
+        copyFileWithoutReplacing(AppDir() + QStringLiteral("EXE/Autorun.exe"), folder.get(), "Autorun.exe");
     if (page4->Ico->isChecked() && !page4->OpenIco->fileName().isEmpty())
-        copyFileWithoutReplacing(page4->OpenIco->fileName(), nativepath::join(TargetDir, QStringLiteral("Icon.ico")));
-    writeAutoRunInf(nativepath::join(TargetDir, QStringLiteral("AutoRun.inf")));
+        copyFileWithoutReplacing(page4->OpenIco->fileName(), folder.get(), "Icon.ico");
+    writeAutoRunInf(folder.get(), autoRunInf);
 }
 
 void TForm1::FinishClick()

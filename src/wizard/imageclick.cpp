@@ -61,7 +61,7 @@ void TForm1::ImageClick()
                 return;
             const qint64 capacity = disc::capacityBytes(StrToInt(page2->Size->text()));
 
-            if (!ConfirmMissingPrograms(QStringLiteral("Записать образ всё равно?")))
+            if (!ConfirmMissingPrograms(QStringLiteral("Записать образ всё равно?")) || !ReportUnlistedFolders(TargetDir))
                 return;
 
             // The image holds the disc as Finish leaves it.

@@ -5,6 +5,7 @@
 #include "catalogue/view/catalogueview.h"
 #include "fileops/confined/programremoval.h"
 #include "fileops/shell/myunit.h"
+#include "folderdeletion.h"
 #include "page3programs.h"
 #include "tform1.h"
 
@@ -13,9 +14,7 @@
 #include <cerrno>
 
 namespace quenlo {
-namespace {
 
-// The shell's deletion, with its progress and error windows, on a folder held open.
 bool deleteThroughShell(int parentFd, int folderFd, const std::string &name, const std::string &path)
 {
     shell::OpenedFolderDelete request;
@@ -25,6 +24,8 @@ bool deleteThroughShell(int parentFd, int folderFd, const std::string &name, con
     request.path = path;
     return shell::DeleteOpenedFolder(request) == 0;
 }
+
+namespace {
 
 void reportUnreached(const confined::RemovalPlan &plan)
 {

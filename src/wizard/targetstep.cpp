@@ -1,6 +1,8 @@
 // Leaving page 2: the target folder and the capacity are checked, and the used space counted.
 #include "base/guard.h"
 #include "base/strtoint.h"
+#include "base/tempfile.h"
+#include "base/workerthread.h"
 #include "page2target.h"
 #include "rules/programrules.h"
 #include "tform1.h"
@@ -37,7 +39,25 @@ bool TForm1::Page2Step()
                    MsgButtons::Ok);
         return false;
     }
-    TargetDir = page2->chosenFolder();
+    const QString chosen = page2->chosenFolder();
+    switch (m_targetLock.take(chosen)) {
+    case FolderLock::Result::Busy:
+        MessageDlg(QStringLiteral("Папка «%1» уже открыта в другом окне Quenlo. Закройте её там или выберите "
+                                  "другую папку: два окна в одной папке потеряли бы работу друг друга.")
+                       .arg(chosen),
+                   MsgKind::Error, MsgButtons::Ok);
+        return false;
+    case FolderLock::Result::Failed:
+        m_targetLock.release(); // a folder that cannot be opened holds nothing to guard
+        break;
+    case FolderLock::Result::Held:
+        break;
+    }
+    TargetDir = chosen;
+    // What killed copies and saves left behind is neither counted nor kept; a big folder takes
+    // as long as its count.
+    runKeepingWindowsPainted(
+        [folder = QFile::encodeName(TargetDir).toStdString()] { tempfile::removeLeftoversBelow(folder); });
     RefreshUsedSpace(RefreshStep::EnterPage3);
     return true;
 }

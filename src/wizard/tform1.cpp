@@ -97,7 +97,10 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::FormCreate()
 {
-    guarded([this] { page3->setCategories(appfiles::LoadList()); });
+    guarded([this] {
+        m_loadedCategories = appfiles::LoadList();
+        page3->setCategories(m_loadedCategories);
+    });
 }
 
 void TForm1::FormClose()
@@ -105,7 +108,7 @@ void TForm1::FormClose()
     QStringList items;
     for (int i = 0; i < page3->Cat->count(); ++i)
         items << page3->Cat->itemText(i);
-    guarded([&] { appfiles::SaveList(items); });
+    guarded([&] { m_loadedCategories = appfiles::SaveListMerged(m_loadedCategories, items); });
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

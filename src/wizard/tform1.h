@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/folderlock.h"
 #include "fileops/space/usedspace.h"
 
 #include <QString>
@@ -51,6 +52,11 @@ public:
     // Writes the finished disc folder onto a disc in a drive; the window stays open.
     void BurnClick();
 
+    // The folder picker's Open on a prepared folder: loads its catalogue (`catalogueFile`, its
+    // Files.txt), removes the leftovers of killed writes and reports the program folders that
+    // the catalogue does not name. A folder another window has open is not loaded.
+    void LoadPreparedFolder(const QString &catalogueFile);
+
     // Scans TargetDir, sets UsedMb, recolours Label4 by the step's rule and sets its text.
     void RefreshUsedSpace(RefreshStep step);
 
@@ -86,6 +92,9 @@ private:
     // Asks, naming them, whether to go on when programs of the catalogue are missing from the
     // folder; true when none are missing or the user said Yes.
     bool ConfirmMissingPrograms(const QString &question);
+    // Lists the program folders of `folder` that the catalogue does not name and asks whether
+    // to delete them; false when the user closed the question without an answer.
+    bool ReportUnlistedFolders(const QString &folder);
     // The drive part of BurnClick: checks the disc, asks before blanking, writes and verifies.
     void BurnImage(const BurnChoice &choice, const disc::DiscImage &image);
 
@@ -93,6 +102,9 @@ private:
     std::int32_t UsedMb = 0;
     bool Navigating = false;
     std::function<void()> m_showFolderPicker;
+    // Held on TargetDir from the page-2 step on, so that a second window cannot take it.
+    FolderLock m_targetLock;
+    QStringList m_loadedCategories; // the list as FormCreate read it, for the merge at close
 };
 
 } // namespace quenlo

@@ -33,6 +33,9 @@ private slots:
     void splitList_data();
     void splitList();
     void listRoundTripsBytes();
+    void mergeList_data();
+    void mergeList();
+    void twoWindowsKeepEachOthersCategories();
     void missingListNamesPathAndReason();
     void readOnlyAppDirRefusesList();
     void sizeLine_data();
@@ -98,6 +101,50 @@ void TestAppFiles::listRoundTripsBytes()
     writeBytes(appfiles::listPath(), "a\r\nb");
     appfiles::SaveList(appfiles::LoadList());
     QCOMPARE(readBytes(appfiles::listPath()), QByteArray("a\r\nb\r\n"));
+}
+
+void TestAppFiles::mergeList_data()
+{
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<QStringList>("loaded");
+    QTest::addColumn<QStringList>("mine");
+    QTest::addColumn<QStringList>("saved");
+    QTest::newRow("the other window's new one stays")
+        << QStringList{"Games", "Tools"} << QStringList{"Games"} << QStringList{"Games", "Office"}
+        << QStringList{"Games", "Tools", "Office"};
+    QTest::newRow("added in both, letter case aside: once")
+        << QStringList{"Games", "office"} << QStringList{"Games"} << QStringList{"Games", "Office"}
+        << QStringList{"Games", "office"};
+    QTest::newRow("removed here stays removed") << QStringList{"Games", "Tools"} << QStringList{"Games", "Tools"}
+                                                << QStringList{"Games"} << QStringList{"Games"};
+    QTest::newRow("removed there is not brought back")
+        << QStringList{"Games"} << QStringList{"Games", "Tools"} << QStringList{"Games", "Tools", "Office"}
+        << QStringList{"Games", "Office"};
+    QTest::newRow("duplicates of the file stay") << QStringList{"A", "A", ""} << QStringList{"A", "A", ""}
+                                                 << QStringList{"A", "A", ""} << QStringList{"A", "A", ""};
+}
+
+void TestAppFiles::mergeList()
+{
+    QFETCH(QStringList, onDisk);
+    QFETCH(QStringList, loaded);
+    QFETCH(QStringList, mine);
+    QFETCH(QStringList, saved);
+    QCOMPARE(appfiles::mergeList(onDisk, loaded, mine), saved);
+}
+
+void TestAppFiles::twoWindowsKeepEachOthersCategories()
+{
+    writeBytes(appfiles::listPath(), "Games\r\n");
+    const QStringList first = appfiles::LoadList();
+    const QStringList second = appfiles::LoadList();
+    appfiles::SaveListMerged(second, second + QStringList{"Tools"});
+    QCOMPARE(appfiles::SaveListMerged(first, first + QStringList{"Office"}), (QStringList{"Games", "Tools", "Office"}));
+    QCOMPARE(readBytes(appfiles::listPath()), QByteArray("Games\r\nTools\r\nOffice\r\n"));
+    // A first run, with no list yet, saves its own.
+    QVERIFY(QFile::remove(appfiles::listPath()));
+    appfiles::SaveListMerged({}, {"Games"});
+    QCOMPARE(readBytes(appfiles::listPath()), QByteArray("Games\r\n"));
 }
 
 void TestAppFiles::missingListNamesPathAndReason()

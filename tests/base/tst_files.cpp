@@ -1,12 +1,17 @@
 // Replacing a file whole: the previous file survives every failure.
 #include "base/atomicfile.h"
+#include "base/fd.h"
+#include "base/tempfile.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
+#include <thread>
 
 #include <sys/mount.h>
 
@@ -25,6 +30,10 @@ private slots:
     void leavesNoTemporaryFiles();
     void staleTemporariesRemovedAtNextSave();
     void readOnlyFileSystemSaysSo();
+    void linkAtNameFollowedOnlyOutsideTheTarget();
+    void twoSavesOfOneFileAtOnce();
+    void cleanUpStaysInsideTheTree();
+    void longestNameStillLands();
 };
 
 void TestFiles::writesAndReplaces()
@@ -104,9 +113,14 @@ void TestFiles::leavesNoTemporaryFiles()
 void TestFiles::staleTemporariesRemovedAtNextSave()
 {
     QTemporaryDir dir;
-    // As a kill -9 during two earlier saves leaves them; other names stay.
-    const QStringList stale{".Files.txt.abc123", ".Files.txt.0"};
-    const QStringList kept{".Files.txt.bak.1", ".list.abc", "Files.txt.abc", ".Files.txt.ABC"};
+    // As a kill -9 during two earlier saves leaves them; the user's own look-alikes stay.
+    const QStringList stale{".Files.txt.quenlo-0123456789abcdef.tmp", ".Files.txt.quenlo-00000000000000ff.tmp"};
+    const QStringList kept{".Files.txt.bak",
+                           ".Files.txt.v1",
+                           ".Files.txt.abc123",
+                           ".list.quenlo-0123456789abcdef.tmp",
+                           ".Files.txt.quenlo-0123.tmp",
+                           "Files.txt.abc"};
     for (const QString &name : stale + kept)
         writeBytes(dir.filePath(name), QByteArray(1000, 'x'));
     QVERIFY(writeFileAtomically(dir.filePath("Files.txt"), "A\r\n").ok());
@@ -133,6 +147,92 @@ void TestFiles::readOnlyFileSystemSaysSo()
     QCOMPARE(outcome.stage, WriteOutcome::Create);
     QCOMPARE(outcome.error, EROFS);
     QCOMPARE(readBytes(dir.filePath("Files.txt")), QByteArray("old"));
+}
+
+void TestFiles::linkAtNameFollowedOnlyOutsideTheTarget()
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("outside"));
+    QDir().mkpath(dir.filePath("Disc"));
+    writeBytes(dir.filePath("outside/notes.txt"), "precious user notes");
+    QVERIFY(QFile::link(dir.filePath("outside/notes.txt"), dir.filePath("Disc/Files.txt")));
+    // The target folder's own file: the link goes, the file takes its place.
+    QVERIFY(replaceFileInFolder(dir.filePath("Disc/Files.txt"), "A\r\n").ok());
+    QVERIFY(!QFileInfo(dir.filePath("Disc/Files.txt")).isSymLink());
+    QCOMPARE(readBytes(dir.filePath("Disc/Files.txt")), QByteArray("A\r\n"));
+    QCOMPARE(readBytes(dir.filePath("outside/notes.txt")), QByteArray("precious user notes"));
+    // The files beside the executable: a link there is the user's choice of place.
+    QVERIFY(QFile::link(dir.filePath("outside/notes.txt"), dir.filePath("list")));
+    QVERIFY(writeFileAtomically(dir.filePath("list"), "Games\r\n").ok());
+    QVERIFY(QFileInfo(dir.filePath("list")).isSymLink());
+    QCOMPARE(readBytes(dir.filePath("outside/notes.txt")), QByteArray("Games\r\n"));
+}
+
+void TestFiles::twoSavesOfOneFileAtOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Files.txt");
+    int failed = 0;
+    for (int round = 0; round < 30; ++round) {
+        std::atomic<int> ready{0};
+        auto save = [&](const char *text, bool &ok) {
+            ++ready;
+            while (ready < 2) {}
+            ok = writeFileAtomically(path, text).ok();
+        };
+        bool first = false, second = false;
+        std::thread a(save, "first\r\n", std::ref(first));
+        std::thread b(save, "second\r\n", std::ref(second));
+        a.join();
+        b.join();
+        failed += int(!first) + int(!second);
+        const QByteArray now = readBytes(path);
+        QVERIFY2(now == "first\r\n" || now == "second\r\n", now.constData());
+    }
+    QCOMPARE(failed, 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Files.txt"});
+}
+
+void TestFiles::cleanUpStaysInsideTheTree()
+{
+    QTemporaryDir dir;
+    const QString stale = ".setup.bin.quenlo-0123456789abcdef.tmp";
+    for (const QString &folder : QStringList{"Disc/Games/Big", "outside", "Disc/Games/.hidden"})
+        QVERIFY(QDir().mkpath(dir.filePath(folder)));
+    for (const QString &file :
+         QStringList{"Disc/Games/Big/" + stale, "Disc/" + stale, "Disc/Games/.hidden/" + stale, "outside/" + stale,
+                     "Disc/Games/Big/.setup.bin.bak", "Disc/Games/Big/setup.bin"})
+        writeBytes(dir.filePath(file), "x");
+    // A link leading out, one up by "..", and a folder of the scheme's name: none is entered.
+    QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("Disc/Games/Out")));
+    QVERIFY(QFile::link("../..", dir.filePath("Disc/Games/Up")));
+    QVERIFY(QDir().mkpath(dir.filePath("Disc/.Games.quenlo-0123456789abcdef.tmp")));
+    // A link of the scheme's name is itself a leftover: it goes, its target stays.
+    QVERIFY(QFile::link(dir.filePath("outside/" + stale), dir.filePath("Disc/.x.quenlo-00000000000000aa.tmp")));
+
+    const Fd disc(::open(QFile::encodeName(dir.filePath("Disc")).constData(), O_RDONLY | O_DIRECTORY));
+    QCOMPARE(tempfile::removeLeftoversBelow(disc.get()), 4);
+    QVERIFY(QFile::exists(dir.filePath("outside/" + stale)));
+    QVERIFY(QFileInfo(dir.filePath("Disc/.Games.quenlo-0123456789abcdef.tmp")).isDir());
+    QCOMPARE(QDir(dir.filePath("Disc/Games/Big")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{".setup.bin.bak", "setup.bin"}));
+    QCOMPARE(QDir(dir.filePath("Disc")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+}
+
+void TestFiles::longestNameStillLands()
+{
+    // 255 bytes, the most a name may have: its temporary cannot be longer, and no character is cut.
+    QTemporaryDir dir;
+    const std::string name = std::string(1, 'a') + QString(127, QChar(0x0416)).toStdString(); // "Ж" is 2 bytes
+    QCOMPARE(name.size(), size_t(255));
+    const Fd folder(::open(QFile::encodeName(dir.path()).constData(), O_PATH | O_DIRECTORY));
+    tempfile::TempFile temp;
+    QCOMPARE(temp.create(folder.get(), name, 0644), 0);
+    QVERIFY(temp.name().size() <= 255);
+    QVERIFY(tempfile::isTemporary(temp.name()));
+    QVERIFY(!QString::fromUtf8(temp.name().c_str()).contains(QChar::ReplacementCharacter));
+    QCOMPARE(temp.land(false), 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromStdString(name)});
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

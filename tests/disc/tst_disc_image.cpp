@@ -2,8 +2,10 @@
 // cancel or a full disk that leaves nothing under the chosen name.
 #include "disc/discimage.h"
 #include "disc/imagefile.h"
+#include "base/tempfile.h"
 #include "isoreader.h"
 #include "shellfixtures.h"
+#include "stoppedprocess.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -59,6 +61,9 @@ private slots:
     void cancelLeavesNothing();
     void fullDiskLeavesNothing();
     void fileChangedMeanwhileIsNoImage();
+    void fileCutWhileItIsReadIsNoImage();
+    void killedWriteLeavesOnlyATemporary();
+    void linkAtTheOutputIsReplacedNotFollowed();
     void linkBackUpIsNotEnteredAgain();
     void missingFolderAndBadLabelRefused();
 };
@@ -308,6 +313,70 @@ void TestDiscImage::fileChangedMeanwhileIsNoImage()
     const QString message = refusal([&] { writeImageFile(image, output, progress); });
     QVERIFY2(message.contains(QStringLiteral("изменились")) && message.contains("a.bin"), qPrintable(message));
     QCOMPARE(entriesBeside(output), QStringList());
+}
+
+void TestDiscImage::fileCutWhileItIsReadIsNoImage()
+{
+    // Once the stream has opened the file, libisofs pads the missing end with zeros and says
+    // nothing: only the file's size now tells.
+    struct CuttingProgress : Progress {
+        QString file;
+        void addBytes(qint64 bytes) override
+        {
+            Progress::addBytes(bytes);
+            if (!file.isEmpty())
+                QFile::resize(std::exchange(file, QString()), 1 << 20);
+        }
+    };
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/a.bin", randomBytes(8'000'000, 5));
+    const QString output = dir.filePath("out/disc.iso");
+    QDir().mkpath(dir.filePath("out"));
+    const DiscImage image = DiscImage::build(folder, "Disc");
+    CuttingProgress progress;
+    progress.file = folder + "/a.bin";
+    const QString message = refusal([&] { writeImageFile(image, output, progress); });
+    QVERIFY2(message.contains(QStringLiteral("изменились")) && message.contains("a.bin"), qPrintable(message));
+    QCOMPARE(entriesBeside(output), QStringList());
+}
+
+void TestDiscImage::killedWriteLeavesOnlyATemporary()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/big.bin", randomBytes(4'000'000, 7));
+    const QString output = dir.filePath("out/k.iso");
+    makeFile(dir.filePath("out/.k.iso.abc123"), "the user's"); // only like a temporary
+    {
+        StoppedProcess writing({"image", folder, output, QString::number(1 << 20)});
+        QVERIFY(writing.stopped());
+    }
+    QStringList left = entriesBeside(output);
+    QCOMPARE(left.size(), 2);
+    left.removeOne(".k.iso.abc123");
+    QVERIFY2(tempfile::isTemporaryOf(QFile::encodeName(left[0]).toStdString(), "k.iso"), qPrintable(left[0]));
+
+    // The next write of that image takes the leftover away.
+    Progress progress;
+    writeImageFile(DiscImage::build(folder, "Disc"), output, progress);
+    QCOMPARE(entriesBeside(output), (QStringList{".k.iso.abc123", "k.iso"}));
+}
+
+void TestDiscImage::linkAtTheOutputIsReplacedNotFollowed()
+{
+    // As another user of a shared folder could put one where the image is to go.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/a.txt", "a");
+    makeFile(dir.filePath("victim"), "someone's file");
+    QDir().mkpath(dir.filePath("shared"));
+    QVERIFY(QFile::link(dir.filePath("victim"), dir.filePath("shared/k.iso")));
+    Progress progress;
+    writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("shared/k.iso"), progress);
+    QCOMPARE(readBytes(dir.filePath("victim")), QByteArray("someone's file"));
+    QVERIFY(!QFileInfo(dir.filePath("shared/k.iso")).isSymLink());
+    QCOMPARE(iso::jolietFile(dir.filePath("shared/k.iso"), "/a.txt"), QByteArray("a"));
 }
 
 void TestDiscImage::linkBackUpIsNotEnteredAgain()

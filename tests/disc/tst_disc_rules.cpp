@@ -134,6 +134,7 @@ void TestDiscRules::catalogueAgainstFolder()
     const QString folder = outer.filePath("Disc");
     makeFile(folder + "/Games/Editor/editor.exe", "MZ");
     makeFile(folder + "/Tool/tool.exe", "MZ");
+    makeFile(folder + "/Games/Editor/.setup.exe.quenlo-0123456789abcdef.tmp", "MZ, half copied");
     makeFile(outer.filePath("outside.exe"), "MZ");
     QDir().mkpath(folder + "/Games/Folder.exe");
     QVERIFY(QFile::link(outer.filePath("outside.exe"), folder + "/Games/link.exe"));
@@ -147,12 +148,14 @@ void TestDiscRules::catalogueAgainstFolder()
         "\\Tool\\tool.exe",            // empty category: at the root
         "Games\\\\Editor\\editor.exe", // a doubled separator reads as one
         "C:\\Games\\Editor\\editor.exe",
-        "Games\\link.exe", // a link to a file: the disc gets the file
+        "Games\\link.exe",                                       // a link to a file: the disc gets the file
+        "Games\\Editor\\.setup.exe.quenlo-0123456789abcdef.tmp", // never on the disc
         "",
     };
-    QCOMPARE(missingCatalogueFiles(paths, folder),
-             (QStringList{"Games\\Editor\\missing.exe", "Games\\Folder.exe", "..\\outside.exe",
-                          "Games\\..\\..\\outside.exe", "C:\\Games\\Editor\\editor.exe", ""}));
+    QCOMPARE(
+        missingCatalogueFiles(paths, folder),
+        (QStringList{"Games\\Editor\\missing.exe", "Games\\Folder.exe", "..\\outside.exe", "Games\\..\\..\\outside.exe",
+                     "C:\\Games\\Editor\\editor.exe", "Games\\Editor\\.setup.exe.quenlo-0123456789abcdef.tmp", ""}));
 }
 
 void TestDiscRules::listNamesFewAndCount()

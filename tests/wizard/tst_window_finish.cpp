@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,6 +44,19 @@ struct FinishFixture : WizardFixture {
         QCOMPARE(page(), 5);
     }
     QStringList targetFiles() const { return QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    // Back to page 4, the icon chosen, then Finish, which must close the window.
+    void finishWithIcon()
+    {
+        back();
+        p4->Ico->click();
+        FileOpenDialog::setNextAnswer(scratch("disc.ico"));
+        clickButton("Button1");
+        next();
+        QSignalSpy closed(&form(), &TForm1::closed);
+        clickButton("Finish");
+        QCOMPARE(closed.count(), 1);
+    }
 };
 
 } // namespace
@@ -62,6 +76,9 @@ private slots:
     void readOnlyAutoRunInf();
     void finishAgainAfterTheCauseIsMended();
     void folderButtonOpensTarget();
+    void linkAtAFileIsReplacedNotFollowed_data();
+    void linkAtAFileIsReplacedNotFollowed();
+    void leftoversGoUserFilesStay();
 };
 
 void TestWindowFinish::pagesAsDesigned()
@@ -107,14 +124,7 @@ void TestWindowFinish::iconButtonFollowsCheckBox()
 void TestWindowFinish::everythingChecked()
 {
     FinishFixture f;
-    f.back();
-    f.p4->Ico->click();
-    FileOpenDialog::setNextAnswer(f.scratch("disc.ico"));
-    f.clickButton("Button1");
-    f.next();
-    QSignalSpy closed(&f.form(), &TForm1::closed);
-    f.clickButton("Finish");
-    QCOMPARE(closed.count(), 1);
+    f.finishWithIcon();
     QVERIFY(MessageBoxes::takeShown().isEmpty());
     QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt", "Icon.ico"}));
     QCOMPARE(readBytes(f.target + "/AutoRun.inf"), kAutoRunInf);
@@ -255,6 +265,60 @@ void TestWindowFinish::folderButtonOpensTarget()
     QVERIFY(recorder.requests[0].parameters.isEmpty());
     QVERIFY(!recorder.requests[0].operation.has_value());
     QVERIFY(MessageBoxes::takeShown().isEmpty());
+}
+
+void TestWindowFinish::linkAtAFileIsReplacedNotFollowed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("Files.txt") << "Files.txt" << QByteArray("Editor\r\n");
+    QTest::newRow("AutoRun.inf") << "AutoRun.inf" << kAutoRunInf;
+    QTest::newRow("Autorun.exe") << "Autorun.exe" << QByteArray("MZ launcher");
+    QTest::newRow("Icon.ico") << "Icon.ico" << QByteArray("icon bytes");
+}
+
+void TestWindowFinish::linkAtAFileIsReplacedNotFollowed()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, written);
+    FinishFixture f;
+    const QString outside = f.scratch("outside");
+    QVERIFY(QDir().mkpath(outside));
+    writeBytes(outside + "/notes.txt", "precious user notes");
+    // What a clean-up in the link target's folder would have taken.
+    writeBytes(outside + "/.notes.txt.abc", "mine");
+    writeBytes(outside + "/.notes.txt.quenlo-0123456789abcdef.tmp", "mine too");
+    QVERIFY(QFile::link(outside + "/notes.txt", f.target + "/" + name));
+    f.finishWithIcon();
+
+    QCOMPARE(readBytes(outside + "/notes.txt"), QByteArray("precious user notes"));
+    QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{".notes.txt.abc", ".notes.txt.quenlo-0123456789abcdef.tmp", "notes.txt"}));
+    QCOMPARE(readBytes(outside + "/.notes.txt.abc"), QByteArray("mine"));
+    const QFileInfo there(f.target + "/" + name);
+    QVERIFY(!there.isSymLink());
+    QVERIFY(there.isFile());
+    QCOMPARE(readBytes(there.filePath()), written);
+    QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt", "Icon.ico"}));
+}
+
+void TestWindowFinish::leftoversGoUserFilesStay()
+{
+    FinishFixture f;
+    const QStringList mine{".Files.txt.bak", ".Files.txt.v1", ".AutoRun.inf.old"};
+    for (const QString &name : mine)
+        writeBytes(f.target + "/" + name, "user's");
+    // As killed saves and copies left them.
+    for (const QString &name :
+         QStringList{".Files.txt.quenlo-00000000deadbeef.tmp", ".Autorun.exe.quenlo-0123456789abcdef.tmp",
+                     ".Icon.ico.quenlo-fedcba9876543210.tmp"})
+        writeBytes(f.target + "/" + name, QByteArray(5000, 'x'));
+    f.clickButton("Finish");
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(f.targetFiles(), (QStringList{".AutoRun.inf.old", ".Files.txt.bak", ".Files.txt.v1", "AutoRun.inf",
+                                           "Autorun.exe", "Files.txt"}));
+    for (const QString &name : mine)
+        QCOMPARE(readBytes(f.target + "/" + name), QByteArray("user's"));
 }
 
 QTEST_MAIN(TestWindowFinish)

@@ -53,6 +53,9 @@ private slots:
     void refusalsChangeNothing();
     void cancelInTheProgressWindow();
     void finishingErrorStopsBeforeTheImage();
+    void unlistedFolderAskedAbout_data();
+    void unlistedFolderAskedAbout();
+    void linkAtAutoRunInfNotFollowed();
 };
 
 void TestWindowImage::buttonBesideFolder()
@@ -167,6 +170,8 @@ void TestWindowImage::missingProgramAsksFirst()
     ImageDialogs::setNextFile(f.output);
     ImageDialogs::setNextLabel(QStringLiteral("Disc"));
     MessageBoxes::queueAnswer(answer);
+    if (answer == MsgAnswer::Yes)
+        MessageBoxes::queueAnswer(MsgAnswer::No); // Games/Editor, which no record names, stays
     f.clickButton("Image");
     const auto shown = MessageBoxes::takeShown();
     QVERIFY(!shown.isEmpty());
@@ -272,6 +277,54 @@ void TestWindowImage::finishingErrorStopsBeforeTheImage()
     QCOMPARE(f.page(), 5);
     QVERIFY(!QFileInfo::exists(f.output));
     QVERIFY(!QFileInfo::exists(f.target + "/AutoRun.inf"));
+}
+
+void TestWindowImage::unlistedFolderAskedAbout_data()
+{
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("yes: deleted, then the image") << MsgAnswer::Yes << true << true;
+    QTest::newRow("no: kept, in the image") << MsgAnswer::No << false << true;
+    QTest::newRow("closed: no image") << MsgAnswer::Cancel << false << false;
+}
+
+void TestWindowImage::unlistedFolderAskedAbout()
+{
+    QFETCH(MsgAnswer, answer);
+    QFETCH(bool, deleted);
+    QFETCH(bool, written);
+    ImageFixture f;
+    makeFile(f.target + "/Games/Big/setup.bin", QByteArray(100000, 's')); // as a killed Add left it
+    ImageDialogs::setNextFile(f.output);
+    ImageDialogs::setNextLabel(QStringLiteral("Disc"));
+    MessageBoxes::queueAnswer(answer);
+    f.clickButton("Image");
+    const auto shown = MessageBoxes::takeShown();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(shown[0].text.section(u'\n', 0, 1),
+             QStringLiteral("на диске есть папки, которых нет в каталоге:\nGames/Big"));
+    QCOMPARE(QFileInfo::exists(f.target + "/Games/Big"), !deleted);
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Editor/editor.exe"));
+    QCOMPARE(QFileInfo::exists(f.output), written);
+    if (written)
+        QCOMPARE(iso::jolietPaths(f.output).contains("/Games/Big/setup.bin"), !deleted);
+}
+
+void TestWindowImage::linkAtAutoRunInfNotFollowed()
+{
+    // The image button writes Finish's files first, by the same road.
+    ImageFixture f;
+    makeFile(f.scratch("outside/notes.txt"), "precious user notes");
+    QVERIFY(QFile::link(f.scratch("outside/notes.txt"), f.target + "/AutoRun.inf"));
+    ImageDialogs::setNextFile(f.output);
+    ImageDialogs::setNextLabel(QStringLiteral("Disc"));
+    f.clickButton("Image");
+    QCOMPARE(MessageBoxes::takeShown().size(), 1);
+    QCOMPARE(readBytes(f.scratch("outside/notes.txt")), QByteArray("precious user notes"));
+    QVERIFY(!QFileInfo(f.target + "/AutoRun.inf").isSymLink());
+    QCOMPARE(iso::jolietFile(f.output, "/AutoRun.inf"), kAutoRunInf);
 }
 
 QTEST_MAIN(TestWindowImage)

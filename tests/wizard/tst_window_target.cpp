@@ -1,4 +1,6 @@
 // Page 2 and the used space: the target folder, the capacity, and Label4 on page 3.
+#include "catalogue/catalogue.h"
+#include "stoppedprocess.h"
 #include "testsupport.h"
 #include "ui/theme.h"
 #include "wizard/page2target.h"
@@ -7,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +21,20 @@ using namespace quenlo;
 using namespace quenlo::testing;
 
 namespace {
+
+const QByteArray kPreparedCatalogue = "Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n"
+                                      "Notes\r\n\tDocs\\readme.txt\r\n\tNo Serial\r\n";
+
+// A folder prepared earlier: two programs of the catalogue, and what a killed Add left.
+void makePreparedFolder(const QString &disc)
+{
+    makeFile(disc + "/Files.txt", kPreparedCatalogue);
+    makeFile(disc + "/Games/Editor/editor.exe", "MZ editor");
+    makeFile(disc + "/Docs/readme.txt", "a file straight in its category");
+    makeFile(disc + "/Docs/Pictures/one.png", "the category is the program's");
+    makeFile(disc + "/Games/Big/setup.bin", QByteArray(5000, 's'));
+    makeFile(disc + "/games/editor/other.exe", "another letter case: the same program on the disc");
+}
 
 QColor labelColour(const TForm1 &form)
 {
@@ -44,6 +61,10 @@ private slots:
     void typingLimitedToFourCharacters();
     void openShowsThePicker();
     void browseHasItsOwnBackground();
+    void secondWindowOnTheSameFolderRefused();
+    void reopeningReportsUnlistedFolders_data();
+    void reopeningReportsUnlistedFolders();
+    void reopeningRemovesLeftovers();
 };
 
 void TestWindowTarget::pageStartsInCreateMode()
@@ -313,6 +334,98 @@ void TestWindowTarget::browseHasItsOwnBackground()
     const QColor activeBorder(0xD4, 0xD0, 0xC8);
     QCOMPARE(browse.pixelColor(blank), activeBorder);
     QVERIFY(create.pixelColor(blank) != activeBorder);
+}
+
+void TestWindowTarget::secondWindowOnTheSameFolderRefused()
+{
+    WizardFixture f;
+    TForm1 &form = f.open();
+    const QString disc = f.scratch("Disc");
+    QVERIFY(QDir().mkpath(disc));
+    makeFile(disc + "/Files.txt", kPreparedCatalogue);
+    {
+        StoppedProcess other({"lock", disc});
+        QVERIFY(other.stopped());
+        f.next();
+        form.page2->CrDir->setText(disc);
+        form.page2->Size->setText("700");
+        f.next();
+        QCOMPARE(f.page(), 2);
+        QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.startsWith(QStringLiteral("Папка «%1» уже открыта в другом окне Quenlo.").arg(disc)),
+                 qPrintable(shown[0].text));
+        // The picker's Open does not load it either.
+        form.LoadPreparedFolder(disc + "/Files.txt");
+        QCOMPARE(form.page3->catalogue->rowCount(), 0);
+        shown = MessageBoxes::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("уже открыта в другом окне Quenlo")), qPrintable(shown[0].text));
+    }
+    // Once the other has gone, the folder is this window's, and no other process gets it.
+    f.next();
+    QCOMPARE(f.page(), 3);
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    StoppedProcess another({"lock", disc});
+    QVERIFY(!another.stopped());
+}
+
+void TestWindowTarget::reopeningReportsUnlistedFolders_data()
+{
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("Yes deletes them") << MsgAnswer::Yes << true;
+    QTest::newRow("No keeps them") << MsgAnswer::No << false;
+    QTest::newRow("the close box keeps them") << MsgAnswer::Cancel << false;
+}
+
+void TestWindowTarget::reopeningReportsUnlistedFolders()
+{
+    QFETCH(MsgAnswer, answer);
+    QFETCH(bool, removed);
+    WizardFixture f;
+    TForm1 &form = f.open();
+    const QString disc = f.scratch("Disc");
+    makePreparedFolder(disc);
+    // Never listed, never entered: a link leading out, and one up by "..".
+    makeFile(f.scratch("outside/Keep/mine.txt"), "the user's");
+    QVERIFY(QFile::link(f.scratch("outside"), disc + "/Games/Out"));
+    QVERIFY(QFile::link("..", disc + "/Games/Up"));
+
+    MessageBoxes::queueAnswer(answer);
+    form.LoadPreparedFolder(disc + "/Files.txt");
+    QCOMPARE(form.page3->catalogue->rowCount(), 2);
+    const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].buttons, MsgButtons::YesNo);
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("на диске есть папки, которых нет в каталоге:\nGames/Big\n")),
+             qPrintable(shown[0].text));
+    QVERIFY2(!shown[0].text.contains("Out") && !shown[0].text.contains("Up") && !shown[0].text.contains("editor"),
+             qPrintable(shown[0].text));
+
+    QCOMPARE(QFileInfo::exists(disc + "/Games/Big"), !removed);
+    for (const QString &kept :
+         QStringList{"/Games/Editor/editor.exe", "/Docs/Pictures/one.png", "/games/editor/other.exe"})
+        QVERIFY2(QFileInfo::exists(disc + kept), qPrintable(kept));
+    QVERIFY(QFileInfo(disc + "/Games/Out").isSymLink());
+    QCOMPARE(readBytes(f.scratch("outside/Keep/mine.txt")), QByteArray("the user's"));
+}
+
+void TestWindowTarget::reopeningRemovesLeftovers()
+{
+    WizardFixture f;
+    TForm1 &form = f.open();
+    const QString disc = f.scratch("Disc");
+    makePreparedFolder(disc);
+    QVERIFY(QDir(disc + "/Games/Big").removeRecursively());
+    makeFile(disc + "/Games/Editor/.editor.exe.quenlo-0123456789abcdef.tmp", QByteArray(3000, 'x'));
+    makeFile(disc + "/.Files.txt.quenlo-00000000000000aa.tmp", "x");
+    makeFile(disc + "/.Files.txt.bak", "the user's");
+    form.LoadPreparedFolder(disc + "/Files.txt");
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(QDir(disc + "/Games/Editor").entryList(QDir::Files | QDir::Hidden), QStringList{"editor.exe"});
+    QCOMPARE(QDir(disc).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{".Files.txt.bak", "Files.txt"}));
 }
 
 QTEST_MAIN(TestWindowTarget)

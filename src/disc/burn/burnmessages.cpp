@@ -61,6 +61,18 @@ QString cancelled()
     return QStringLiteral("Запись прервана. Диск записан не полностью.");
 }
 
+QString changedDuringBurn(const QStringList &problems)
+{
+    // The first few are enough to see which files; a long list would not fit the box.
+    QStringList shown = problems.mid(0, 5);
+    if (problems.size() > shown.size())
+        shown << QStringLiteral("… и ещё %1").arg(problems.size() - shown.size());
+    const QString files = shown.join(u'\n');
+    return QStringLiteral("Ошибка записи диска: файлы папки изменились во время записи, и на диске вместо их "
+                          "данных нули. Диск записан с ошибками; запишите его снова.\n\n%1")
+        .arg(files);
+}
+
 QString verifyMismatch()
 {
     return QStringLiteral("Проверка не пройдена: контрольная сумма данных на диске не совпадает с контрольной суммой "

@@ -17,6 +17,8 @@ QString writeFailed(const QString &detail);
 QString blankFailed(const QString &detail);
 QString cancelled();
 QString verifyMismatch();
+// `problems`: libisofs' words on the files that changed.
+QString changedDuringBurn(const QStringList &problems);
 QString verifyReadFailed(const QString &detail);
 
 } // namespace quenlo::disc::texts

@@ -73,7 +73,7 @@ void blankDisc(BurnDrive &drive, Progress &progress)
 }
 
 QByteArray writeImage(BurnDrive &drive, burn_source *image, qint64 imageBytes, const WriteSettings &settings,
-                      Progress &progress)
+                      Progress &progress, const StreamProblems &problems)
 {
     clearBurnMessages();
     burn_drive *d = drive.handle();
@@ -133,6 +133,10 @@ QByteArray writeImage(BurnDrive &drive, burn_source *image, qint64 imageBytes, c
         if (progress.cancelRequested())
             throw RuntimeError(texts::cancelled());
         throw RuntimeError(texts::writeFailed(failureDetail(QStringLiteral("привод сообщил об ошибке"))));
+    }
+    if (problems) {
+        if (const QStringList changed = problems(); !changed.isEmpty())
+            throw RuntimeError(texts::changedDuringBurn(changed));
     }
     progress.setBytesDone(imageBytes);
     progress.finishItem();

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
 namespace burn {
 struct burn_source;
@@ -29,11 +31,17 @@ struct WriteSettings {
 // Raises a RuntimeError when it fails.
 void blankDisc(BurnDrive &drive, Progress &progress);
 
+// What the stream's maker says went wrong while it made the bytes (a file that changed or
+// vanished meanwhile and went out as zeros), asked once the write has ended.
+using StreamProblems = std::function<QStringList()>;
+
 // Writes the image as one data track and closes the disc. Takes over the caller's reference to
 // `image`. Returns the Checksum of the bytes that went to the drive. Raises a RuntimeError with
-// the user's text when the image does not fit, the write fails or the user cancelled it.
+// the user's text when the image does not fit, the write fails, the user cancelled it, or
+// `problems` names files that did not reach the disc as they are (the checksum is then of the
+// zeros that stood in for them, so no verify could tell).
 QByteArray writeImage(BurnDrive &drive, burn::burn_source *image, qint64 imageBytes, const WriteSettings &settings,
-                      Progress &progress);
+                      Progress &progress, const StreamProblems &problems = {});
 
 struct VerifyOutcome {
     enum class Result { Match, Mismatch, ReadFailed, Cancelled };

@@ -1,6 +1,7 @@
 #include "filecopy.h"
 
 #include "base/paths.h"
+#include "base/tempfile.h"
 #include "nativefs.h"
 #include "progress/progress.h"
 
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <random>
 #include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -19,14 +19,6 @@ namespace {
 
 // Small enough to stay in the CPU's cache between the read and the write.
 constexpr size_t kBufferBytes = 128 << 10;
-
-std::string temporaryName()
-{
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
-    char name[32];
-    std::snprintf(name, sizeof name, ".quenlo-%016llx.tmp", static_cast<unsigned long long>(generator()));
-    return name;
-}
 
 bool isLink(int folder, const std::string &name)
 {
@@ -72,35 +64,28 @@ Outcome FileCopier::copy(const FileToCopy &file)
     }
 
     const mode_t permissions = fs::copiedMode(st.st_mode);
-    std::string target = name;
-    fs::Fd out;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (file.replaces)
-            target = file.root >= 0 ? temporaryName() : nativepath::join(nativepath::parent(name), temporaryName());
-        out = fs::Fd(::openat(folder, target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                              permissions));
-        if (out.valid() || errno != EEXIST || !file.replaces)
-            break;
-    }
-    if (!out.valid()) {
-        const int err = errno;
-        if (err == EEXIST && isLink(folder, name))
-            return linkAtDestination(file.destination);
+    // A name taken since the plan is found before any byte moves; the landing checks it again.
+    struct stat there {};
+    if (!file.replaces && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+        return S_ISLNK(there.st_mode) ? linkAtDestination(file.destination) : writeFailure(file.destination, EEXIST);
+
+    // Written under a temporary name and renamed when complete, so the real name only ever
+    // holds a whole copy, whatever stops this one.
+    tempfile::TempFile out;
+    if (const int err = out.create(folder, name, permissions))
         return writeFailure(file.destination, err);
-    }
 
     auto discard = [&](Outcome outcome) {
-        out.close();
-        ::unlinkat(folder, target.c_str(), 0);
+        out.discard();
         return outcome;
     };
 
     m_context.progress.startItem(file.source);
-    if ((permissions & m_context.umask) != 0 && ::fchmod(out.get(), permissions) != 0)
+    if ((permissions & m_context.umask) != 0 && ::fchmod(out.fd(), permissions) != 0)
         return discard(writeFailure(file.destination, errno));
 
     int err = 0;
-    switch (copyContents(in.get(), out.get(), st, err)) {
+    switch (copyContents(in.get(), out.fd(), st, err)) {
     case Contents::Done:
         break;
     case Contents::Stopped:
@@ -110,18 +95,14 @@ Outcome FileCopier::copy(const FileToCopy &file)
     }
 
     const timespec times[2] = {st.st_atim, st.st_mtim};
-    if (::futimens(out.get(), times) != 0)
+    if (::futimens(out.fd(), times) != 0)
         return discard(writeFailure(file.destination, errno));
-    if (int closeErr = out.close())
-        return discard(writeFailure(file.destination, closeErr));
-    if (file.replaces) {
-        if (isLink(folder, name))
-            return discard(linkAtDestination(file.destination));
-        if (::renameat(folder, target.c_str(), folder, name.c_str()) != 0) {
-            const int renameErr = errno;
-            ::unlinkat(folder, target.c_str(), 0);
-            return writeFailure(file.destination, renameErr);
-        }
+    if (file.replaces && isLink(folder, name))
+        return discard(linkAtDestination(file.destination));
+    if (const int landErr = out.land(file.replaces)) {
+        if (landErr == EEXIST && isLink(folder, name))
+            return linkAtDestination(file.destination);
+        return writeFailure(file.destination, landErr);
     }
     m_context.progress.finishItem();
     return {};

@@ -28,9 +28,10 @@ struct FileCopyContext {
 
 // Copies one planned file: contents by reflink where the file system has it, else in the kernel
 // (copy_file_range; sendfile across file systems), else by reading and writing; the holes of a
-// sparse file stay holes; permission bits and times kept. A file that
-// replaces another is written beside it and renamed over it. Whatever fails or is stopped
-// leaves no partial file behind. With `root` set the file is made below it by name, and a link
+// sparse file stay holes; permission bits and times kept. Every file is written beside its
+// name as a temporary (base/tempfile.h) and renamed into place when whole: over the file it
+// replaces, or only where the name is still free. Whatever fails, is stopped or killed leaves
+// no partial file under the real name. With `root` set the file is made below it by name, and a link
 // on the way or in the file's place is refused, neither followed nor replaced.
 class FileCopier {
 public:

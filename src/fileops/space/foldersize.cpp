@@ -1,6 +1,6 @@
 #include "foldersize.h"
 
-#include "base/atomicfile.h"
+#include "base/tempfile.h"
 #include "base/cpus.h"
 
 #include <QFile>
@@ -288,7 +288,7 @@ private:
                 const char *name = entry->d_name;
                 if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                     continue;
-                if (isStaleSaveTemp(name))
+                if (tempfile::isTemporary(name))
                     continue;
                 switch (entry->d_type) {
                 case DT_DIR:

@@ -6,6 +6,7 @@
 #include "disc/burn/burnmedium.h"
 #include "disc/burn/burnwriter.h"
 #include "disc/burn/checksumsource.h"
+#include "disc/discimage.h"
 #include "progress/progress.h"
 #include "testsupport.h"
 
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <functional>
+#include <libburn/libburn.h>
 
 using namespace quenlo;
 using namespace quenlo::disc;
@@ -47,6 +50,49 @@ bool eventually(Condition condition)
         QThread::msleep(5);
     }
     return true;
+}
+
+// Passes `inner` through and calls `act` once, on the burn's own thread, when the burn has taken
+// `at` bytes: a change made there is a change in the middle of the burn.
+struct Midway {
+    burn::burn_source *inner;
+    qint64 at;
+    std::function<void()> act;
+    qint64 passed = 0;
+};
+
+int midwayRead(burn::burn_source *source, unsigned char *buffer, int size)
+{
+    auto &m = *static_cast<Midway *>(source->data);
+    if (m.act && m.passed >= m.at)
+        std::exchange(m.act, {})();
+    const int got = m.inner->read ? m.inner->read(m.inner, buffer, size) : m.inner->read_xt(m.inner, buffer, size);
+    if (got > 0)
+        m.passed += got;
+    return got;
+}
+
+burn::burn_source *midwaySource(burn::burn_source *inner, qint64 at, std::function<void()> act)
+{
+    auto *source = static_cast<burn::burn_source *>(calloc(1, sizeof(burn::burn_source)));
+    source->refcount = 1;
+    source->version = 1;
+    source->read_xt = midwayRead;
+    source->get_size = [](burn::burn_source *s) {
+        auto *in = static_cast<Midway *>(s->data)->inner;
+        return in->get_size(in);
+    };
+    source->set_size = [](burn::burn_source *s, off_t size) {
+        auto *in = static_cast<Midway *>(s->data)->inner;
+        return in->set_size(in, size);
+    };
+    source->free_data = [](burn::burn_source *s) {
+        auto *m = static_cast<Midway *>(s->data);
+        burn::burn_source_free(m->inner);
+        delete m;
+    };
+    source->data = new Midway{inner, at, std::move(act)};
+    return source;
 }
 
 DriveInfo driveWith(MediumInfo::State state, bool erasable, qint64 freeBytes)
@@ -195,6 +241,55 @@ private slots:
                                                QStringLiteral("/Games/Editor/editor.exe")});
         QVERIFY(copy.waitForFinished(60000));
         QCOMPARE(copy.readAllStandardOutput(), program);
+    }
+
+    // libisofs fills what it can no longer read with zeros and carries on; the checksum is of
+    // those zeros, so only the stream's own report tells.
+    void fileTruncatedMidBurnIsAnError_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("truncated before it is read") << false << false;
+        QTest::newRow("deleted before it is read") << true << false;
+        QTest::newRow("truncated while it is read") << false << true;
+    }
+
+    void fileTruncatedMidBurnIsAnError()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(bool, open);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Disc"));
+        const QString big = folder + QStringLiteral("/Games/Big/setup.bin");
+        makeFile(big, randomBytes(10 << 20, 3));
+        // Far more than the stream reads ahead: at the first megabyte the stream is still in it.
+        if (!open)
+            makeFile(folder + QStringLiteral("/Games/A/a.bin"), randomBytes(16 << 20, 4));
+        makeFile(folder + QStringLiteral("/AutoRun.inf"), QByteArray("[autorun]\r\n"));
+        const DiscImage image = DiscImage::build(folder, QStringLiteral("DISC"), nullptr);
+        const QString disc = dir.filePath(QStringLiteral("disc.iso"));
+
+        BurnDrive drive(stdio(disc));
+        Progress progress;
+        auto *source =
+            midwaySource(reinterpret_cast<burn::burn_source *>(image.createBurnSource().release()), 1 << 20, [&] {
+                if (deleted)
+                    QFile::remove(big);
+                else
+                    QFile::resize(big, 1 << 20);
+            });
+        QString failure;
+        try {
+            writeImage(drive, source, image.size(), WriteSettings{}, progress,
+                       [&image] { return image.streamProblems(); });
+        } catch (const RuntimeError &error) {
+            failure = error.message();
+        }
+        QVERIFY2(failure.startsWith(QStringLiteral("Ошибка записи диска: файлы папки изменились во время записи")),
+                 qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("setup.bin")), qPrintable(failure));
+        // What the disc holds in that file's place, which a verify would have passed.
+        QVERIFY(QFileInfo(disc).size() >= image.size());
     }
 
     void verifyFindsAFlippedByte()

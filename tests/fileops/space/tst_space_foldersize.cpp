@@ -132,13 +132,19 @@ void TestFolderSize::counts_data()
     QTest::newRow("link to a file counts the file")
         << QStringList{"f=7", "l@f", "d/l@%OUT%/o"} << quint64(7 + 7 + 42) << 0;
     QTest::newRow("dangling link") << QStringList{"f=7", "gone@nowhere"} << quint64(7) << 0;
-    QTest::newRow("temporaries of an interrupted save left out")
-        << QStringList{"Files.txt=3", ".Files.txt.1x2y3z=1000", ".AutoRun.inf.a=100", "d/.Files.txt.9=10"} << quint64(3)
-        << 0;
-    QTest::newRow("names only like them counted")
-        << QStringList{".Files.txt.bak.1=1", ".Files.txt.ABC=2",  ".Files.txt.12345678=4",
-                       "Files.txt.abc=8",    ".Other.txt.abc=16", ".Files.txt.=32"}
-        << quint64(63) << 0;
+    QTest::newRow("temporaries of killed copies and saves left out") << QStringList{
+        "Files.txt=3", ".Files.txt.quenlo-0123456789abcdef.tmp=1000", ".AutoRun.inf.quenlo-00000000000000ff.tmp=100",
+        "Games/Big/.setup.bin.quenlo-fedcba9876543210.tmp=10",
+        "Games/Big/.quenlo-0123456789abcdef.tmp=20000"} << quint64(3) << 0;
+    QTest::newRow("names only like them counted") << QStringList{".Files.txt.bak=1",
+                                                                 ".Files.txt.v1=2",
+                                                                 ".Files.txt.abc123=4",
+                                                                 ".Files.txt.quenlo-0123456789ABCDEF.tmp=8",
+                                                                 ".Files.txt.quenlo-0123456789abcde.tmp=16",
+                                                                 "Files.txt.quenlo-0123456789abcdef.tmp=32",
+                                                                 ".Files.txt.quenlo-0123456789abcdef.tmp.bak=64",
+                                                                 "..quenlo-0123456789abcdef.tmp=128"}
+                                                  << quint64(255) << 0;
 }
 
 void TestFolderSize::counts()

@@ -1,0 +1,75 @@
+#include "tempfile.h"
+
+#include <cstdio>
+
+namespace quenlo::tempfile {
+namespace {
+
+constexpr std::string_view kMark = ".quenlo-";
+constexpr std::string_view kEnd = ".tmp";
+constexpr size_t kRandomDigits = 16;
+
+bool isLowerHex(std::string_view text)
+{
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+// The random part and its end, checked; what comes before it is returned.
+bool splitTemporary(std::string_view name, std::string_view &before)
+{
+    constexpr size_t tail = kMark.size() + kRandomDigits + kEnd.size();
+    if (name.size() < tail || !name.ends_with(kEnd))
+        return false;
+    const std::string_view mark = name.substr(name.size() - tail, kMark.size());
+    const std::string_view digits = name.substr(name.size() - kEnd.size() - kRandomDigits, kRandomDigits);
+    if (mark != kMark || !isLowerHex(digits))
+        return false;
+    before = name.substr(0, name.size() - tail);
+    return true;
+}
+
+} // namespace
+
+std::string nameFor(std::string_view name, quint64 random)
+{
+    // A long name leaves no room for the scheme's 29 bytes: its start stands for it, cut
+    // between two characters.
+    constexpr size_t kLongestName = 255;
+    constexpr size_t room = kLongestName - 1 - kMark.size() - kRandomDigits - kEnd.size();
+    if (name.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name = name.substr(0, cut);
+    }
+    char digits[kRandomDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random));
+    std::string result;
+    result.reserve(name.size() + 32);
+    result += '.';
+    result += name;
+    result += kMark;
+    result += digits;
+    result += kEnd;
+    return result;
+}
+
+bool isTemporary(std::string_view name)
+{
+    std::string_view before;
+    if (!splitTemporary(name, before))
+        return false;
+    // ".<name>" with a name, or nothing at all (the earlier copier's ".quenlo-…").
+    return before.empty() || (before.size() >= 2 && before[0] == '.');
+}
+
+bool isTemporaryOf(std::string_view name, std::string_view of)
+{
+    std::string_view before;
+    return !of.empty() && splitTemporary(name, before) && before.size() == of.size() + 1 && before.substr(1) == of;
+}
+
+} // namespace quenlo::tempfile

@@ -1,0 +1,218 @@
+#include "tempfile.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace quenlo::tempfile {
+namespace {
+
+constexpr int kDeepest = 200;
+
+quint64 randomPart()
+{
+    static thread_local std::mt19937_64 generator{(quint64(std::random_device{}()) << 32) ^ std::random_device{}()};
+    return generator();
+}
+
+std::pair<std::string, std::string> splitPath(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return {std::string(), std::string(path)};
+    return {std::string(path.substr(0, slash + 1)), std::string(path.substr(slash + 1))};
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes one leftover unless a live writer holds its lock.
+bool removeLeftover(int folder, const char *name)
+{
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // A link, or a file this user may not read: nothing can hold either open for writing
+        // under our lock, so only its name goes.
+        if (errno == ELOOP || errno == EACCES)
+            return ::unlinkat(folder, name, 0) == 0;
+        return false;
+    }
+    bool removed = false;
+    struct stat held {
+    }, now{};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, now))
+        removed = ::unlinkat(folder, name, 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
+int sweep(int folder, std::string_view of, bool below, int depth)
+{
+    const int listingFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listingFd < 0)
+        return 0;
+    DIR *listing = ::fdopendir(listingFd);
+    if (!listing) {
+        ::close(listingFd);
+        return 0;
+    }
+    int removed = 0;
+    std::vector<std::string> subFolders;
+    while (const dirent *entry = ::readdir(listing)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (of.empty() ? isTemporary(name) : isTemporaryOf(name, of)) {
+            if (entry->d_type != DT_DIR && removeLeftover(::dirfd(listing), name))
+                ++removed;
+            continue;
+        }
+        if (below && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN))
+            subFolders.emplace_back(name);
+    }
+    if (below && depth < kDeepest) {
+        for (const std::string &name : subFolders) {
+            const int sub = ::openat(::dirfd(listing), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0)
+                continue; // a link, a file or unreadable: not ours to enter
+            removed += sweep(sub, of, true, depth + 1);
+            ::close(sub);
+        }
+    }
+    ::closedir(listing);
+    return removed;
+}
+
+} // namespace
+
+TempFile::TempFile(TempFile &&other) noexcept
+    : m_folder(std::exchange(other.m_folder, -1))
+    , m_fd(std::exchange(other.m_fd, -1))
+    , m_target(std::move(other.m_target))
+    , m_name(std::move(other.m_name))
+{}
+
+TempFile &TempFile::operator=(TempFile &&other) noexcept
+{
+    if (this != &other) {
+        discard();
+        m_folder = std::exchange(other.m_folder, -1);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_target = std::move(other.m_target);
+        m_name = std::move(other.m_name);
+    }
+    return *this;
+}
+
+TempFile::~TempFile()
+{
+    discard();
+}
+
+int TempFile::create(int folder, std::string_view name, mode_t mode)
+{
+    discard();
+    const auto [prefix, base] = splitPath(name);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = prefix + nameFor(base, randomPart());
+        const int fd =
+            ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        // Held until the file is landed or removed: a clean-up leaves a locked temporary alone.
+        struct stat st {};
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd); // a clean-up took it before the lock: another name
+            continue;
+        }
+        m_folder = folder;
+        m_fd = fd;
+        m_target = std::string(name);
+        m_name = temp;
+        return 0;
+    }
+    return EEXIST;
+}
+
+int TempFile::land(bool replace)
+{
+    if (m_fd < 0)
+        return EBADF;
+    // The lock lives on in the copy while the name changes; a failed close is a failed write.
+    const int keeper = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (keeper < 0) {
+        const int err = errno;
+        discard();
+        return err;
+    }
+    int err = ::close(std::exchange(m_fd, -1)) == 0 || errno == EINTR ? 0 : errno;
+    if (err == 0) {
+        if (replace) {
+            if (::renameat(m_folder, m_name.c_str(), m_folder, m_target.c_str()) != 0)
+                err = errno;
+        } else if (::renameat2(m_folder, m_name.c_str(), m_folder, m_target.c_str(), RENAME_NOREPLACE) != 0) {
+            err = errno;
+            // File systems without it: a hard link never replaces a name either.
+            if (err == EINVAL || err == ENOSYS) {
+                err = ::linkat(m_folder, m_name.c_str(), m_folder, m_target.c_str(), 0) == 0 ? 0 : errno;
+                if (err == 0)
+                    ::unlinkat(m_folder, m_name.c_str(), 0);
+            }
+        }
+    }
+    if (err != 0)
+        ::unlinkat(m_folder, m_name.c_str(), 0);
+    ::close(keeper);
+    m_folder = -1;
+    m_name.clear();
+    m_target.clear();
+    return err;
+}
+
+void TempFile::discard()
+{
+    if (m_fd < 0 && m_name.empty())
+        return;
+    if (!m_name.empty())
+        ::unlinkat(m_folder, m_name.c_str(), 0);
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    m_folder = -1;
+    m_name.clear();
+    m_target.clear();
+}
+
+int removeLeftovers(int folder, std::string_view of)
+{
+    return sweep(folder, of, false, 0);
+}
+
+int removeLeftoversBelow(int folder)
+{
+    return sweep(folder, {}, true, 0);
+}
+
+int removeLeftoversBelow(const std::string &path)
+{
+    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return 0;
+    const int removed = sweep(folder, {}, true, 0);
+    ::close(folder);
+    return removed;
+}
+
+} // namespace quenlo::tempfile

@@ -1,0 +1,150 @@
+// A copy killed with kill -9 part-way: only whole files under their names, the rest temporaries
+// that are neither counted nor kept.
+#include "base/atomicfile.h"
+#include "base/tempfile.h"
+#include "disc/cataloguecheck.h"
+#include "fileops/space/foldersize.h"
+#include "stoppedprocess.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace quenlo;
+using namespace quenlo::testing;
+
+namespace {
+
+// Every file below `folder`, as "relative/path" sorted, temporaries of the scheme apart.
+struct Files {
+    QStringList real;
+    QStringList temporaries;
+};
+
+Files filesBelow(const QString &folder)
+{
+    Files files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        (tempfile::isTemporary(QFile::encodeName(it.fileName()).toStdString()) ? files.temporaries : files.real)
+            << relative;
+    }
+    files.real.sort();
+    files.temporaries.sort();
+    return files;
+}
+
+int removeLeftoversBelow(const QString &folder)
+{
+    return tempfile::removeLeftoversBelow(QFile::encodeName(folder).toStdString());
+}
+
+} // namespace
+
+class TestShellKilled : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_scratch = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_scratch->isValid());
+    }
+
+    void killedAddLeavesOnlyWholeFiles_data()
+    {
+        QTest::addColumn<qint64>("stopAt");
+        QTest::newRow("in the first file") << qint64(100 << 10);
+        QTest::newRow("the first file's last byte, before its rename") << qint64(256 << 10);
+        QTest::newRow("in the third file") << qint64(600 << 10);
+    }
+
+    void killedAddLeavesOnlyWholeFiles()
+    {
+        QFETCH(qint64, stopAt);
+        const QString source = path("Big");
+        const QStringList names{"a.bin", "b.bin", "setup.bin"};
+        for (int i = 0; i < names.size(); ++i)
+            makeFile(source + "/" + names[i], randomBytes(256 << 10, quint32(i)));
+        const QString disc = path("Disc");
+        makeFile(disc + "/Files.txt", QByteArray("Editor\r\nGames\\Editor\\editor.exe\r\nNo Serial\r\n"));
+        makeFile(disc + "/Games/Editor/editor.exe", QByteArray(1000, 'e'));
+
+        StoppedProcess add({"copy", source, disc + "/Games/Big", QString::number(stopAt)});
+        QVERIFY(add.stopped());
+        add.kill();
+
+        const Files left = filesBelow(disc);
+        QVERIFY2(!left.temporaries.isEmpty(), "the copy was stopped while it wrote");
+        quint64 whole = 1000 + 44;
+        for (const QString &relative : left.real) {
+            if (!relative.startsWith("Games/Big/"))
+                continue;
+            const int i = names.indexOf(relative.mid(10));
+            QVERIFY2(i >= 0, qPrintable(relative));
+            QCOMPARE(readBytes(disc + "/" + relative), randomBytes(256 << 10, quint32(i)));
+            whole += 256 << 10;
+        }
+        // Counted without the temporaries, which the next open then removes.
+        QCOMPARE(FolderSize(disc), whole);
+        QCOMPARE(removeLeftoversBelow(disc), left.temporaries.size());
+        QCOMPARE(filesBelow(disc).temporaries, QStringList());
+        QCOMPARE(filesBelow(disc).real, left.real);
+        QCOMPARE(disc::unlistedProgramFolders({"Games\\Editor\\editor.exe"}, disc), QStringList{"Games/Big"});
+    }
+
+    void killedReplacingCopyKeepsTheOldFile()
+    {
+        const QString source = path("Big");
+        makeFile(source + "/setup.bin", randomBytes(1 << 20));
+        const QString disc = path("Disc");
+        makeFile(disc + "/Games/Big/setup.bin", QByteArray("old setup"));
+
+        StoppedProcess add({"copy", source, disc + "/Games/Big", QString::number(300 << 10)});
+        QVERIFY(add.stopped());
+        add.kill();
+
+        QCOMPARE(readBytes(disc + "/Games/Big/setup.bin"), QByteArray("old setup"));
+        const Files left = filesBelow(disc);
+        QCOMPARE(left.temporaries.size(), 1);
+        QVERIFY(left.temporaries[0].startsWith("Games/Big/.setup.bin.quenlo-"));
+        QCOMPARE(FolderSize(disc), quint64(9));
+        QCOMPARE(removeLeftoversBelow(disc), 1);
+        QCOMPARE(filesBelow(disc).real, QStringList{"Games/Big/setup.bin"});
+    }
+
+    // A save that is still writing keeps its temporary, whatever clean-up runs meanwhile;
+    // once its process is killed, the temporary is a leftover like any other.
+    void liveTemporaryOutlivesTheCleanUp()
+    {
+        const QString disc = path("Disc");
+        QVERIFY(QDir().mkpath(disc));
+        StoppedProcess saving({"hold", disc, "Files.txt"});
+        QVERIFY(saving.stopped());
+        const QStringList held = filesBelow(disc).temporaries;
+        QCOMPARE(held.size(), 1);
+
+        QCOMPARE(removeLeftoversBelow(disc), 0);
+        QVERIFY(writeFileAtomically(disc + "/Files.txt", "mine\r\n").ok());
+        QCOMPARE(filesBelow(disc).temporaries, held);
+        QCOMPARE(readBytes(disc + "/" + held[0]), QByteArray("part"));
+
+        saving.kill();
+        QCOMPARE(removeLeftoversBelow(disc), 1);
+        QCOMPARE(filesBelow(disc).real, QStringList{"Files.txt"});
+        QCOMPARE(readBytes(disc + "/Files.txt"), QByteArray("mine\r\n"));
+    }
+
+private:
+    QString path(const QString &name) const { return m_scratch->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_scratch;
+};
+
+QTEST_GUILESS_MAIN(TestShellKilled)
+#include "tst_shell_killed.moc"
