@@ -1,6 +1,7 @@
 #include "cataloguecheck.h"
 
 #include "base/tempfile.h"
+#include "base/paths.h"
 
 #include <QFile>
 #include <dirent.h>
@@ -20,8 +21,7 @@ bool namesFileInside(const QString &discPath, const QString &folder)
     if (parts.isEmpty())
         return false;
     for (const QString &part : parts)
-        if (part == QStringLiteral("..") || part.contains(u'/')
-            || tempfile::isTemporary(QFile::encodeName(part).toStdString()))
+        if (part == QStringLiteral("..") || part.contains(u'/') || tempfile::isTemporary(nativepath::encode(part)))
             return false;
     struct stat st {};
     const QByteArray native = QFile::encodeName(folder + u'/' + parts.join(u'/'));

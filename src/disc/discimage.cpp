@@ -319,7 +319,7 @@ QStringList DiscImage::streamProblems() const
                           && st.st_mtim.tv_nsec == file.modified.tv_nsec;
         if (same)
             continue;
-        const QString path = QFile::decodeName(QByteArray::fromStdString(file.native));
+        const QString path = nativepath::decode(file.native);
         // libisofs may have said so already, in its words that quote the path.
         bool told = false;
         for (const QString &problem : std::as_const(problems))

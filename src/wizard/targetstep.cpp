@@ -6,6 +6,7 @@
 #include "page2target.h"
 #include "rules/programrules.h"
 #include "tform1.h"
+#include "base/paths.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -56,8 +57,7 @@ bool TForm1::Page2Step()
     TargetDir = chosen;
     // What killed copies and saves left behind is neither counted nor kept; a big folder takes
     // as long as its count.
-    runKeepingWindowsPainted(
-        [folder = QFile::encodeName(TargetDir).toStdString()] { tempfile::removeLeftoversBelow(folder); });
+    runKeepingWindowsPainted([folder = nativepath::encode(TargetDir)] { tempfile::removeLeftoversBelow(folder); });
     RefreshUsedSpace(RefreshStep::EnterPage3);
     return true;
 }
