@@ -13,9 +13,11 @@ start=$(date +%s)
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 status=0
-"$tidy" -p "$build" -j "${QUENLO_TIDY_JOBS:-8}" -quiet "^$root/(src|launcher/src)/.*\.cpp$" >"$report" 2>&1 || status=$?
+"$tidy" -p "$build" -j "${QUENLO_TIDY_JOBS:-8}" -quiet "^$root/(src|launcher/src)/.*\.cpp$" 2>&1 |
+  sed 's/\x1b\[[0-9;]*m//g' >"$report" || status=$?
 if [ "$status" -ne 0 ] || grep -qE ': (warning|error): ' "$report"; then
-  grep -E ': (warning|error): ' "$report" | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2 || cat "$report" >&2
+  # Each finding once (a header's is met by every file that includes it), else the whole log.
+  grep -E ': (warning|error): ' "$report" | sort -u >&2 || cat "$report" >&2
   echo "clang-tidy: findings above (.clang-tidy holds the checks)" >&2
   exit 1
 fi
