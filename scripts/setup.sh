@@ -2,18 +2,24 @@
 # Installs what a fresh Debian 12 machine lacks to build and test Quenlo.
 #   setup.sh          everything: build, launcher, disc image, burning, tests, packages
 #   setup.sh --run    only what building and running the wizard needs
+#   setup.sh --package  that, and the tools that build the .deb and the archive
 set -euo pipefail
 
-run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-l10n-tools
+     qt6-translations-l10n libgl-dev libx11-dev
      fonts-liberation2 fonts-dejavu-core xdg-utils
      g++-mingw-w64-i686 binutils-mingw-w64-i686
      pkg-config libisofs-dev libburn-dev libxxhash-dev)
+packaging=(dpkg-dev fakeroot file)
 tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage
-       wine wine32:i386 xdotool lintian desktop-file-utils dpkg-dev fakeroot file
-       clang-format-14 clang-tidy-14)
+       wine wine32:i386 xdotool lintian desktop-file-utils clang-format-14 clang-tidy-14)
 
 packages=("${run[@]}")
-[ "${1:-}" = "--run" ] || packages+=("${tests[@]}")
+case "${1:-}" in
+  --run) ;;
+  --package) packages+=("${packaging[@]}") ;;
+  *) packages+=("${packaging[@]}" "${tests[@]}") ;;
+esac
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
@@ -32,5 +38,5 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

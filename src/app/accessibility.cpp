@@ -5,27 +5,77 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace quenlo {
 namespace {
 
+// Qt's own combo-box interface calls the box by its text on Linux; this one keeps what Qt's
+// gives (the list of items as its first child, the text field as its second, the value and the
+// open action) and takes the name the box was given.
 class NamedComboBox : public QAccessibleWidget {
 public:
     explicit NamedComboBox(QComboBox *box)
         : QAccessibleWidget(box, QAccessible::ComboBox)
     {}
 
+    QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+
     QString text(QAccessible::Text t) const override
     {
-        auto *box = static_cast<QComboBox *>(widget());
         if (t == QAccessible::Name)
-            return box->accessibleName();
+            return box()->accessibleName();
         if (t == QAccessible::Value)
-            return box->lineEdit() ? box->lineEdit()->text() : box->currentText();
+            return box()->lineEdit() ? box()->lineEdit()->text() : box()->currentText();
         return QAccessibleWidget::text(t);
     }
+
+    int childCount() const override { return box()->lineEdit() ? 2 : 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->lineEdit())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        if (box()->lineEdit() && child->object() == box()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QLineEdit *edit = box()->lineEdit();
+        if (edit && edit->rect().contains(edit->mapFromGlobal(QPoint(x, y))))
+            return child(1);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    QString localizedActionDescription(const QString &action) const override
+    {
+        return action == showMenuAction() || action == pressAction()
+                   ? QComboBox::tr("Open the combo box selection popup")
+                   : QString();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 };
 
 QAccessibleInterface *ourInterface(const QString &className, QObject *object)

@@ -8,6 +8,7 @@
 #include "ui/theme.h"
 #include "wizard/tform1.h"
 #include "accessibility.h"
+#include "translations.h"
 #include "windowskeys.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ Windows::~Windows() = default;
 void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
+    installTranslations();
     // Message boxes, file dialogs, menus and tool tips take the application's font, not a window's.
     QApplication::setFont(theme::windowFont());
     static WindowsKeys *keys = nullptr;

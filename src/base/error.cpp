@@ -1,5 +1,6 @@
 #include "error.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
@@ -36,25 +37,26 @@ QString ioErrorText(int err, const QString &path)
 {
     switch (err) {
     case ENOENT:
-        return parentFolderExists(path) ? QStringLiteral("File not found") : QStringLiteral("Invalid filename");
+        return parentFolderExists(path) ? QCoreApplication::translate("IoError", "File not found")
+                                        : QCoreApplication::translate("IoError", "Invalid filename");
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
-        return QStringLiteral("Invalid filename");
+        return QCoreApplication::translate("IoError", "Invalid filename");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("Too many open files");
+        return QCoreApplication::translate("IoError", "Too many open files");
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-        return QStringLiteral("File access denied");
+        return QCoreApplication::translate("IoError", "File access denied");
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return QStringLiteral("Disk full");
+        return QCoreApplication::translate("IoError", "Disk full");
     default:
-        return QStringLiteral("I/O error %1").arg(err);
+        return QCoreApplication::translate("IoError", "I/O error %1").arg(err);
     }
 }
 
@@ -65,12 +67,12 @@ void raiseIoError(int err, const QString &path)
 
 QString cannotOpenText(const QString &path, int err)
 {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemErrorText(err));
+    return QCoreApplication::translate("IoError", "Cannot open file \"%1\". %2").arg(path, systemErrorText(err));
 }
 
 QString cannotCreateText(const QString &path, int err)
 {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, systemErrorText(err));
+    return QCoreApplication::translate("IoError", "Cannot create file \"%1\". %2").arg(path, systemErrorText(err));
 }
 
 } // namespace quenlo

@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -38,11 +40,11 @@ QString captionFor(MsgKind kind)
 {
     switch (kind) {
     case MsgKind::Warning:
-        return QStringLiteral("Warning");
+        return QCoreApplication::translate("MessageDlg", "Warning");
     case MsgKind::Error:
-        return QStringLiteral("Error");
+        return QCoreApplication::translate("MessageDlg", "Error");
     case MsgKind::Information:
-        return QStringLiteral("Information");
+        return QCoreApplication::translate("MessageDlg", "Information");
     }
     return {};
 }
@@ -60,6 +62,23 @@ QStyle::StandardPixmap iconFor(MsgKind kind)
     return QStyle::SP_MessageBoxInformation;
 }
 
+// Screen readers announce an alert by themselves, reading its text; a plain dialog they do not.
+QAccessibleInterface *alertInterface(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("QDialog") || object->objectName() != QLatin1String("MessageDlg"))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
+}
+
+void announceAsAlerts()
+{
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(alertInterface);
+        installed = true;
+    }
+}
+
 // A box of our own: QMessageBox turns its close box into the escape button, and the program
 // needs closing to be an answer of its own.
 class MessageDialog : public QDialog {
@@ -67,10 +86,14 @@ public:
     MessageDialog(const QString &caption, const QString &text, MsgKind kind, MsgButtons buttons)
         : QDialog(QApplication::activeWindow(),
                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-        , m_escapeAnswer(buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No)
+        , m_escapeAnswer(buttons == MsgButtons::Ok      ? MsgAnswer::Ok
+                         : buttons == MsgButtons::YesNo ? MsgAnswer::No
+                                                        : MsgAnswer::Cancel)
     {
+        announceAsAlerts();
         setObjectName(QStringLiteral("MessageDlg"));
         setWindowTitle(caption);
+        setAccessibleDescription(text);
         setModal(true);
 
         auto *icon = new QLabel(this);
@@ -87,10 +110,12 @@ public:
         auto *row = new QHBoxLayout;
         row->addStretch();
         if (buttons == MsgButtons::Ok) {
-            addButton(row, QStringLiteral("OK"), MsgAnswer::Ok, true);
+            addButton(row, "OK", QCoreApplication::translate("MessageDlg", "OK"), MsgAnswer::Ok, true);
         } else {
-            addButton(row, QStringLiteral("&Yes"), MsgAnswer::Yes, true);
-            addButton(row, QStringLiteral("&No"), MsgAnswer::No, false);
+            addButton(row, "&Yes", QCoreApplication::translate("MessageDlg", "&Yes"), MsgAnswer::Yes, true);
+            addButton(row, "&No", QCoreApplication::translate("MessageDlg", "&No"), MsgAnswer::No, false);
+            if (buttons == MsgButtons::YesNoCancel)
+                addButton(row, "Cancel", QCoreApplication::translate("MessageDlg", "Cancel"), MsgAnswer::Cancel, false);
         }
         row->addStretch();
 
@@ -121,6 +146,12 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -197,10 +228,11 @@ private:
         return view;
     }
 
-    void addButton(QHBoxLayout *row, const QString &text, MsgAnswer answer, bool isDefault)
+    // Tests find a button by its English name whatever the language shown.
+    void addButton(QHBoxLayout *row, const char *name, const QString &text, MsgAnswer answer, bool isDefault)
     {
         auto *button = new QPushButton(text, this);
-        button->setObjectName(text);
+        button->setObjectName(QString::fromLatin1(name));
         button->setDefault(isDefault);
         button->setAutoDefault(true);
         if (isDefault)

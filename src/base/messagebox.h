@@ -6,12 +6,14 @@
 namespace quenlo {
 
 enum class MsgKind { Warning, Error, Information };
-enum class MsgButtons { Ok, YesNo };
+// YesNoCancel: "&Yes", "&No" and "Cancel"; Escape answers Cancel.
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
 // Cancel: the box was closed with its close box or Alt+F4.
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
-// The program's own message: centred, English caption and icon by kind, "OK" alone (Enter and
-// Escape answer OK) or "&Yes"/"&No" (Yes on Enter, No on Escape).
+// The program's own message: centred, caption and icon by kind, "OK" alone (Enter and Escape
+// answer OK) or "&Yes"/"&No" (Yes on Enter, No on Escape). Captions and buttons are English, or
+// the user's language where the application loaded a translation.
 MsgAnswer MessageDlg(const QString &text, MsgKind kind, MsgButtons buttons);
 
 // The application's error display: caption "Quenlo", error icon, OK, the full-stop rule.

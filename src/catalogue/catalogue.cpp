@@ -6,9 +6,11 @@
 #include "base/readfile.h"
 #include "catalogue/core/filestxtcore.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <string_view>
 
@@ -284,7 +286,8 @@ void raiseSaveFailure(const WriteOutcome &outcome, const QString &path)
     case WriteOutcome::Create:
         throw RuntimeError(cannotCreateText(path, outcome.error));
     case WriteOutcome::Write:
-        throw RuntimeError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, ioErrorText(outcome.error, path)));
+        throw RuntimeError(QCoreApplication::translate("IoError", "Cannot write file \"%1\". %2")
+                               .arg(path, ioErrorText(outcome.error, path)));
     }
 }
 
@@ -323,6 +326,15 @@ void Catalogue::load(const QString &path)
     if (const int err = readWholeFile(path, bytes))
         throw RuntimeError(cannotOpenText(path, err));
     replaceBy(bytes);
+}
+
+bool Catalogue::savedIn(const QString &path) const
+{
+    QByteArray bytes;
+    if (const int err = readWholeFile(path, bytes))
+        return err == ENOENT && m_count == 0;
+    const filestxt::Parsed parsed = filestxt::parse(bytes);
+    return !parsed.levelError && parsed.lines == lines();
 }
 
 void Catalogue::loadBytes(QByteArrayView bytes)
@@ -418,7 +430,16 @@ bool Catalogue::hasChildren(const QModelIndex &parent) const
 
 QVariant Catalogue::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    if (role == Qt::AccessibleDescriptionRole) {
+        // A screen reader tells a program from its path and serial lines by the level.
+        int level = 1;
+        for (Id up = m_entries[idOf(index)].parent; up != kRoot; up = m_entries[up].parent)
+            ++level;
+        return QStringLiteral("уровень %1").arg(level);
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return textOf(idOf(index));
 }

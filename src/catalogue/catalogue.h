@@ -51,6 +51,9 @@ public:
     // The same into the open folder `folder`, as `name`; `path` names it in messages.
     void saveAt(int folder, const QByteArray &name, const QString &path) const;
     void load(const QString &path);
+    // Whether the file holds this catalogue, entry for entry (line ends and indenting aside).
+    // A missing file holds an empty catalogue; an unreadable one holds none.
+    bool savedIn(const QString &path) const;
     // Replaces the catalogue by what the bytes of a file hold; raises the level error.
     void loadBytes(QByteArrayView bytes);
 

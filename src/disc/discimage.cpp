@@ -1,6 +1,7 @@
 #include "discimage.h"
 
 #include "base/error.h"
+#include "base/sizetext.h"
 #include "base/tempfile.h"
 #include "discrules.h"
 #include "isomessages.h"
@@ -339,8 +340,8 @@ void checkCapacity(qint64 imageBytes, qint64 capacityBytes)
 {
     if (imageBytes <= capacityBytes)
         return;
-    const auto mb = [](qint64 bytes) { return QString::number(double(bytes) / 1e6, 'f', 1); };
-    throw DiscError(QStringLiteral("Образ не помещается на диск: его размер %1 МБ, а ёмкость диска %2 МБ.\n"
+    const auto mb = [](qint64 bytes) { return sizetext::megabytes(bytes, sizetext::Language::Russian); };
+    throw DiscError(QStringLiteral("Образ не помещается на диск: его размер %1, а ёмкость диска %2.\n"
                                    "Размер образа больше суммы размеров файлов: в нём есть каталоги, "
                                    "и каждый файл занимает целые сектора по 2 КБ.")
                         .arg(mb(imageBytes), mb(capacityBytes)));

@@ -53,8 +53,10 @@ QLabel *fieldLabel(const QString &caption, QWidget *field)
 QDialogButtonBox *acceptCancelButtons(QDialog *dialog, const QString &acceptText)
 {
     auto *buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(acceptText, QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OK"));
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("Cancel"));
+    QPushButton *accept = acceptText.isEmpty() ? buttons->addButton(QDialogButtonBox::Ok)
+                                               : buttons->addButton(acceptText, QDialogButtonBox::AcceptRole);
+    accept->setObjectName(QStringLiteral("OK"));
+    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;

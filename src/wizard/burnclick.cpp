@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/guard.h"
 #include "base/messagebox.h"
+#include "base/sizetext.h"
 #include "burndialog.h"
 #include "disc/burn/burndrive.h"
 #include "disc/burn/burnmessages.h"
@@ -43,7 +44,7 @@ QList<disc::DriveInfo> scanDrives(QWidget *owner)
 
 QString resultText(const BurnChoice &choice, qint64 size, const std::optional<disc::VerifyOutcome> &verified)
 {
-    const QString written = QStringLiteral("%1 МБ").arg(disc::megabytesUp(size));
+    const QString written = sizetext::megabytes(size, sizetext::Language::Russian);
     if (choice.simulate)
         return QStringLiteral("Пробная запись (%1) в приводе %2 прошла без ошибок. Диск не изменён.")
             .arg(written, choice.drive);

@@ -25,6 +25,8 @@ public:
     // The chosen file's full path, or nullopt when cancelled.
     std::optional<QString> execute();
     QString fileName() const { return m_fileName; }
+    // The next execute() opens in this folder.
+    void startIn(const QString &folder) { m_fileName = folder + u'/'; }
     int filterIndex() const { return m_filterIndex; }
 
     // Test seam: the next execute() answers this without showing a window.

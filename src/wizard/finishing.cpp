@@ -33,6 +33,16 @@ void writeAutoRunInf(int folder, const QString &path)
 
 } // namespace
 
+void TForm1::WriteCatalogue()
+{
+    // As Finish writes it: by name in the opened target folder, never through a link there.
+    const QString catalogueFile = nativepath::join(TargetDir, QStringLiteral("Files.txt"));
+    const Fd folder(::open(QFile::encodeName(TargetDir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        throw RuntimeError(cannotCreateText(catalogueFile, errno));
+    page3->catalogue->saveAt(folder.get(), "Files.txt", catalogueFile);
+}
+
 void TForm1::WriteFinishingFiles()
 {
     const QString catalogueFile = nativepath::join(TargetDir, QStringLiteral("Files.txt"));
@@ -59,8 +69,10 @@ void TForm1::WriteFinishingFiles()
 
 void TForm1::FinishClick()
 {
-    if (guarded([this] { WriteFinishingFiles(); }))
+    if (guarded([this] { WriteFinishingFiles(); })) {
+        m_finished = true;
         close();
+    }
 }
 
 void TForm1::FolderClick()

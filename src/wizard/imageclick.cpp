@@ -1,6 +1,7 @@
 // The disc image: the finished target folder written into one ISO file, the window staying open.
 #include "base/guard.h"
 #include "base/messagebox.h"
+#include "base/sizetext.h"
 #include "base/strtoint.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/programrecords.h"
@@ -32,8 +33,8 @@ QString suggestedImage(const QString &targetDir)
 
 QString sizeText(qint64 bytes)
 {
-    return QStringLiteral("%1 МБ (%2 байт)")
-        .arg(QString::number(double(bytes) / 1e6, 'f', 1), QLocale(QLocale::Russian).toString(bytes));
+    return QStringLiteral("%1 (%2 байт)")
+        .arg(sizetext::megabytes(bytes, sizetext::Language::Russian), QLocale().toString(bytes));
 }
 
 } // namespace

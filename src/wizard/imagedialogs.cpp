@@ -81,7 +81,7 @@ LabelDialog::LabelDialog(QWidget *parent, const QString &label)
     m_edit->setObjectName(QStringLiteral("Label"));
     m_edit->selectAll();
     QLabel *text = theme::fieldLabel(labelFieldCaption(), m_edit);
-    QDialogButtonBox *buttons = theme::acceptCancelButtons(this, QStringLiteral("OK"));
+    QDialogButtonBox *buttons = theme::acceptCancelButtons(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(m_edit);

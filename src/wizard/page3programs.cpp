@@ -1,6 +1,7 @@
 #include "page3programs.h"
 
 #include "base/guard.h"
+#include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 #include "filedialogs.h"
@@ -11,12 +12,19 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QUrl>
 
 namespace quenlo {
 
@@ -68,6 +76,7 @@ Page3Programs::Page3Programs(QWidget *parent)
     place(Cat, 0, 184, 289, 21);
     Label3->setBuddy(Cat);
     Cat->setAccessibleName(Label3->text());
+    Cat->lineEdit()->setAccessibleName(Label3->text());
 
     Serial = control<QCheckBox>(this, "Serial", {0, 208, 113, 17}, QStringLiteral("Серийный номер"));
     Ser = control<QLineEdit>(this, "Ser", {0, 232, 289, 21});
@@ -101,6 +110,12 @@ Page3Programs::Page3Programs(QWidget *parent)
     QWidget *order[] = {TreeView1, CopyDlg, FileDir, OpenFile, Name, Cat, Serial, Ser, Add, One, Many, Del, DelCh};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+
+    // Files dropped on the page's text fields go to the page, not into the text.
+    setAcceptDrops(true);
+    FileDir->setAcceptDrops(false);
+    for (QWidget *field : std::initializer_list<QWidget *>{Name, Ser, Cat->lineEdit()})
+        field->installEventFilter(this);
 
     connect(OpenFile, &QPushButton::clicked, this, [this] { OpenFileClick(); });
     connect(N2, &QAction::triggered, this, [this] { N2Click(); });
@@ -144,6 +159,86 @@ void Page3Programs::OpenFileClick()
             FileDir->setText(*chosen);
         Name->setText(ProgramFolderName(FileDir->text()));
     });
+}
+
+namespace {
+
+// The one local file or folder being dragged, or none.
+QString droppedPath(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return QString();
+    return data->urls().front().toLocalFile();
+}
+
+} // namespace
+
+void Page3Programs::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Only where OpenFile could choose it.
+    if (OpenFile->isEnabled() && !droppedPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Page3Programs::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (OpenFile->isEnabled() && !droppedPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Page3Programs::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedPath(event->mimeData());
+    if (!OpenFile->isEnabled() || path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drag's source waits until the drop returns; a dialog must not hold it.
+    QTimer::singleShot(0, this, [this, path] { DropPath(path); });
+}
+
+bool Page3Programs::eventFilter(QObject *watched, QEvent *event)
+{
+    // A dragged file, not text, over a field that takes text drops: the page's drop.
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (droppedPath(drag->mimeData()).isEmpty())
+            break;
+        if (event->type() == QEvent::Drop)
+            dropEvent(drag);
+        else if (OpenFile->isEnabled())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Page3Programs::DropPath(const QString &path)
+{
+    const QFileInfo dropped(path);
+    if (!dropped.isDir()) {
+        FileDir->setText(QDir::cleanPath(dropped.absoluteFilePath()));
+        Name->setText(ProgramFolderName(FileDir->text()));
+        return;
+    }
+    Many->setChecked(true);
+    const QString folder = QDir::cleanPath(dropped.absoluteFilePath());
+    const QStringList programs =
+        QDir(folder).entryList({QStringLiteral("*.exe")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (programs.size() == 1) {
+        FileDir->setText(nativepath::join(folder, programs.front()));
+        Name->setText(ProgramFolderName(FileDir->text()));
+        return;
+    }
+    OpenDialog1->startIn(folder);
+    OpenFileClick();
 }
 
 void Page3Programs::N3Click()

@@ -7,6 +7,9 @@ class QAction;
 
 class QCheckBox;
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
@@ -38,6 +41,9 @@ public:
     void N2Click();
     void N3Click();
     void N4Click();
+    // A program's file dropped on the page: as if OpenFile had chosen it. A folder: many-files
+    // mode with the program in it (asked for with OpenFile's dialog unless it holds one only).
+    void DropPath(const QString &path);
 
     QCheckBox *CopyDlg;
     QRadioButton *One;
@@ -61,6 +67,12 @@ public:
     QAction *N3;
     QAction *N4;
     QAction *N2;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 } // namespace quenlo

@@ -2,6 +2,9 @@
 
 #include "appfiles/appfiles.h"
 #include "base/guard.h"
+#include "base/messagebox.h"
+#include "base/paths.h"
+#include "catalogue/catalogue.h"
 #include "memo.h"
 #include "page2target.h"
 #include "page3programs.h"
@@ -12,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -113,9 +117,44 @@ void TForm1::FormClose()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    if (!m_finished && !KeepCatalogueBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
     emit closed();
+}
+
+bool TForm1::KeepCatalogueBeforeClosing()
+{
+    bool mayClose = true;
+    guarded([&] {
+        const QString file = nativepath::join(TargetDir, QStringLiteral("Files.txt"));
+        if (TargetDir.isEmpty() || page3->catalogue->savedIn(file))
+            return;
+        const QString state =
+            QFileInfo::exists(file)
+                ? QStringLiteral("Каталог программ изменился, а файл Files.txt в папке диска остался "
+                                 "прежним: при следующем открытии каталог не совпадёт с папкой.")
+                : QStringLiteral("Каталог программ ещё не записан: в папке диска нет файла Files.txt, "
+                                 "и при следующем открытии список программ будет пуст.");
+        switch (MessageDlg(state + QStringLiteral("\n\nЗаписать Files.txt сейчас?"), MsgKind::Warning,
+                           MsgButtons::YesNoCancel)) {
+        case MsgAnswer::Yes:
+            // A failed write keeps the window open, with the error shown.
+            mayClose = false;
+            WriteCatalogue();
+            mayClose = true;
+            break;
+        case MsgAnswer::No:
+            break;
+        default:
+            mayClose = false;
+            break;
+        }
+    });
+    return mayClose;
 }
 
 void TForm1::TabChange(int, bool &allowChange)

@@ -89,6 +89,11 @@ private:
     bool Page2Step();
     // What Finish writes into the target folder before it closes the window; raises on failure.
     void WriteFinishingFiles();
+    // Files.txt from the catalogue, as Finish writes it; raises on failure.
+    void WriteCatalogue();
+    // Asks whether to write Files.txt first when the catalogue differs from it; false keeps the
+    // window open (Cancel, or a write that failed).
+    bool KeepCatalogueBeforeClosing();
     // Asks, naming them, whether to go on when programs of the catalogue are missing from the
     // folder; true when none are missing or the user said Yes.
     bool ConfirmMissingPrograms(const QString &question);
@@ -101,6 +106,8 @@ private:
     QString TargetDir;
     std::int32_t UsedMb = 0;
     bool Navigating = false;
+    // Finish has written what it writes; closing asks nothing more.
+    bool m_finished = false;
     std::function<void()> m_showFolderPicker;
     // Held on TargetDir from the page-2 step on, so that a second window cannot take it.
     FolderLock m_targetLock;

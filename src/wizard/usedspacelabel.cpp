@@ -23,6 +23,9 @@ void TForm1::RefreshUsedSpace(RefreshStep step)
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, QColor::fromRgb(labelRgb(*update.colour)));
         label->setPalette(palette);
+        // The colour in words, for those who cannot see it.
+        label->setAccessibleDescription(*update.colour == LabelColour::Red ? QStringLiteral("превышена ёмкость диска")
+                                                                           : QString());
     }
     label->setText(update.text);
     label->adjustSize();

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "base/appdir.h"
 #include "base/messagebox.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 #include "disc/burn/burndrive.h"
 #include "fileops/shell/shellcalls.h"
@@ -21,8 +22,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -73,6 +78,10 @@ private slots:
     void shiftF10OpensTheTreeMenu();
     void oneFontForEveryWindow();
     void controlsAndWindowsHaveNames();
+    void categoryBoxKeepsItemsAndActions();
+    void messageBoxIsAnAlert();
+    void treeItemsTellTheirLevel();
+    void overCapacityInWords();
 
 private:
     // Started, shown, on `page` with a target folder fixed when it is past page 2.
@@ -370,6 +379,107 @@ void TestAppDesktop::controlsAndWindowsHaveNames()
     QCOMPARE(QAccessible::queryAccessibleInterface(&burnDialog)->role(), QAccessible::Dialog);
     QCOMPARE(QAccessible::queryAccessibleInterface(&burnDialog)->text(QAccessible::Name),
              QStringLiteral("Запись диска"));
+}
+
+void TestAppDesktop::categoryBoxKeepsItemsAndActions()
+{
+    TForm1 &form = startOn(3);
+    QComboBox *box = form.page3->Cat;
+    box->setEditText("Gam");
+    QAccessibleInterface *combo = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(combo->role(), QAccessible::ComboBox);
+    QCOMPARE(combo->text(QAccessible::Name), QStringLiteral("Категория"));
+    QCOMPARE(combo->text(QAccessible::Value), QStringLiteral("Gam"));
+    // The items, as the list a screen reader walks.
+    QCOMPARE(combo->childCount(), 2);
+    QAccessibleInterface *list = combo->child(0);
+    QVERIFY(list);
+    QCOMPARE(combo->indexOfChild(list), 0);
+    QStringList items;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (list->child(i)->role() == QAccessible::ListItem)
+            items << list->child(i)->text(QAccessible::Name);
+    QCOMPARE(items, (QStringList{"Games", "Tools"}));
+    // The text field inside has the box's name.
+    QAccessibleInterface *edit = combo->child(1);
+    QCOMPARE(edit->role(), QAccessible::EditableText);
+    QCOMPARE(edit->text(QAccessible::Name), QStringLiteral("Категория"));
+    // Its action opens the list.
+    QAccessibleActionInterface *actions = combo->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(box->view()->isVisible());
+    box->hidePopup();
+}
+
+void TestAppDesktop::messageBoxIsAnAlert()
+{
+    startOn(1);
+    MessageBoxes::setHeadless(false);
+    QAccessible::Role role = QAccessible::NoRole;
+    QString description;
+    whenModalShown<QDialog>([&](QDialog *box) {
+        QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(box);
+        role = alert->role();
+        description = alert->text(QAccessible::Description);
+        box->close();
+    });
+    MessageDlg(QStringLiteral("Каталог пуст"), MsgKind::Information, MsgButtons::Ok);
+    MessageBoxes::setHeadless(true);
+    QCOMPARE(role, QAccessible::AlertMessage);
+    QCOMPARE(description, QStringLiteral("Каталог пуст"));
+}
+
+void TestAppDesktop::treeItemsTellTheirLevel()
+{
+    TForm1 &form = startOn(3);
+    form.page3->catalogue->loadBytes("Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n");
+    form.page3->TreeView1->expandAll();
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(form.page3->TreeView1);
+    QStringList levels;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        QAccessibleInterface *item = tree->child(i);
+        if (item->role() != QAccessible::TreeItem)
+            continue;
+        const QAccessible::State state = item->state();
+        // Expanded or expandable only where it is true.
+        levels << item->text(QAccessible::Name) + ": " + item->text(QAccessible::Description)
+                      + (state.expandable ? " +" : "") + (state.expanded ? " open" : "");
+    }
+    QCOMPARE(levels,
+             (QStringList{"Editor: уровень 1 + open", "Games\\Editor\\editor.exe: уровень 2", "No Serial: уровень 2"}));
+
+    // Showing on page 3 only.
+    auto showing = [tree] {
+        int rows = 0;
+        for (int i = 0; i < tree->childCount(); ++i)
+            if (tree->child(i)->role() == QAccessible::TreeItem && !tree->child(i)->state().invisible)
+                ++rows;
+        return rows;
+    };
+    QCOMPARE(showing(), 3);
+    click(&form, "Next");
+    QCOMPARE(page(form), 4);
+    QCOMPARE(showing(), 0);
+    click(&form, "Prev");
+    QCOMPARE(showing(), 3);
+}
+
+void TestAppDesktop::overCapacityInWords()
+{
+    TForm1 &form = startOn(3);
+    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(form.page3->Label4);
+    QCOMPARE(label->text(QAccessible::Description), QString());
+    makeFile(scratch("Disc/Games/Big/big.bin"), qint64(2'000'000));
+    form.RefreshUsedSpace(RefreshStep::AfterAdd); // 2 MB on a disc of 700: no change
+    QCOMPARE(label->text(QAccessible::Description), QString());
+    form.page2->Size->setText("1");
+    form.RefreshUsedSpace(RefreshStep::AfterAdd); // red
+    QCOMPARE(label->text(QAccessible::Description), QStringLiteral("превышена ёмкость диска"));
+    QFile::remove(scratch("Disc/Games/Big/big.bin"));
+    form.RefreshUsedSpace(RefreshStep::AfterDelete); // black again
+    QCOMPARE(label->text(QAccessible::Description), QString());
 }
 
 QTEST_MAIN(TestAppDesktop)

@@ -44,6 +44,11 @@ void TestMessageBox::realBoxAnswers_data()
     QTest::newRow("yesno click no") << yesNo << "&No" << int(MsgAnswer::No);
     QTest::newRow("yesno alt+n") << yesNo << "alt+n" << int(MsgAnswer::No);
     QTest::newRow("yesno closed") << yesNo << "close" << int(MsgAnswer::Cancel);
+    const int yesNoCancel = int(MsgButtons::YesNoCancel);
+    QTest::newRow("yesnocancel enter") << yesNoCancel << "enter" << int(MsgAnswer::Yes);
+    QTest::newRow("yesnocancel escape") << yesNoCancel << "escape" << int(MsgAnswer::Cancel);
+    QTest::newRow("yesnocancel click no") << yesNoCancel << "&No" << int(MsgAnswer::No);
+    QTest::newRow("yesnocancel click cancel") << yesNoCancel << "Cancel" << int(MsgAnswer::Cancel);
 }
 
 void TestMessageBox::realBoxAnswers()

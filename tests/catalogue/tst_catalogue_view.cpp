@@ -35,11 +35,17 @@ private slots:
     void rightClickOpensPopupMenu();
     void expandsAndCollapsesAll();
     void expandBoxShowsState();
+    void selectionShowsWithoutFocus();
+    void tabbingInSelectsCurrentEntry_data();
+    void tabbingInSelectsCurrentEntry();
+    void menuKeyOpensMenuAtSelection_data();
+    void menuKeyOpensMenuAtSelection();
 
 private:
     Catalogue *m_catalogue = nullptr;
     CatalogueView *m_view = nullptr;
     QWidget *m_page = nullptr;
+    QLineEdit *m_other = nullptr;
 };
 
 void TestCatalogueView::init()
@@ -51,6 +57,9 @@ void TestCatalogueView::init()
     m_catalogue = new Catalogue(m_page);
     m_view = new CatalogueView(m_page);
     m_view->setCatalogue(m_catalogue);
+    m_view->setGeometry(0, 0, 233, 321);
+    m_other = new QLineEdit(m_page);
+    m_other->setGeometry(300, 0, 100, 21);
     m_catalogue->loadBytes("Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n"
                            "Tool\r\n\tUtils\\Tool\\tool.exe\r\n\t\tdeep\r\n\tNo Serial\r\n");
     m_page->show();
@@ -190,6 +199,9 @@ void TestCatalogueView::expandsAndCollapsesAll()
     QVERIFY(m_view->isExpanded(tool));
     QVERIFY(m_view->isExpanded(toolPath));
     QVERIFY(m_view->visualRect(m_catalogue->entryAt(5)).isValid()); // "deep" is on screen
+    // Leaves are not "expanded", to the view nor to assistive tools.
+    QVERIFY(!m_view->isExpanded(m_catalogue->entryAt(5)));
+    QVERIFY(!m_view->isExpanded(m_catalogue->entryAt(6)));
 
     m_view->collapseAll();
     QVERIFY(!m_view->isExpanded(tool));
@@ -214,6 +226,80 @@ void TestCatalogueView::expandBoxShowsState()
     QCOMPARE(pixel(), text);
     m_view->expand(editor);
     QVERIFY(pixel() != text);
+}
+
+void TestCatalogueView::selectionShowsWithoutFocus()
+{
+    const QModelIndex tool = m_catalogue->entryAt(3);
+    m_view->selectionModel()->setCurrentIndex(tool, QItemSelectionModel::ClearAndSelect);
+    m_other->setFocus();
+    QTRY_VERIFY(!m_view->hasFocus());
+
+    // Right of the text, inside the row: the selection's own colour, not the window's.
+    const QRect row = m_view->visualRect(tool);
+    const QImage shot = m_view->viewport()->grab().toImage();
+    const QPoint inRow(row.right() - 2, row.center().y());
+    QCOMPARE(shot.pixelColor(inRow), CatalogueView::inactiveSelectionColour());
+    const QRect other = m_view->visualRect(m_catalogue->entryAt(0));
+    QCOMPARE(shot.pixelColor(other.right() - 2, other.center().y()), m_view->palette().color(QPalette::Base));
+    // The text stays readable: dark on the light grey.
+    const QColor text = m_view->palette().color(QPalette::Inactive, QPalette::HighlightedText);
+    QVERIFY(qAbs(text.lightness() - CatalogueView::inactiveSelectionColour().lightness()) > 120);
+}
+
+void TestCatalogueView::tabbingInSelectsCurrentEntry_data()
+{
+    QTest::addColumn<int>("current"); // -1: none yet
+    QTest::addColumn<int>("selected");
+    QTest::newRow("first time") << -1 << 0;
+    QTest::newRow("after arrows") << 3 << 3;
+}
+
+void TestCatalogueView::tabbingInSelectsCurrentEntry()
+{
+    QFETCH(int, current);
+    QFETCH(int, selected);
+    m_other->setFocus();
+    if (current >= 0)
+        m_view->selectionModel()->setCurrentIndex(m_catalogue->entryAt(current), QItemSelectionModel::NoUpdate);
+    QVERIFY(!m_view->selectedEntry().isValid());
+
+    QTest::keyClick(m_other, Qt::Key_Tab);
+    QTRY_VERIFY(m_view->hasFocus());
+    QCOMPARE(m_view->selectedEntry(), m_catalogue->entryAt(selected));
+
+    // A click elsewhere and back by mouse leaves an existing choice alone.
+    m_other->setFocus();
+    m_view->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(m_view->selectedEntry(), m_catalogue->entryAt(selected));
+}
+
+void TestCatalogueView::menuKeyOpensMenuAtSelection_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void TestCatalogueView::menuKeyOpensMenuAtSelection()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Развернуть все"));
+    m_view->setPopupMenu(&menu);
+    const QModelIndex tool = m_catalogue->entryAt(3);
+    m_view->selectionModel()->setCurrentIndex(tool, QItemSelectionModel::ClearAndSelect);
+
+    QTest::keyClick(m_view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(menu.isVisible());
+    const QRect row = m_view->visualRect(tool);
+    const QPoint rowBottom = m_view->viewport()->mapToGlobal(row.bottomLeft());
+    QVERIFY2(qAbs(menu.pos().y() - rowBottom.y()) <= 2,
+             qPrintable(QStringLiteral("menu at %1, row ends at %2").arg(menu.pos().y()).arg(rowBottom.y())));
+    QCOMPARE(m_view->selectedEntry(), tool);
+    menu.close();
 }
 
 QTEST_MAIN(TestCatalogueView)

@@ -8,6 +8,7 @@
 set -euo pipefail
 
 build=$(realpath "$1")
+source=$(cd "$(dirname "$0")/../.." && pwd)
 closewindow=$(realpath "$2")
 title="Quenlo v1.1"
 
@@ -85,6 +86,14 @@ for size in 16x16 32x32 48x48 256x256; do
   [ -s "$root/usr/share/icons/hicolor/$size/apps/quenlo.png" ] || fail "icon $size missing"
 done
 [ -s "$root/usr/share/icons/hicolor/scalable/apps/quenlo.svg" ] || fail "scalable icon missing"
+# The windows are laid out for Liberation Sans: without it labels are cut off.
+dpkg-deb -f "$deb" Depends | grep -qw fonts-liberation2 || fail "the package does not depend on fonts-liberation2"
+# The licence in the package and at the root say the same, word for word.
+squeeze() { tr -s ' \n' '  ' | sed 's/^ *//;s/ *$//'; }
+packaged=$(awk '/^License: MIT$/ { text = ""; next } { text = text $0 "\n" } END { printf "%s", text }' \
+  "$root/usr/share/doc/quenlo/copyright" | sed 's/^ \.$//' | squeeze)
+[ -n "$packaged" ] && [ "$packaged" = "$(sed '1,/^Copyright/d' "$source/LICENSE" | squeeze)" ] \
+  || fail "packaging/copyright and LICENSE differ"
 
 # Installed categories with bare LF line ends: a first start reads them, the save writes CR LF.
 printf 'Games\nTools' >"$lib/list"
@@ -116,7 +125,7 @@ portable=$scratch/portable
 mkdir "$portable"
 tar -xzf "$tgz" -C "$portable"
 folder=$(echo "$portable"/quenlo-*-linux-x86_64)
-for f in quenlo EXE/Autorun.exe README.TXT list quenlo.desktop quenlo.png quenlo.svg; do
+for f in quenlo EXE/Autorun.exe README.TXT list quenlo.desktop quenlo.png quenlo.svg LICENSE; do
   [ -e "$folder/$f" ] || fail "the archive lacks $f"
 done
 [ ! -s "$folder/list" ] || fail "the archive's list is not empty"

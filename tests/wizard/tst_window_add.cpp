@@ -11,7 +11,12 @@
 #include "wizard/page3programs.h"
 #include "wizardfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -78,6 +83,9 @@ class TestWindowAdd : public QObject {
     Q_OBJECT
 private slots:
     void controlsAsDesigned();
+    void droppingFillsTheProgram_data();
+    void droppingFillsTheProgram();
+    void droppingRefusedWhereOpenFileIs();
     void manyFilesCopiesTheFolder();
     void singleFileCopiesTheFile();
     void categoryMatchIgnoresCase();
@@ -665,6 +673,112 @@ void TestWindowAdd::invalidCapacityEndsAddAfterCopy()
     QCOMPARE(f.p->catalogue->entryCount(), 0);
     QCOMPARE(f.p->Name->text(), QStringLiteral("Editor"));
     QCOMPARE(f.p->Label4->text(), QStringLiteral("0/700 Mb"));
+}
+
+namespace {
+
+// Drags the paths onto the page's widget at `at`, as a file manager does; true when accepted.
+bool dropOn(Page3Programs *page, QWidget *at, const QStringList &paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint point = at->mapTo(page->window(), at->rect().center());
+    QWidget *target = page->window()->childAt(point);
+    const QPoint local = target->mapFrom(page->window(), point);
+    // Sent where Qt would: the nearest widget that takes drops.
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    if (!target)
+        return false;
+    QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QCoreApplication::processEvents();
+    return drop.isAccepted();
+}
+
+} // namespace
+
+void TestWindowAdd::droppingFillsTheProgram_data()
+{
+    QTest::addColumn<QString>("dropped");  // below the scratch folder
+    QTest::addColumn<QString>("extraExe"); // a second program beside editor.exe, or ""
+    QTest::addColumn<QString>("chosen");   // what the file dialog answers, or "" when not asked
+    QTest::addColumn<QString>("fileDir");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("many");
+    QTest::newRow("file") << "src/Editor/editor.exe"
+                          << ""
+                          << ""
+                          << "src/Editor/editor.exe"
+                          << "Editor" << false;
+    QTest::newRow("folder with one program") << "src/Editor"
+                                             << ""
+                                             << ""
+                                             << "src/Editor/editor.exe"
+                                             << "Editor" << true;
+    QTest::newRow("folder with two asks") << "src/Editor"
+                                          << "setup.EXE"
+                                          << "src/Editor/setup.EXE"
+                                          << "src/Editor/setup.EXE"
+                                          << "Editor" << true;
+}
+
+void TestWindowAdd::droppingFillsTheProgram()
+{
+    QFETCH(QString, dropped);
+    QFETCH(QString, extraExe);
+    QFETCH(QString, chosen);
+    QFETCH(QString, fileDir);
+    QFETCH(QString, name);
+    QFETCH(bool, many);
+    AddFixture f;
+    if (!extraExe.isEmpty())
+        makeFile(f.source + "/" + extraExe, "MZ");
+    f.p->One->setChecked(true);
+    if (!chosen.isEmpty())
+        FileOpenDialog::setNextAnswer(f.scratch(chosen));
+    // On the path field itself, and on the tree: both reach the page.
+    QVERIFY(dropOn(f.p, f.p->FileDir, {f.scratch(dropped)}));
+    QTRY_COMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+    QCOMPARE(f.p->Name->text(), name);
+    QCOMPARE(f.p->Many->isChecked(), many);
+    if (!chosen.isEmpty())
+        QCOMPARE(f.p->OpenDialog1->fileName(), f.scratch(chosen));
+
+    f.p->FileDir->clear();
+    if (!chosen.isEmpty())
+        FileOpenDialog::setNextAnswer(f.scratch(chosen));
+    QVERIFY(dropOn(f.p, f.p->TreeView1, {f.scratch(dropped)}));
+    QTRY_COMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+
+    // On a field that takes typed text: the file, not its address, as the text.
+    f.p->FileDir->clear();
+    f.p->Name->clear();
+    if (!chosen.isEmpty())
+        FileOpenDialog::setNextAnswer(f.scratch(chosen));
+    QVERIFY(dropOn(f.p, f.p->Name, {f.scratch(dropped)}));
+    QTRY_COMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+    QCOMPARE(f.p->Name->text(), name);
+}
+
+void TestWindowAdd::droppingRefusedWhereOpenFileIs()
+{
+    AddFixture f;
+    // Two at once: which one is meant is not clear.
+    QVERIFY(!dropOn(f.p, f.p->TreeView1, {f.source + "/editor.exe", f.source + "/data/level1.dat"}));
+    // With copying off, OpenFile is off, and so is dropping.
+    QTest::mouseClick(f.p->CopyDlg, Qt::LeftButton);
+    QVERIFY(!f.p->OpenFile->isEnabled());
+    QVERIFY(!dropOn(f.p, f.p->TreeView1, {f.source + "/editor.exe"}));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.p->FileDir->text(), QString());
 }
 
 void TestWindowAdd::openFileSuggestsName()

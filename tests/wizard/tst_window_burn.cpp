@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -210,8 +211,11 @@ private slots:
         window.refresh();
         QCOMPARE(window.windowTitle(), QStringLiteral("Запись диска"));
         QCOMPARE(window.findChild<QLabel *>("current")->text(), QStringLiteral("Запись в привод /dev/sr0"));
+        // The disc's megabytes in the program's Russian units, with the locale's decimal mark.
+        const QString half = QLocale().toString(367.0, 'f', 1);
+        const QString whole = QLocale().toString(734.0, 'f', 1);
         QCOMPARE(window.findChild<QLabel *>("amount")->text(),
-                 QStringLiteral("350.0 MB из 700.0 MB, буфер привода 87%"));
+                 QStringLiteral("%1 МБ из %2 МБ, буфер привода 87%").arg(half, whole));
         progress.requestCancel();
         window.refresh();
         QVERIFY(!window.findChild<QPushButton *>("Cancel")->isEnabled());

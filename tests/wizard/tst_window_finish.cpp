@@ -76,6 +76,10 @@ private slots:
     void readOnlyAutoRunInf();
     void finishAgainAfterTheCauseIsMended();
     void folderButtonOpensTarget();
+    void closingAsksToWriteCatalogue_data();
+    void closingAsksToWriteCatalogue();
+    void closingAfterFinishAsksNothing();
+    void failedWriteOnClosingKeepsWindow();
     void linkAtAFileIsReplacedNotFollowed_data();
     void linkAtAFileIsReplacedNotFollowed();
     void leftoversGoUserFilesStay();
@@ -265,6 +269,96 @@ void TestWindowFinish::folderButtonOpensTarget()
     QVERIFY(recorder.requests[0].parameters.isEmpty());
     QVERIFY(!recorder.requests[0].operation.has_value());
     QVERIFY(MessageBoxes::takeShown().isEmpty());
+}
+
+void TestWindowFinish::closingAsksToWriteCatalogue_data()
+{
+    QTest::addColumn<QByteArray>("before"); // Files.txt before closing; "-" for none
+    QTest::addColumn<bool>("emptyCatalogue");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("after"); // "-" for none
+    const int yes = int(MsgAnswer::Yes), no = int(MsgAnswer::No), cancel = int(MsgAnswer::Cancel);
+    QTest::newRow("none, yes writes") << QByteArray("-") << false << yes << true << true << QByteArray("Editor\r\n");
+    QTest::newRow("none, no closes") << QByteArray("-") << false << no << true << true << QByteArray("-");
+    QTest::newRow("none, cancel stays") << QByteArray("-") << false << cancel << true << false << QByteArray("-");
+    QTest::newRow("older, yes writes") << QByteArray("Old\r\n\tA\\a.exe\r\n") << false << yes << true << true
+                                       << QByteArray("Editor\r\n");
+    QTest::newRow("older, no keeps it") << QByteArray("Old\r\n") << false << no << true << true << QByteArray("Old\r\n");
+    QTest::newRow("level error counts as older")
+        << QByteArray("Editor\r\n\t\tx\r\n") << false << cancel << true << false << QByteArray("Editor\r\n\t\tx\r\n");
+    // The same entries in other line ends are saved already.
+    QTest::newRow("same, LF") << QByteArray("Editor\n") << false << -1 << false << true << QByteArray("Editor\n");
+    QTest::newRow("nothing to save") << QByteArray("-") << true << -1 << false << true << QByteArray("-");
+}
+
+void TestWindowFinish::closingAsksToWriteCatalogue()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, emptyCatalogue);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, after);
+    FinishFixture f;
+    const QString file = f.target + "/Files.txt";
+    if (before != "-")
+        writeBytes(file, before);
+    if (emptyCatalogue)
+        f.form().page3->catalogue->clear();
+    MessageBoxes::takeShown();
+    if (answer >= 0)
+        MessageBoxes::queueAnswer(MsgAnswer(answer));
+    QSignalSpy closedSpy(&f.form(), &TForm1::closed);
+
+    f.form().close();
+
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(shown[0].buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(shown[0].kind, MsgKind::Warning);
+        QVERIFY2(shown[0].text.endsWith(QStringLiteral("Записать Files.txt сейчас?")), qPrintable(shown[0].text));
+    }
+    QCOMPARE(closedSpy.size(), closed ? 1 : 0);
+    QCOMPARE(f.form().isVisible(), !closed);
+    if (after == "-")
+        QVERIFY(!QFileInfo::exists(file));
+    else
+        QCOMPARE(readBytes(file), after);
+    // Only Finish writes the rest.
+    QVERIFY(!QFileInfo::exists(f.target + "/AutoRun.inf"));
+}
+
+void TestWindowFinish::closingAfterFinishAsksNothing()
+{
+    // Finish without the catalogue: the user chose not to write Files.txt.
+    FinishFixture f;
+    f.p4->TXT->setChecked(false);
+    MessageBoxes::takeShown();
+    QSignalSpy closedSpy(&f.form(), &TForm1::closed);
+    f.clickButton("Finish");
+    QCOMPARE(closedSpy.size(), 1);
+    QCOMPARE(MessageBoxes::takeShown().size(), 0);
+    QVERIFY(!QFileInfo::exists(f.target + "/Files.txt"));
+}
+
+void TestWindowFinish::failedWriteOnClosingKeepsWindow()
+{
+    FinishFixture f;
+    // A folder where Files.txt should go: the write fails.
+    QVERIFY(QDir().mkpath(f.target + "/Files.txt"));
+    MessageBoxes::takeShown();
+    MessageBoxes::queueAnswer(MsgAnswer::Yes);
+    QSignalSpy closedSpy(&f.form(), &TForm1::closed);
+    f.form().close();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown[1].errorDisplay);
+    QVERIFY2(shown[1].text.contains("Files.txt"), qPrintable(shown[1].text));
+    QCOMPARE(closedSpy.size(), 0);
+    QVERIFY(f.form().isVisible());
 }
 
 void TestWindowFinish::linkAtAFileIsReplacedNotFollowed_data()

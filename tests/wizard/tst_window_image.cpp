@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -85,7 +86,8 @@ void TestWindowImage::imageHoldsTheFinishedDisc()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, MsgKind::Information);
     QVERIFY2(shown[0].text.contains(f.output)
-                 && shown[0].text.contains(QString::number(QFileInfo(f.output).size() / 1e6, 'f', 1)),
+                 && shown[0].text.contains(QLocale().toString(QFileInfo(f.output).size() / 1e6, 'f', 1) + " МБ")
+                 && shown[0].text.contains(QLocale().toString(QFileInfo(f.output).size()) + " байт"),
              qPrintable(shown[0].text));
     QCOMPARE(closed.count(), 0);
     QCOMPARE(f.page(), 5);

@@ -199,6 +199,8 @@ void TestWindowTarget::targetNameNotUtf8Refused()
     // A folder from an old archive, its name in Windows-1251 ("Диск"), as the picker shows it.
     const QByteArray raw = QFile::encodeName(f.scratch("")) + "/\xc4\xe8\xf1\xea";
     QVERIFY(::mkdir(raw.constData(), 0777) == 0);
+    // QTemporaryDir cannot name it to remove it.
+    const auto removed = qScopeGuard([&] { ::rmdir(raw.constData()); });
     TForm1 &form = f.open();
     f.next();
     form.page2->Browse->click();

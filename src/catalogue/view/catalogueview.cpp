@@ -4,11 +4,14 @@
 #include "catalogue/catalogue.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <vector>
 
 namespace quenlo {
 namespace {
@@ -78,11 +81,45 @@ CatalogueView::CatalogueView(QWidget *parent)
     setItemDelegate(new EntryTextDelegate(this));
     setContextMenuPolicy(Qt::DefaultContextMenu);
 
-    // The selected entry is not highlighted while the tree has no focus.
+    // Without the focus the selected entry stays marked, in grey, so Del never removes a program
+    // the user cannot see.
     QPalette colours = palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Inactive, QPalette::Text));
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, inactiveSelectionColour());
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
     setPalette(colours);
+}
+
+void CatalogueView::expandAll()
+{
+    QAbstractItemModel *entries = model();
+    if (!entries)
+        return;
+    // With the layout pending, expand() only records each entry and the view lays out once.
+    scheduleDelayedItemsLayout();
+    std::vector<QModelIndex> parents{QModelIndex()};
+    while (!parents.empty()) {
+        const QModelIndex parent = parents.back();
+        parents.pop_back();
+        const int rows = entries->rowCount(parent);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex entry = entries->index(row, 0, parent);
+            if (entries->hasChildren(entry)) {
+                expand(entry);
+                parents.push_back(entry);
+            }
+        }
+    }
+    executeDelayedItemsLayout();
+}
+
+QRect CatalogueView::visualRect(const QModelIndex &index) const
+{
+    return isVisible() ? QTreeView::visualRect(index) : QRect();
+}
+
+QColor CatalogueView::inactiveSelectionColour()
+{
+    return QColor(0xD4, 0xD0, 0xC8);
 }
 
 void CatalogueView::setCatalogue(Catalogue *catalogue)
@@ -114,8 +151,48 @@ void CatalogueView::contextMenuEvent(QContextMenuEvent *event)
         QTreeView::contextMenuEvent(event);
         return;
     }
-    m_popupMenu->popup(event->globalPos());
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        popupAtSelection();
+    else
+        m_popupMenu->popup(event->globalPos());
     event->accept();
+}
+
+void CatalogueView::popupAtSelection()
+{
+    if (!m_popupMenu)
+        return;
+    // Below the selected entry's text, or at the tree's corner when nothing is selected.
+    const QModelIndex entry = selectedEntry();
+    QRect rect = entry.isValid() ? visualRect(entry) : QRect();
+    QPoint at =
+        rect.isValid() && viewport()->rect().intersects(rect) ? QPoint(rect.left() + 8, rect.bottom()) : QPoint(2, 2);
+    m_popupMenu->popup(viewport()->mapToGlobal(at));
+}
+
+void CatalogueView::keyPressEvent(QKeyEvent *event)
+{
+    const bool menuKey =
+        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && m_popupMenu) {
+        popupAtSelection();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void CatalogueView::focusInEvent(QFocusEvent *event)
+{
+    QTreeView::focusInEvent(event);
+    // Tabbing in selects the entry that has the focus ring, so Del acts on what is marked.
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (!byKeyboard || !model() || !selectionModel() || selectedEntry().isValid() || model()->rowCount() == 0)
+        return;
+    QModelIndex current = currentIndex();
+    if (!current.isValid())
+        current = model()->index(0, 0);
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void CatalogueView::mousePressEvent(QMouseEvent *event)

@@ -5,6 +5,7 @@
 #include "progress/progress.h"
 #include "prompts.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -33,9 +34,9 @@ Outcome CopyPlanner::plan(const CopyRequest &request, CopyPlan &plan)
     const auto &sources = request.sources;
     const auto &destinations = request.destinations;
     if (sources.empty())
-        return noPaths(QStringLiteral("file to copy"));
+        return noPaths(QCoreApplication::translate("Shell", "file to copy"));
     if (destinations.empty())
-        return noPaths(QStringLiteral("destination"));
+        return noPaths(QCoreApplication::translate("Shell", "destination"));
 
     std::vector<std::pair<std::string, std::string>> items;
     if (request.multipleDestinations && destinations.size() == sources.size()) {

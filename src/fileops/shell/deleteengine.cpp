@@ -5,6 +5,7 @@
 #include "progress/progress.h"
 #include "prompts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <dirent.h>
@@ -26,7 +27,7 @@ bool moveToDesktopTrash(const QString &path, QString &reason)
 Outcome DeleteEngine::run(const DeleteRequest &request)
 {
     if (request.paths.empty())
-        return noPaths(QStringLiteral("file to delete"));
+        return noPaths(QCoreApplication::translate("Shell", "file to delete"));
     std::vector<std::string> paths;
     QStringList shown;
     for (const auto &given : request.paths) {
@@ -50,9 +51,9 @@ Outcome DeleteEngine::run(const DeleteRequest &request)
             if (m_trash(nativepath::decode(path), reason))
                 m_progress.finishItem();
             else
-                outcome = Outcome::failure(
-                    result::AccessDenied,
-                    QStringLiteral("Cannot move \"%1\" to the trash. %2.").arg(nativepath::decode(path), reason));
+                outcome = Outcome::failure(result::AccessDenied,
+                                           QCoreApplication::translate("Shell", "Cannot move \"%1\" to the trash. %2.")
+                                               .arg(nativepath::decode(path), reason));
         } else {
             outcome = removePath(path);
         }
@@ -65,12 +66,14 @@ Outcome DeleteEngine::run(const DeleteRequest &request)
 Outcome DeleteEngine::checkPath(const std::string &path) const
 {
     if (path == "/")
-        return Outcome::failure(result::RootFolder, QStringLiteral("Cannot delete \"/\": it is the root folder."));
+        return Outcome::failure(result::RootFolder,
+                                QCoreApplication::translate("Shell", "Cannot delete \"/\": it is the root folder."));
     const std::string name = nativepath::fileName(path);
     if (name.empty() || name == "." || name == "..")
         return Outcome::failure(
             result::InvalidFiles,
-            QStringLiteral("Cannot delete \"%1\": it does not name a file or folder.").arg(nativepath::decode(path)));
+            QCoreApplication::translate("Shell", "Cannot delete \"%1\": it does not name a file or folder.")
+                .arg(nativepath::decode(path)));
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)
         return deleteFailure(path, errno);

@@ -19,15 +19,15 @@ void onWindowThread(const std::function<void()> &call)
 
 QString MessagePrompts::replaceQuestion(const QString &destination)
 {
-    return QStringLiteral("\"%1\" already exists.\n\nDo you want to replace it?").arg(destination);
+    return QCoreApplication::translate("Shell", "\"%1\" already exists.\n\nDo you want to replace it?").arg(destination);
 }
 
 QString MessagePrompts::deleteQuestion(const QStringList &paths, bool toTrash)
 {
     const QString what = paths.size() == 1 ? QStringLiteral("\"%1\"").arg(paths.front())
-                                           : QStringLiteral("these %1 items").arg(paths.size());
-    return toTrash ? QStringLiteral("Are you sure you want to move %1 to the trash?").arg(what)
-                   : QStringLiteral("Are you sure you want to permanently delete %1?").arg(what);
+                                           : QCoreApplication::translate("Shell", "these %1 items").arg(paths.size());
+    return toTrash ? QCoreApplication::translate("Shell", "Are you sure you want to move %1 to the trash?").arg(what)
+                   : QCoreApplication::translate("Shell", "Are you sure you want to permanently delete %1?").arg(what);
 }
 
 ReplaceAnswer MessagePrompts::confirmReplace(const QString &destination)

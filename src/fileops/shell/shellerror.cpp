@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 
@@ -44,58 +45,62 @@ static Outcome withReason(int err, const QString &what)
 
 Outcome readFailure(const std::string &source, int err)
 {
-    return withReason(err, QStringLiteral("Cannot copy \"%1\"").arg(nativepath::decode(source)));
+    return withReason(err, QCoreApplication::translate("Shell", "Cannot copy \"%1\"").arg(nativepath::decode(source)));
 }
 
 Outcome writeFailure(const std::string &destination, int err)
 {
-    return withReason(err, QStringLiteral("Cannot write \"%1\"").arg(nativepath::decode(destination)));
+    return withReason(err,
+                      QCoreApplication::translate("Shell", "Cannot write \"%1\"").arg(nativepath::decode(destination)));
 }
 
 Outcome contentFailure(const std::string &source, const std::string &destination, int err)
 {
-    return withReason(
-        err,
-        QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(nativepath::decode(source), nativepath::decode(destination)));
+    return withReason(err, QCoreApplication::translate("Shell", "Cannot copy \"%1\" to \"%2\"")
+                               .arg(nativepath::decode(source), nativepath::decode(destination)));
 }
 
 Outcome folderFailure(const std::string &folder, int err)
 {
-    return withReason(err, QStringLiteral("Cannot create the folder \"%1\"").arg(nativepath::decode(folder)));
+    return withReason(
+        err, QCoreApplication::translate("Shell", "Cannot create the folder \"%1\"").arg(nativepath::decode(folder)));
 }
 
 Outcome deleteFailure(const std::string &path, int err)
 {
-    return withReason(err, QStringLiteral("Cannot delete \"%1\"").arg(nativepath::decode(path)));
+    return withReason(err, QCoreApplication::translate("Shell", "Cannot delete \"%1\"").arg(nativepath::decode(path)));
 }
 
 Outcome notFileOrFolder(const std::string &path)
 {
-    return Outcome::failure(
-        result::InvalidFiles,
-        QStringLiteral("Cannot copy \"%1\": it is neither a file nor a folder.").arg(nativepath::decode(path)));
+    return Outcome::failure(result::InvalidFiles, QCoreApplication::translate(
+                                                      "Shell", "Cannot copy \"%1\": it is neither a file nor a folder.")
+                                                      .arg(nativepath::decode(path)));
 }
 
 Outcome destinationInsideSource(const std::string &source, const std::string &destination)
 {
     return Outcome::failure(
         result::DestinationInsideSource,
-        QStringLiteral("Cannot copy \"%1\" to \"%2\": the destination folder is inside the source folder.")
+        QCoreApplication::translate("Shell",
+                                    "Cannot copy \"%1\" to \"%2\": the destination folder is inside the source folder.")
             .arg(nativepath::decode(source), nativepath::decode(destination)));
 }
 
 Outcome sameFile(const std::string &path)
 {
-    return Outcome::failure(result::SameFile,
-                            QStringLiteral("Cannot copy \"%1\": the source and the destination are the same file.")
-                                .arg(nativepath::decode(path)));
+    return Outcome::failure(
+        result::SameFile,
+        QCoreApplication::translate("Shell", "Cannot copy \"%1\": the source and the destination are the same file.")
+            .arg(nativepath::decode(path)));
 }
 
 Outcome folderOntoFile(const std::string &source, const std::string &destination)
 {
     return Outcome::failure(
         result::FolderOntoFile,
-        QStringLiteral("Cannot copy the folder \"%1\" to \"%2\": a file with that name already exists.")
+        QCoreApplication::translate("Shell",
+                                    "Cannot copy the folder \"%1\" to \"%2\": a file with that name already exists.")
             .arg(nativepath::decode(source), nativepath::decode(destination)));
 }
 
@@ -103,36 +108,41 @@ Outcome fileOntoFolder(const std::string &source, const std::string &destination
 {
     return Outcome::failure(
         result::FileOntoFolder,
-        QStringLiteral("Cannot copy the file \"%1\" to \"%2\": a folder with that name already exists.")
+        QCoreApplication::translate("Shell",
+                                    "Cannot copy the file \"%1\" to \"%2\": a folder with that name already exists.")
             .arg(nativepath::decode(source), nativepath::decode(destination)));
 }
 
 Outcome linkAtDestination(const std::string &destination)
 {
-    return Outcome::failure(result::AccessDenied,
-                            QStringLiteral("Cannot copy to \"%1\": it is a link, which a copy neither replaces nor "
-                                           "writes through.")
-                                .arg(nativepath::decode(destination)));
+    return Outcome::failure(
+        result::AccessDenied,
+        QCoreApplication::translate("Shell", "Cannot copy to \"%1\": it is a link, which a copy neither replaces nor "
+                                             "writes through.")
+            .arg(nativepath::decode(destination)));
 }
 
 Outcome destinationReplaced(const std::string &folder)
 {
-    return Outcome::failure(result::AccessDenied,
-                            QStringLiteral("Cannot copy to \"%1\": the folder was replaced while the copy was "
-                                           "prepared.")
-                                .arg(nativepath::decode(folder)));
+    return Outcome::failure(
+        result::AccessDenied,
+        QCoreApplication::translate("Shell", "Cannot copy to \"%1\": the folder was replaced while the copy was "
+                                             "prepared.")
+            .arg(nativepath::decode(folder)));
 }
 
 Outcome noPaths(const QString &what)
 {
-    return Outcome::failure(result::InvalidFiles, QStringLiteral("No %1 was given.").arg(what));
+    return Outcome::failure(result::InvalidFiles, QCoreApplication::translate("Shell", "No %1 was given.").arg(what));
 }
 
 Outcome destinationCount(qsizetype destinations, qsizetype sources)
 {
     return Outcome::failure(
         result::DestinationCount,
-        QStringLiteral("Cannot copy: %1 destinations were given for %2 sources.").arg(destinations).arg(sources));
+        QCoreApplication::translate("Shell", "Cannot copy: %1 destinations were given for %2 sources.")
+            .arg(destinations)
+            .arg(sources));
 }
 
 } // namespace quenlo::shell

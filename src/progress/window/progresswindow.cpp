@@ -2,9 +2,10 @@
 
 #include "progress/progress.h"
 
+#include "base/sizetext.h"
+
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -13,24 +14,20 @@
 namespace quenlo {
 namespace {
 
-QString sizeText(qint64 bytes)
-{
-    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
-}
+using sizetext::Language;
 
-// The disc's megabytes, as its capacity counts them.
-QString megabytes(qint64 bytes)
+bool ours(OperationKind kind)
 {
-    return QString::number(double(bytes) / 1e6, 'f', 1);
+    return kind == OperationKind::Image || kind == OperationKind::Burn;
 }
 
 QString titleText(OperationKind kind)
 {
     switch (kind) {
     case OperationKind::Copy:
-        return QStringLiteral("Copying");
+        return ProgressWindow::tr("Copying");
     case OperationKind::Delete:
-        return QStringLiteral("Deleting");
+        return ProgressWindow::tr("Deleting");
     case OperationKind::Image:
         return QStringLiteral("Образ диска");
     case OperationKind::Burn:
@@ -43,9 +40,9 @@ QString actionText(OperationKind kind)
 {
     switch (kind) {
     case OperationKind::Copy:
-        return QStringLiteral("Copying...");
+        return ProgressWindow::tr("Copying...");
     case OperationKind::Delete:
-        return QStringLiteral("Deleting...");
+        return ProgressWindow::tr("Deleting...");
     case OperationKind::Image:
         return QStringLiteral("Запись образа диска...");
     case OperationKind::Burn:
@@ -63,8 +60,9 @@ ProgressWindow::ProgressWindow(OperationKind kind, Progress &progress, QWidget *
     , m_action(new QLabel(this))
     , m_current(new QLabel(this))
     , m_amount(new QLabel(this))
+    , m_estimate(new QLabel(this))
     , m_bar(new QProgressBar(this))
-    , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+    , m_cancel(new QPushButton(tr("Cancel"), this))
 {
     setObjectName(QStringLiteral("ShellProgress"));
     setWindowTitle(titleText(kind));
@@ -74,8 +72,10 @@ ProgressWindow::ProgressWindow(OperationKind kind, Progress &progress, QWidget *
     m_current->setTextFormat(Qt::PlainText);
     m_current->setMinimumWidth(420);
     m_amount->setObjectName(QStringLiteral("amount"));
+    m_estimate->setObjectName(QStringLiteral("estimate"));
     m_bar->setObjectName(QStringLiteral("bar"));
     m_bar->setTextVisible(false);
+    m_bar->setAccessibleName(windowTitle());
     m_cancel->setObjectName(QStringLiteral("Cancel"));
     connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::reject);
 
@@ -87,25 +87,38 @@ ProgressWindow::ProgressWindow(OperationKind kind, Progress &progress, QWidget *
     layout->addWidget(m_current);
     layout->addWidget(m_bar);
     layout->addWidget(m_amount);
+    layout->addWidget(m_estimate);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    m_clock.start();
     auto *timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &ProgressWindow::refresh);
+    connect(timer, &QTimer::timeout, this, [this] { refresh(); });
     timer->start(100);
     refresh();
 }
 
 void ProgressWindow::refresh()
 {
+    refresh(m_clock.elapsed());
+}
+
+void ProgressWindow::refresh(qint64 elapsedMs)
+{
     const Progress::Snapshot snap = m_progress.snapshot();
+    const Language language = ours(m_kind) ? Language::Russian : Language::Platform;
+    const auto size = [language](qint64 bytes) { return sizetext::size(bytes, language); };
     m_current->setText(fontMetrics().elidedText(snap.current, Qt::ElideMiddle, m_current->minimumWidth()));
+    // Deleting counts items; everything else counts bytes.
+    const bool items = m_kind == OperationKind::Delete;
+    const qint64 total = items ? snap.itemsTotal : snap.bytesTotal;
+    m_rate.sample(elapsedMs, items ? snap.itemsDone : snap.bytesDone, total);
     if (m_kind == OperationKind::Burn) {
         // The stage goes in `current`; blanking has no byte count, so the bar just moves.
         if (snap.bytesTotal > 0) {
             m_bar->setRange(0, 1000);
             m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
-            QString amount = QStringLiteral("%1 из %2").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal));
+            QString amount = QStringLiteral("%1 из %2").arg(size(snap.bytesDone), size(snap.bytesTotal));
             if (snap.bufferFill >= 0)
                 amount += QStringLiteral(", буфер привода %1%").arg(snap.bufferFill);
             m_amount->setText(amount);
@@ -113,27 +126,37 @@ void ProgressWindow::refresh()
             m_bar->setRange(0, 0);
             m_amount->clear();
         }
-    } else if (m_kind != OperationKind::Delete && snap.bytesTotal > 0) {
+    } else if (!items && snap.bytesTotal > 0) {
         m_bar->setRange(0, 1000);
         m_bar->setValue(int(std::min<qint64>(1000, snap.bytesDone * 1000 / snap.bytesTotal)));
-        m_amount->setText(
-            m_kind == OperationKind::Copy
-                ? QStringLiteral("%1 of %2 copied").arg(sizeText(snap.bytesDone), sizeText(snap.bytesTotal))
-                : QStringLiteral("Записано %1 из %2 МБ").arg(megabytes(snap.bytesDone), megabytes(snap.bytesTotal)));
+        m_amount->setText(m_kind == OperationKind::Copy
+                              ? tr("%1 of %2 copied").arg(size(snap.bytesDone), size(snap.bytesTotal))
+                              : QStringLiteral("Записано %1 из %2").arg(size(snap.bytesDone), size(snap.bytesTotal)));
     } else if (m_kind == OperationKind::Image) {
         // Before the size is known the folder is being read.
         m_bar->setRange(0, 0);
         m_amount->setText(QStringLiteral("Просмотрено файлов: %1").arg(snap.itemsDone));
     } else {
         m_bar->setRange(0, 0);
-        m_amount->setText(m_kind == OperationKind::Copy ? QStringLiteral("%1 copied").arg(sizeText(snap.bytesDone))
-                                                        : QStringLiteral("%1 items deleted").arg(snap.itemsDone));
+        m_amount->setText(m_kind == OperationKind::Copy ? tr("%1 copied").arg(size(snap.bytesDone))
+                                                        : tr("%1 items deleted").arg(snap.itemsDone));
     }
+    m_estimate->setText(estimateText(language, items));
     if (snap.cancelRequested) {
-        const bool ours = m_kind == OperationKind::Image || m_kind == OperationKind::Burn;
-        m_action->setText(ours ? QStringLiteral("Отмена...") : QStringLiteral("Cancelling..."));
+        m_action->setText(ours(m_kind) ? QStringLiteral("Отмена...") : tr("Cancelling..."));
         m_cancel->setEnabled(false);
     }
+}
+
+QString ProgressWindow::estimateText(sizetext::Language language, bool items) const
+{
+    const std::optional<double> rate = m_rate.perSecond();
+    if (!rate)
+        return QString();
+    QString text = items ? sizetext::itemsPerSecond(*rate, language) : sizetext::bytesPerSecond(*rate, language);
+    if (const std::optional<qint64> left = m_rate.secondsLeft())
+        text += QStringLiteral(", ") + sizetext::timeLeft(*left, language);
+    return text;
 }
 
 void ProgressWindow::reject()

@@ -124,23 +124,26 @@ bool writeProcFile(const char *path, const std::string &text)
 // A mount namespace of the test's own, so the small file system needs no privileges on the
 // machine and leaves nothing behind. Root needs no user namespace for it (and may be in a
 // chroot, where a user namespace is refused); anyone else maps themselves to root in one.
-bool enterMountNamespace()
+// What could not be had, or nullptr once the namespace is ours.
+const char *enterMountNamespace()
 {
     const uid_t uid = geteuid();
     const gid_t gid = getegid();
     if (uid == 0) {
         if (unshare(CLONE_NEWNS) != 0)
-            return false;
+            return "mount namespace";
     } else {
         if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return false;
+            return "user and mount namespace";
         if (!writeProcFile("/proc/self/setgroups", "deny")
             || !writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
             || !writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
-            return false;
+            return "user namespace mapped to root";
     }
     // Our mounts must not reach the machine's namespace.
-    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return "private \"/\" in the new mount namespace";
+    return nullptr;
 }
 
 } // namespace
@@ -148,8 +151,8 @@ bool enterMountNamespace()
 int main(int argc, char **argv)
 {
     // Before any thread starts: a process with threads cannot enter a user namespace.
-    if (!enterMountNamespace()) {
-        std::fprintf(stderr, "SKIP: this machine gives no mount namespace: %s\n", std::strerror(errno));
+    if (const char *missing = enterMountNamespace()) {
+        std::fprintf(stderr, "SKIP: this machine gives no %s: %s\n", missing, std::strerror(errno));
         return 77;
     }
     QCoreApplication app(argc, argv);
@@ -157,7 +160,7 @@ int main(int argc, char **argv)
     g_mount = mountPoint.path();
     const QByteArray options = "size=" + QByteArray::number(kMedium);
     if (mount("tmpfs", QFile::encodeName(g_mount).constData(), "tmpfs", 0, options.constData()) != 0) {
-        std::fprintf(stderr, "SKIP: this machine gives no mount namespace for a small file system: %s\n",
+        std::fprintf(stderr, "SKIP: this machine mounts no small file system (tmpfs) in the test's own namespace: %s\n",
                      std::strerror(errno));
         return 77;
     }
