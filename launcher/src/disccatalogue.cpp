@@ -73,6 +73,17 @@ DWORD readWhole(const std::wstring &path, std::string &bytes)
 
 } // namespace
 
+Encoding encodingOf(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return Encoding::Utf8Bom;
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+        return Encoding::Utf16;
+    if (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0)
+        return Encoding::Utf16; // little-endian, as Notepad writes it
+    return Encoding::Cp1251;
+}
+
 DiscCatalogue readCatalogue(const std::wstring &folder)
 {
     DiscCatalogue catalogue;
@@ -81,6 +92,9 @@ DiscCatalogue readCatalogue(const std::wstring &folder)
     std::string bytes;
     catalogue.openError = readWhole(catalogue.file, bytes);
     if (catalogue.openError)
+        return catalogue;
+    catalogue.encoding = encodingOf(bytes);
+    if (catalogue.encoding != Encoding::Cp1251)
         return catalogue;
     const auto error = filestxt::core::parse(bytes, [&](int depth, std::string_view text) {
         catalogue.entries.push_back({depth, decode1251(text)});

@@ -11,11 +11,13 @@
 
 namespace quenlo::launcher {
 
-// The components of a path entry, or nullopt when the text could lead off the disc or is no
-// plain relative path: empty, a ".." or "." component, a drive letter or stream (":"), "\\server"
-// or "\\?\", characters Windows does not allow in names. One leading "\" (a program added
-// without a category) and doubled separators inside are allowed; "/" counts as "\".
+// The components of a path entry by the disc's own rule (discnames), or nullopt when it refuses
+// the entry: it could lead off the disc, or Windows could not open a name in it.
 std::optional<std::vector<std::wstring>> discComponents(const std::wstring &entry);
+
+// wchar_t is UTF-16 on Windows; natively, in the tests, the same units one per wchar_t.
+std::u16string toU16(std::wstring_view text);
+std::wstring fromU16(std::u16string_view text);
 
 // The category a program is grouped under: the first component of its path entry; none when the
 // entry begins with "\" or is a bare file name.

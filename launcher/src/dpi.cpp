@@ -1,15 +1,14 @@
 #include "dpi.h"
 
+#include "systemdlls.h"
+
 namespace quenlo::launcher::dpi {
 namespace {
 
 template <class Fn>
 Fn load(const wchar_t *module, const char *name)
 {
-    HMODULE h = GetModuleHandleW(module);
-    if (!h)
-        h = LoadLibraryW(module);
-    return h ? reinterpret_cast<Fn>(reinterpret_cast<void *>(GetProcAddress(h, name))) : nullptr;
+    return systemFunction<Fn>(module, name);
 }
 
 } // namespace

@@ -7,9 +7,12 @@ namespace quenlo::launcher {
 // Autorun.exe --list: for tests only, not offered to users. Prints the catalogue as the window
 // reads it, one line per entry in catalogue order: one TAB per depth, the text in UTF-8, LF.
 // A catalogue that could not be read adds a last line "! " and the reason. Exit code: 0 read
-// whole, 2 no Files.txt, 3 stopped at a level error. A GUI program has no console of its own:
+// whole, 2 no Files.txt, 3 stopped at a level error, 4 not Windows-1251 ("! encoding"). A GUI program has no console of its own:
 // it writes to the standard output it inherited (a pipe or file, as under wine), else to the
 // console of the process that started it.
 int listCatalogue(const DiscCatalogue &catalogue);
+// Autorun.exe --entries: for tests only. One line per program record, by the path rule alone:
+// "+ " and its components joined by "\" when it may be started, else "- " and the entry.
+int listEntries(const DiscCatalogue &catalogue);
 
 } // namespace quenlo::launcher

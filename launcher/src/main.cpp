@@ -3,24 +3,28 @@
 #include "disccatalogue.h"
 #include "dpi.h"
 #include "listmode.h"
+#include "loadconfig.h"
+#include "systemdlls.h"
 #include "window.h"
 
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <string>
 
 using namespace quenlo::launcher;
 
 namespace {
 
-bool listRequested()
+// The test modes: "--list" or "--entries", else none.
+std::wstring testMode()
 {
     int count = 0;
     wchar_t **args = CommandLineToArgvW(GetCommandLineW(), &count);
-    const bool list = args && count == 2 && lstrcmpW(args[1], L"--list") == 0;
+    const std::wstring mode = args && count == 2 ? args[1] : L"";
     if (args)
         LocalFree(args);
-    return list;
+    return mode;
 }
 
 using CoInitializeExFn = HRESULT(WINAPI *)(void *, DWORD);
@@ -28,10 +32,8 @@ using CoInitializeExFn = HRESULT(WINAPI *)(void *, DWORD);
 // ShellExecute may hand the file to a shell extension, which needs COM on this thread.
 void initialiseCom()
 {
-    if (HMODULE ole = LoadLibraryW(L"ole32.dll"))
-        if (auto fn =
-                reinterpret_cast<CoInitializeExFn>(reinterpret_cast<void *>(GetProcAddress(ole, "CoInitializeEx"))))
-            fn(nullptr, 0x2 | 0x4); // COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE
+    if (const auto fn = systemFunction<CoInitializeExFn>(L"ole32.dll", "CoInitializeEx"))
+        fn(nullptr, 0x2 | 0x4); // COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE
 }
 
 } // namespace
@@ -47,9 +49,15 @@ void __verbose_terminate_handler()
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
+    loadSystemDlls(); // before anything can load a DLL
+    if (!loadConfig())
+        return 1;
     const DiscCatalogue catalogue = readCatalogue(moduleFolder());
-    if (listRequested())
+    const std::wstring mode = testMode();
+    if (mode == L"--list")
         return listCatalogue(catalogue);
+    if (mode == L"--entries")
+        return listEntries(catalogue);
     dpi::becomeAware();
     initialiseCom();
     return runWindow(catalogue, show);

@@ -79,8 +79,10 @@ void Window::create()
 
     m_icon = child(L"STATIC", nullptr, SS_ICON | SS_CENTERIMAGE, IdIcon);
     SendMessageW(m_icon, STM_SETICON, WPARAM(m_bigIcon), 0);
-    m_prompt = child(L"STATIC", m_catalogue.found() ? texts::kPrompt : texts::kNoCataloguePrompt,
-                     SS_LEFT | SS_CENTERIMAGE, IdPrompt);
+    const wchar_t *prompt = !m_catalogue.found()                       ? texts::kNoCataloguePrompt
+                            : m_catalogue.encoding != Encoding::Cp1251 ? texts::kWrongEncodingPrompt
+                                                                       : texts::kPrompt;
+    m_prompt = child(L"STATIC", prompt, SS_LEFT | SS_CENTERIMAGE, IdPrompt);
     m_tree =
         child(WC_TREEVIEWW, nullptr, WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
               IdTree, WS_EX_CLIENTEDGE);

@@ -1,6 +1,7 @@
 #include "launcherwindow.h"
 
 #include "discfiles.h"
+#include "launch.h"
 #include "texts.h"
 
 #include <commctrl.h>
@@ -9,23 +10,6 @@
 #include <cstring>
 
 namespace quenlo::launcher {
-namespace {
-
-std::wstring systemMessage(DWORD error)
-{
-    wchar_t *buffer = nullptr;
-    const DWORD n =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    std::wstring text = n ? std::wstring(buffer, n) : L"код " + std::to_wstring(error);
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
-        text.pop_back();
-    return text;
-}
-
-} // namespace
 
 void Window::fillTree()
 {
@@ -82,6 +66,9 @@ void Window::showSelection()
     if (!m_catalogue.found()) {
         text = texts::kNoCatalogue + m_catalogue.file + L"\r\n" + systemMessage(m_catalogue.openError) + L"."
                + texts::kNoCatalogueHint;
+    } else if (m_catalogue.encoding != Encoding::Cp1251) {
+        text = texts::kWrongEncoding;
+        text.replace(text.find(L"%s"), 2, m_catalogue.encoding == Encoding::Utf8Bom ? texts::kUtf8Bom : texts::kUtf16);
     } else if (m_programs.empty()) {
         text = texts::kEmptyCatalogue;
     } else if (program) {
@@ -115,10 +102,8 @@ void Window::start()
         return message(texts::kFileNotFound + located.path, MB_ICONERROR);
     if (located.verdict == Located::Outside)
         return message(texts::kOutside + program->path, MB_ICONERROR);
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(m_window, nullptr, located.path.c_str(), nullptr, located.folder.c_str(), SW_SHOWNORMAL));
-    if (result <= 32)
-        message(texts::kStartFailed + located.path + L"\r\n" + systemMessage(GetLastError()), MB_ICONERROR);
+    if (const std::wstring problem = startOnDisc(m_window, m_catalogue.folder, located); !problem.empty())
+        message(problem, MB_ICONERROR);
 }
 
 void Window::openFolder()

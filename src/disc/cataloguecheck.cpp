@@ -1,7 +1,8 @@
 #include "cataloguecheck.h"
 
-#include "base/tempfile.h"
 #include "base/paths.h"
+#include "base/tempfile.h"
+#include "discrules.h"
 
 #include <QFile>
 #include <dirent.h>
@@ -14,18 +15,19 @@ namespace {
 
 bool namesFileInside(const QString &discPath, const QString &folder)
 {
-    // A leading "\" is an empty category, and a doubled one reads as one, as on Windows.
-    if (discPath.startsWith(u'/') || discPath.contains(u':'))
+    // The launcher's own rule: what it refuses to start is as good as missing.
+    const discnames::EntryCheck check = discnames::checkEntry(utf16(discPath));
+    if (check.fault != discnames::EntryFault::None)
         return false;
-    const QStringList parts = discPath.split(u'\\', Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return false;
-    for (const QString &part : parts)
-        if (part == QStringLiteral("..") || part.contains(u'/') || tempfile::isTemporary(nativepath::encode(part)))
+    QString native = folder;
+    for (const std::u16string &name : check.components) {
+        const QString part = QString::fromStdU16String(name);
+        if (tempfile::isTemporary(nativepath::encode(part)))
             return false;
+        native += u'/' + part;
+    }
     struct stat st {};
-    const QByteArray native = QFile::encodeName(folder + u'/' + parts.join(u'/'));
-    return stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return stat(nativepath::encode(native).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The real sub-folders of the folder open at `fd`, by name; links and temporaries left out.

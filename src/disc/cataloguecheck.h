@@ -6,7 +6,8 @@
 namespace quenlo::disc {
 
 // The catalogue's disc paths ("Games\Editor\editor.exe") that do not name an existing file
-// inside `folder`: missing, a folder, or leading outside with ".." or a drive.
+// inside `folder`: missing, a folder, or refused by the launcher's rule (discnames): leading
+// outside with ".." or a drive, or a name Windows cannot open.
 QStringList missingCatalogueFiles(const QStringList &discPaths, const QString &folder);
 
 // The program folders ("category/program", two levels below `folder`) that no path entry names,

@@ -120,7 +120,9 @@ public:
         if (errno != 0)
             m_unreadable << displayed(discPath);
 
-        const int parentLength = int(discPath.size());
+        const size_t parentLength = size_t(discPath.size());
+        std::vector<std::u16string> onDisc; // the names this folder gives the disc
+        QStringList onDiscPaths;
         for (const std::string &name : names) {
             const QString qname = QString::fromStdString(name);
             const QString childPath = discPath.isEmpty() ? qname : discPath + u'/' + qname;
@@ -136,19 +138,16 @@ public:
             if (!isDir && !S_ISREG(st.st_mode))
                 continue; // sockets, pipes and devices cannot go on a disc
 
-            switch (nameFault(qname, parentLength)) {
-            case NameFault::None:
-                break;
-            case NameFault::NameTooLong:
-                m_longNames << childPath;
-                continue;
-            case NameFault::PathTooLong:
-                m_longPaths << childPath;
-                continue;
-            case NameFault::BadCharacter:
-                m_badNames << childPath;
+            if (QStringList *faults = listFor(discnames::nameFault(utf16(qname)))) {
+                *faults << childPath;
                 continue;
             }
+            if (discnames::pathTooLong(parentLength, size_t(qname.size()))) {
+                m_longPaths << childPath;
+                continue;
+            }
+            onDisc.push_back(std::u16string(utf16(qname)));
+            onDiscPaths << childPath;
             if (faccessat(dirfd(listing), name.c_str(), isDir ? (R_OK | X_OK) : R_OK, 0) != 0) {
                 m_unreadable << childPath;
                 continue;
@@ -176,6 +175,13 @@ public:
                     m_progress->finishItem();
             }
         }
+        // On Windows one of two names that differ only in case hides the other.
+        for (const std::vector<size_t> &group : discnames::caseCollisions(onDisc)) {
+            QStringList same;
+            for (const size_t i : group)
+                same << onDiscPaths[qsizetype(i)];
+            m_sameNames << same.join(QStringLiteral(" = "));
+        }
     }
 
     void enterRoot(const std::string &native)
@@ -194,7 +200,20 @@ public:
         if (!m_longPaths.isEmpty())
             parts << faultList("Пути длиннее 120 знаков (240 байт в Joliet; на диске их бы не было):", m_longPaths);
         if (!m_badNames.isEmpty())
-            parts << faultList("Имена со знаками, которых нет на диске (* / : ; ? \\ и другие):", m_badNames);
+            parts << faultList("Имена со знаками, которых нет на диске или не допускает Windows "
+                               "(< > : \" / \\ | ? * ; управляющие знаки, эмодзи):",
+                               m_badNames);
+        if (!m_trailingNames.isEmpty())
+            parts << faultList("Имена с точкой или пробелом в конце (Windows их отбрасывает, и файл не открыть):",
+                               m_trailingNames);
+        if (!m_deviceNames.isEmpty())
+            parts << faultList("Имена устройств Windows (CON, PRN, AUX, NUL, COM1–COM9, LPT1–LPT9, CONIN$, "
+                               "CONOUT$, также с расширением):",
+                               m_deviceNames);
+        if (!m_sameNames.isEmpty())
+            parts << faultList("Имена, которые совпадают без учёта регистра букв (на Windows одно скрыло бы "
+                               "другое):",
+                               m_sameNames);
         if (!m_unreadable.isEmpty())
             parts << faultList("Файлы и папки, которые нельзя прочитать:", m_unreadable);
         if (!m_failed.isEmpty())
@@ -210,10 +229,31 @@ public:
 private:
     static QString displayed(const QString &discPath) { return discPath.isEmpty() ? QStringLiteral("/") : discPath; }
 
+    // Where a name that the disc cannot hold is reported; none for a name it can.
+    QStringList *listFor(discnames::NameFault fault)
+    {
+        switch (fault) {
+        case discnames::NameFault::None:
+            return nullptr;
+        case discnames::NameFault::TooLong:
+            return &m_longNames;
+        case discnames::NameFault::TrailingDotOrSpace:
+            return &m_trailingNames;
+        case discnames::NameFault::ReservedName:
+            return &m_deviceNames;
+        case discnames::NameFault::Empty:
+        case discnames::NameFault::DotName:
+        case discnames::NameFault::ForbiddenCharacter:
+        case discnames::NameFault::OutsideUcs2:
+            break;
+        }
+        return &m_badNames;
+    }
+
     IsoImage *m_image;
     Progress *m_progress;
     std::set<std::pair<dev_t, ino_t>> m_onPath;
-    QStringList m_longNames, m_longPaths, m_badNames, m_unreadable, m_failed;
+    QStringList m_longNames, m_longPaths, m_badNames, m_trailingNames, m_deviceNames, m_sameNames, m_unreadable, m_failed;
     qint64 m_files = 0;
     std::vector<BuiltFile> m_built;
 };

@@ -19,21 +19,6 @@ bool outsideUcs2(QStringView text)
 
 } // namespace
 
-NameFault nameFault(QStringView name, int parentLength)
-{
-    for (QChar c : name)
-        if (forbiddenInJoliet(c))
-            return NameFault::BadCharacter;
-    if (outsideUcs2(name))
-        return NameFault::BadCharacter;
-    if (name.size() > MaxNameLength)
-        return NameFault::NameTooLong;
-    const int pathLength = parentLength == 0 ? int(name.size()) : parentLength + 1 + int(name.size());
-    if (pathLength > MaxPathLength)
-        return NameFault::PathTooLong;
-    return NameFault::None;
-}
-
 QString defaultLabel(const QString &folder)
 {
     QString name = folder;

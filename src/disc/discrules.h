@@ -1,7 +1,9 @@
 #pragma once
 
-// What Joliet, the file system Windows reads on the disc, can hold. Names and labels that do not
-// fit are refused rather than cut, since a cut name breaks a path the catalogue names.
+// The volume label Joliet holds, and the lists in the image's messages. What a name on the disc
+// may be is decided by discnames, for the wizard's Add and the launcher alike.
+
+#include "discnames/discnames.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,20 +11,13 @@
 
 namespace quenlo::disc {
 
-// Leaf names up to 103 characters: the long-names extension, which Windows reads.
-inline constexpr int MaxNameLength = 103;
-// Bytes of a path below the image's root, separators included, two per character as Joliet
-// stores them: 120 characters. libisofs leaves a longer path out of the Joliet tree.
-inline constexpr int MaxPathBytes = 240;
-inline constexpr int MaxPathLength = MaxPathBytes / 2;
 // Characters of the Joliet volume label.
 inline constexpr int MaxLabelLength = 16;
 
-enum class NameFault { None, NameTooLong, PathTooLong, BadCharacter };
-
-// `name` placed in a folder whose path below the root has `parentLength` characters (0 for
-// the root itself). Lengths count UTF-16 units, as Joliet stores them.
-NameFault nameFault(QStringView name, int parentLength);
+inline std::u16string_view utf16(QStringView text)
+{
+    return {text.utf16(), size_t(text.size())};
+}
 
 // The volume label: the folder's name cut to what Joliet holds, never splitting a character.
 QString defaultLabel(const QString &folder);

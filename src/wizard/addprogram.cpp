@@ -7,12 +7,17 @@
 #include "fileops/shell/myunit.h"
 #include "fileops/shell/pathlist.h"
 #include "page3programs.h"
+#include "progress/window/operationrunner.h"
+#include "progress/progress.h"
 #include "rules/programrules.h"
+#include "rules/sourcenames.h"
 #include "tform1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <fcntl.h>
@@ -49,6 +54,17 @@ QString unstorableField(const Page3Programs &page, const QString &entry)
     if (!Catalogue::canStore(entry))
         return QStringLiteral("Директория программы");
     return QString();
+}
+
+// False, after saying which name of which field breaks which rule, when the disc cannot hold
+// one of the entry's names.
+bool refuseDiscName(const ProgramInput &input)
+{
+    const NameProblem problem = discNameProblem(input);
+    if (problem.field.isEmpty())
+        return true;
+    warn(QStringLiteral("Поле «%1»: «%2» — %3. Программа не добавлена.").arg(problem.field, problem.name, problem.rule));
+    return false;
 }
 
 bool listHolds(const QComboBox *list, const QString &text)
@@ -110,6 +126,71 @@ void undoFailedCopy(const ProgramInput &input, const Destination &before)
     }
 }
 
+// The names in a real folder (not a link), for spelling a typed name as Windows would find it.
+QStringList namesIn(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink())
+        return {};
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Windows finds "Games" when "GAMES" is typed: the copy goes into the folder that is there, and
+// the path entry spells it so.
+void spellAsOnDisk(ProgramInput &input)
+{
+    if (input.category.isEmpty())
+        return;
+    input.category = spellingAmong(namesIn(input.targetDir), input.category);
+    const QString program = programFolder(input);
+    if (program.isEmpty())
+        return;
+    const QString found = spellingAmong(namesIn(categoryFolder(input)), program);
+    if (found != program)
+        input.programFolderOnDisk = found;
+}
+
+// The source folder's own names, checked before anything is copied. False when the user
+// cancelled the look through a large folder.
+bool sourceNamesFit(QWidget *owner, const ProgramInput &input, const ProgramCopy &copy)
+{
+    if (input.singleFile) {
+        // Its name is checked with the path entry; here only against what the folder holds.
+        const QString file = nativepath::fileName(copy.destination);
+        const QString there = spellingAmong(namesIn(nativepath::folderPart(copy.destination)), file);
+        if (there == file)
+            return true;
+        warn(QStringLiteral("В папке программы на диске уже есть «%1»: «%2» совпадает с ним без учёта регистра букв, "
+                            "файлы не скопированы.")
+                 .arg(there, file));
+        return false;
+    }
+    const qsizetype prefix = input.category.size() + 1 + programFolder(input).size();
+    Progress progress;
+    SourceNames found;
+    runWithProgress(OperationKind::Copy, progress, owner, [&] {
+        found = offendingSourceNames(
+            copy.source, prefix, 5,
+            [&](const std::string &folder) {
+                progress.startItem(folder);
+                return !progress.cancelRequested();
+            },
+            copy.destination);
+    });
+    if (found.cancelled)
+        return false;
+    if (found.count == 0)
+        return true;
+    QStringList lines = found.offences;
+    if (found.count > found.offences.size())
+        lines << QStringLiteral("…");
+    lines << QStringLiteral("(всего: %1)").arg(found.count);
+    warn(QStringLiteral("В папке программы есть имена, которые Windows не откроет с диска: "
+                        "файлы не скопированы.\n%1")
+             .arg(lines.join(u'\n')));
+    return false;
+}
+
 } // namespace
 
 void TForm1::AddClick()
@@ -122,8 +203,9 @@ void TForm1::AddClick()
             return;
 
         if (p.CopyDlg->isChecked()) {
-            const ProgramInput input{TargetDir, p.FileDir->text(), p.Name->text(), p.Cat->currentText(),
-                                     p.singleFileMode()};
+            ProgramInput input{TargetDir, p.FileDir->text(), p.Name->text(), p.Cat->currentText(), p.singleFileMode(),
+                               {}};
+            spellAsOnDisk(input);
             const QString entry = pathEntry(input);
             if (const QString field = unstorableField(p, entry); !field.isEmpty()) {
                 warn(QStringLiteral("Поле «%1» содержит символы, которые нельзя записать в каталог: "
@@ -142,6 +224,8 @@ void TForm1::AddClick()
                                         "файлы программы скопировать нельзя."));
                     return;
                 }
+                if (!refuseDiscName(input))
+                    return;
                 if (const QString field = fieldLeavingTheTarget(input); !field.isEmpty()) {
                     warn(QStringLiteral("Поле «%1» должно давать имя одной папки (без «/», «\\», «.» и «..»): "
                                         "программа не добавлена.")
@@ -159,6 +243,8 @@ void TForm1::AddClick()
                              .arg(destination.refusal));
                     return;
                 }
+                if (!sourceNamesFit(this, input, copy))
+                    return;
                 if (!listHolds(p.Cat, input.category))
                     p.Cat->addItem(input.category);
                 // One level; an existing folder or a failure is not reported.
@@ -172,6 +258,8 @@ void TForm1::AddClick()
                 if (!copied)
                     return;
             } else {
+                if (!refuseDiscName(input))
+                    return;
                 warn(QStringLiteral("Файлы не были скопированы."));
             }
             addProgramRecord(*p.catalogue, input.name, entry,

@@ -43,7 +43,8 @@ bool TForm1::ConfirmMissingPrograms(const QString &question)
 {
     const QStringList missing = disc::missingCatalogueFiles(programPaths(*page3->catalogue), TargetDir);
     return missing.isEmpty()
-           || MessageDlg(QStringLiteral("Этих программ каталога нет в папке, с диска они не запустятся:\n%1\n\n%2")
+           || MessageDlg(QStringLiteral("Этих программ каталога нет в папке или их путь не годится для Windows, "
+                                        "с диска они не запустятся:\n%1\n\n%2")
                              .arg(disc::listFew(missing), question),
                          MsgKind::Warning, MsgButtons::YesNo)
                   == MsgAnswer::Yes;

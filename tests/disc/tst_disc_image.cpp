@@ -53,6 +53,8 @@ private slots:
     void imageModeFollowsUmask();
     void refusesNamesThatWouldBeCut_data();
     void refusesNamesThatWouldBeCut();
+    void refusesNamesEqualButForCase();
+    void listsFirstFiveOfEachKind();
     void longestNamesAndPathsArrive();
     void listsFirstFewOffendersAndCount();
     void sectorsCountAgainstCapacity();
@@ -176,6 +178,16 @@ void TestDiscImage::refusesNamesThatWouldBeCut_data()
                                  << "Пути длиннее 120";
     QTest::newRow("colon") << "Games/a:b.exe"
                            << "Имена со знаками";
+    for (const char *name : {"lt<x", "gt>x", "pipe|x", "quote\"x", "star*x", "semi;x"})
+        QTest::newRow(name) << QStringLiteral("Games/%1").arg(name) << "Имена со знаками";
+    QTest::newRow("trailing dot") << "Games/trail."
+                                  << "точкой или пробелом в конце";
+    QTest::newRow("trailing space") << "Games/trail "
+                                    << "точкой или пробелом в конце";
+    QTest::newRow("trailing dot of a folder") << "Tools./x.exe"
+                                              << "точкой или пробелом в конце";
+    for (const char *name : {"CON", "NUL", "COM1", "aux.txt", "con.txt", "LPT9.log", "CONIN$"})
+        QTest::newRow(name) << QStringLiteral("Games/%1").arg(name) << "Имена устройств Windows";
 }
 
 void TestDiscImage::refusesNamesThatWouldBeCut()
@@ -190,8 +202,53 @@ void TestDiscImage::refusesNamesThatWouldBeCut()
 
     Progress progress;
     const QString message = refusal([&] { writeImageFile(DiscImage::build(folder, "Disc"), output, progress); });
-    QVERIFY2(message.contains(heading) && message.contains(path), qPrintable(message));
+    const QString reported = path.endsWith("/x.exe") ? path.chopped(6) : path; // the folder, not below it
+    QVERIFY2(message.contains(heading) && message.contains(reported), qPrintable(message));
     QVERIFY(!QFile::exists(output));
+}
+
+// On Windows one of two names that differ only in letter case hides the other.
+void TestDiscImage::refusesNamesEqualButForCase()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/a.txt", "a");
+    makeFile(folder + "/A.TXT", "A");
+    makeFile(folder + "/Dir/x.exe", "MZ");
+    makeFile(folder + "/dir/y.exe", "MZ");
+    makeFile(folder + QStringLiteral("/Игры/ёлка.exe"), "MZ");
+    makeFile(folder + QStringLiteral("/Игры/ЁЛКА.EXE"), "MZ");
+    makeFile(folder + QStringLiteral("/ИГРЫ/z.exe"), "MZ");
+    makeFile(folder + "/Games/x.exe", "MZ"); // alone in its folder: fine
+    makeFile(folder + "/games.exe", "MZ");   // not the same name as Games
+    const QString message = refusal([&] { DiscImage::build(folder, "Disc"); });
+    QVERIFY2(message.contains("совпадают без учёта регистра"), qPrintable(message));
+    for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("A.TXT"), QStringLiteral("Dir"),
+                                QStringLiteral("dir"), QStringLiteral("Игры"), QStringLiteral("ИГРЫ"),
+                                QStringLiteral("Игры/ёлка.exe"), QStringLiteral("Игры/ЁЛКА.EXE")})
+        QVERIFY2(message.contains(name), qPrintable(name));
+    QVERIFY2(message.contains("(всего: 4)"), qPrintable(message));
+    QVERIFY(!message.contains("Games"));
+    QVERIFY(!message.contains("games.exe"));
+}
+
+// Each kind lists its first five, and how many there are.
+void TestDiscImage::listsFirstFiveOfEachKind()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    for (int i = 1; i <= 7; ++i) {
+        makeFile(folder + QStringLiteral("/COM%1").arg(i), "x");
+        makeFile(folder + QStringLiteral("/s%1.txt").arg(i), "x");
+        makeFile(folder + QStringLiteral("/S%1.TXT").arg(i), "x");
+    }
+    const QString message = refusal([&] { DiscImage::build(folder, "Disc"); });
+    const QStringList kinds = message.split(QStringLiteral("\n\n"));
+    QCOMPARE(kinds.size(), 3); // the heading, devices, same names
+    for (const QString &kind : kinds.mid(1)) {
+        QCOMPARE(kind.count(u'\n'), 1 + 5 + 1); // the heading, five, "…", the count
+        QVERIFY2(kind.endsWith("(всего: 7)"), qPrintable(kind));
+    }
 }
 
 void TestDiscImage::longestNamesAndPathsArrive()

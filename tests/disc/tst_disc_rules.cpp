@@ -14,13 +14,9 @@ using namespace quenlo;
 using namespace quenlo::disc;
 using namespace quenlo::testing;
 
-Q_DECLARE_METATYPE(quenlo::disc::NameFault)
-
 class TestDiscRules : public QObject {
     Q_OBJECT
 private slots:
-    void names_data();
-    void names();
     void labels_data();
     void labels();
     void defaultLabelFitsJoliet_data();
@@ -30,37 +26,6 @@ private slots:
     void catalogueAgainstFolder();
     void listNamesFewAndCount();
 };
-
-void TestDiscRules::names_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("parentLength");
-    QTest::addColumn<NameFault>("fault");
-
-    QTest::newRow("short") << "editor.exe" << 0 << NameFault::None;
-    QTest::newRow("cyrillic") << "Игры и программы.exe" << 10 << NameFault::None;
-    QTest::newRow("103 characters") << QString(103, u'я') << 0 << NameFault::None;
-    QTest::newRow("104 characters") << QString(104, u'a') << 0 << NameFault::NameTooLong;
-    QTest::newRow("path of 120") << QString(100, u'a') << 19 << NameFault::None;
-    QTest::newRow("path of 121") << QString(100, u'a') << 20 << NameFault::PathTooLong;
-    QTest::newRow("long name at depth") << QString(103, u'a') << 17 << NameFault::PathTooLong;
-    QTest::newRow("colon") << "a:b.txt" << 0 << NameFault::BadCharacter;
-    QTest::newRow("question mark") << "why?.txt" << 0 << NameFault::BadCharacter;
-    QTest::newRow("backslash") << "a\\b" << 0 << NameFault::BadCharacter;
-    QTest::newRow("semicolon") << "a;1.txt" << 0 << NameFault::BadCharacter;
-    QTest::newRow("asterisk") << "a*.txt" << 0 << NameFault::BadCharacter;
-    QTest::newRow("slash") << "a/b" << 0 << NameFault::BadCharacter;
-    QTest::newRow("control character") << "a\tb" << 0 << NameFault::BadCharacter;
-    QTest::newRow("emoji") << QString::fromUtf8("smile\xF0\x9F\x98\x80.txt") << 0 << NameFault::BadCharacter;
-}
-
-void TestDiscRules::names()
-{
-    QFETCH(QString, name);
-    QFETCH(int, parentLength);
-    QFETCH(NameFault, fault);
-    QCOMPARE(nameFault(name, parentLength), fault);
-}
 
 void TestDiscRules::labels_data()
 {
@@ -140,6 +105,10 @@ void TestDiscRules::catalogueAgainstFolder()
     makeFile(outer.filePath("outside.exe"), "MZ");
     QDir().mkpath(folder + "/Games/Folder.exe");
     QVERIFY(QFile::link(outer.filePath("outside.exe"), folder + "/Games/link.exe"));
+    // Present here, but names that the launcher on Windows would not open.
+    makeFile(folder + "/Games/a|b/x.exe", "MZ");
+    makeFile(folder + "/Games/CON/x.exe", "MZ");
+    makeFile(folder + "/Games/trail./x.exe", "MZ");
 
     const QStringList paths{
         "Games\\Editor\\editor.exe", // present
@@ -153,11 +122,16 @@ void TestDiscRules::catalogueAgainstFolder()
         "Games\\link.exe",                                       // a link to a file: the disc gets the file
         "Games\\Editor\\.setup.exe.quenlo-0123456789abcdef.tmp", // never on the disc
         "",
+        "Games\\a|b\\x.exe",
+        "Games\\CON\\x.exe",
+        "Games\\trail.\\x.exe",
+        "Games/Editor/editor.exe", // Windows' other separator
     };
     QCOMPARE(
         missingCatalogueFiles(paths, folder),
         (QStringList{"Games\\Editor\\missing.exe", "Games\\Folder.exe", "..\\outside.exe", "Games\\..\\..\\outside.exe",
-                     "C:\\Games\\Editor\\editor.exe", "Games\\Editor\\.setup.exe.quenlo-0123456789abcdef.tmp", ""}));
+                     "C:\\Games\\Editor\\editor.exe", "Games\\Editor\\.setup.exe.quenlo-0123456789abcdef.tmp", "",
+                     "Games\\a|b\\x.exe", "Games\\CON\\x.exe", "Games\\trail.\\x.exe"}));
 }
 
 void TestDiscRules::listNamesFewAndCount()

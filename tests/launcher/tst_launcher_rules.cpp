@@ -1,10 +1,13 @@
 // The launcher's text rules, natively: which path entries may be started, and the grouping.
+#include "../discnames/entrycases.h"
 #include "discpath.h"
+#include "filekinds.h"
 #include "programs.h"
 
 #include <QTest>
 
 using namespace quenlo::launcher;
+using quenlo::testing::kEntryCases;
 
 class TestLauncherRules : public QObject {
     Q_OBJECT
@@ -12,37 +15,18 @@ private slots:
     void pathsOnTheDisc_data();
     void pathsOnTheDisc();
     void recordsAndGroups();
+    void kindsOfFiles_data();
+    void kindsOfFiles();
 };
 
+// The launcher's wide strings reach the disc's own rule unchanged, component for component.
 void TestLauncherRules::pathsOnTheDisc_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("components"); // empty: refused
-    const QStringList refused;
-    QTest::newRow("category, folder, file")
-        << R"(Games\Editor\editor.exe)" << QStringList{"Games", "Editor", "editor.exe"};
-    QTest::newRow("no category") << R"(\Editor\editor.exe)" << QStringList{"Editor", "editor.exe"};
-    QTest::newRow("doubled separator inside") << R"(Games\\Editor\e.exe)" << QStringList{"Games", "Editor", "e.exe"};
-    QTest::newRow("forward slashes") << "Games/Editor/e.exe" << QStringList{"Games", "Editor", "e.exe"};
-    QTest::newRow("Cyrillic and blanks inside")
-        << "Игры\\Мой редактор\\ред.exe" << QStringList{"Игры", "Мой редактор", "ред.exe"};
-    QTest::newRow("dots inside a name") << R"(Games\v1.2\a..b.exe)" << QStringList{"Games", "v1.2", "a..b.exe"};
-    QTest::newRow("parent") << R"(..\outside.exe)" << refused;
-    QTest::newRow("parent inside") << R"(Games\..\..\outside.exe)" << refused;
-    QTest::newRow("parent with slashes") << "Games/../../x.exe" << refused;
-    QTest::newRow("three dots") << R"(Games\...\x.exe)" << refused;
-    QTest::newRow("dot and space") << R"(Games\. .\x.exe)" << refused;
-    QTest::newRow("current folder") << R"(.\x.exe)" << refused;
-    QTest::newRow("drive letter") << R"(C:\Windows\notepad.exe)" << refused;
-    QTest::newRow("drive-relative") << R"(C:x.exe)" << refused;
-    QTest::newRow("stream") << R"(Games\a.exe:hidden)" << refused;
-    QTest::newRow("server") << R"(\\server\share\x.exe)" << refused;
-    QTest::newRow("device namespace") << R"(\\?\C:\x.exe)" << refused;
-    QTest::newRow("mixed server") << R"(/\server\x.exe)" << refused;
-    QTest::newRow("wildcard") << R"(Games\*.exe)" << refused;
-    QTest::newRow("control character") << "Games\\a\tb.exe" << refused;
-    QTest::newRow("empty") << "" << refused;
-    QTest::newRow("only separators") << R"(\)" << refused;
+    for (const auto &c : kEntryCases)
+        QTest::newRow(c.name) << QString::fromUtf16(c.entry)
+                              << (c.components ? QString::fromUtf16(c.components).split(u'\\') : QStringList());
 }
 
 void TestLauncherRules::pathsOnTheDisc()
@@ -87,6 +71,38 @@ void TestLauncherRules::recordsAndGroups()
     QVERIFY(groups[0].category == L"Games" && groups[0].programs == (std::vector<size_t>{0, 2}));
     QVERIFY(groups[1].category.empty() && groups[1].programs == (std::vector<size_t>{1, 3}));
     QVERIFY(groups[2].category == L"games" && groups[2].programs == (std::vector<size_t>{4}));
+}
+
+Q_DECLARE_METATYPE(FileKind)
+
+void TestLauncherRules::kindsOfFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<bool>("readable"); // a shortcut IShellLinkW can read
+    QTest::newRow("program") << R"(Z:\d\Games\x.exe)" << FileKind::Program << false;
+    QTest::newRow("upper case") << R"(Z:\d\Games\SETUP.EXE)" << FileKind::Program << false;
+    QTest::newRow("com") << R"(Z:\d\x.com)" << FileKind::Program << false;
+    QTest::newRow("shortcut") << R"(Z:\d\x.lnk)" << FileKind::Shortcut << true;
+    QTest::newRow("shortcut in upper case") << R"(Z:\d\X.LNK)" << FileKind::Shortcut << true;
+    for (const char *ext :
+         {".pif", ".url", ".scf", ".website", ".appref-ms", ".library-ms", ".search-ms", ".settingcontent-ms"})
+        QTest::newRow(ext) << QStringLiteral("Z:\\d\\x%1").arg(ext) << FileKind::Shortcut << false;
+    for (const char *ext : {".bat", ".cmd", ".vbs", ".js", ".wsf", ".ps1", ".scr", ".msi"})
+        QTest::newRow(ext) << QStringLiteral("Z:\\d\\x%1").arg(ext) << FileKind::Script << false;
+    QTest::newRow("document") << R"(Z:\d\readme.txt)" << FileKind::Document << false;
+    QTest::newRow("no extension") << R"(Z:\d\README)" << FileKind::Document << false;
+    QTest::newRow("dot in a folder only") << R"(Z:\d\v1.exe\README)" << FileKind::Document << false;
+    QTest::newRow("exe inside the name") << R"(Z:\d\x.exe.txt)" << FileKind::Document << false;
+}
+
+void TestLauncherRules::kindsOfFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(FileKind, kind);
+    QFETCH(bool, readable);
+    QCOMPARE(kindOf(path.toStdWString()), kind);
+    QCOMPARE(readableShortcut(path.toStdWString()), readable);
 }
 
 QTEST_APPLESS_MAIN(TestLauncherRules)

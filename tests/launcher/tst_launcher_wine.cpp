@@ -1,11 +1,13 @@
 // The real Autorun.exe under wine: the catalogue as it reads it, and its window driven by keys.
 #include "../catalogue/filestxtcases.h"
+#include "../discnames/entrycases.h"
 #include "testsupport.h"
 #include "winerun.h"
 
 #include <QDir>
 #include <QScopeGuard>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +28,26 @@ void copyMarker(const QString &folder)
 
 const QByteArray kMarkerRecord = "Marker\r\n\tGames\\Marker\\marker.exe\r\n\tNo Serial\r\n";
 
+QByteArray cp1251(const QString &text)
+{
+    QStringEncoder encoder("windows-1251");
+    const QByteArray bytes = encoder.encode(text);
+    return encoder.hasError() ? QByteArray() : bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray record(const QByteArray &entry)
+{
+    return "Program\r\n\t" + entry + "\r\n\tNo Serial\r\n";
+}
+
 } // namespace
 
 class TestLauncherWine : public QObject {
@@ -41,6 +63,14 @@ private slots:
     void openFolderOfProgram();
     void refusedPathStartsNothing_data();
     void refusedPathStartsNothing();
+    void pathRuleAgreesWithTheDiscTable();
+    void catalogueInUnicodeIsNamedNotGarbled_data();
+    void catalogueInUnicodeIsNamedNotGarbled();
+    void shortcutStartsOnlyWhatIsOnTheDisc_data();
+    void shortcutStartsOnlyWhatIsOnTheDisc();
+    void scriptRunsInItsFolderOnTheDisc_data();
+    void scriptRunsInItsFolderOnTheDisc();
+    void plantedDllsAreNeverLoaded();
 };
 
 void TestLauncherWine::readsTheCaseTable_data()
@@ -206,6 +236,174 @@ void TestLauncherWine::refusedPathStartsNothing()
     window.keys({"Tab", "Tab", "space"});
     QVERIFY(window.windows(2));
     QVERIFY(!wine::waitForWindow("explorer.exe", QString(), 3));
+}
+
+// The same table the rule is tested with natively, as the launcher reads it from Files.txt.
+void TestLauncherWine::pathRuleAgreesWithTheDiscTable()
+{
+    QByteArray filesTxt, expected;
+    for (const auto &c : quenlo::testing::kEntryCases) {
+        const QString entry = QString::fromUtf16(c.entry);
+        const QByteArray bytes = cp1251(entry);
+        QVERIFY2(!bytes.isEmpty() || entry.isEmpty(), c.name);
+        filesTxt += record(bytes);
+        expected += c.components ? "+ " + QString::fromUtf16(c.components).toUtf8() + "\n" : "- " + entry.toUtf8() + "\n";
+    }
+    QTemporaryDir disc;
+    wine::makeDisc(disc.path(), filesTxt);
+    const wine::Outcome listed = wine::entries(disc.path());
+    QVERIFY(listed.finished);
+    QCOMPARE(listed.exitCode, 0);
+    const QList<QByteArray> got = listed.out.split('\n'), want = expected.split('\n');
+    QCOMPARE(got.size(), want.size());
+    for (int i = 0; i < want.size(); ++i)
+        QCOMPARE(got[i], want[i]);
+}
+
+void TestLauncherWine::catalogueInUnicodeIsNamedNotGarbled_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("encoding");
+    const QString text = QStringLiteral("Игра\r\n\tИгры\\Игра\\игра.exe\r\n\tNo Serial\r\n");
+    QTest::newRow("UTF-8 with BOM") << "\xEF\xBB\xBF" + text.toUtf8() << QByteArray("UTF-8");
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF"), bare;
+    for (const QChar c : text) {
+        le += char(c.unicode() & 0xff), le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8), be += char(c.unicode() & 0xff);
+    }
+    bare = le.mid(2);
+    QTest::newRow("UTF-16 little-endian") << le << QByteArray("UTF-16");
+    QTest::newRow("UTF-16 big-endian") << be << QByteArray("UTF-16");
+    QTest::newRow("UTF-16 without a mark") << bare.replace(0, 2, QByteArray("G\0", 2)) << QByteArray("UTF-16");
+}
+
+void TestLauncherWine::catalogueInUnicodeIsNamedNotGarbled()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, encoding);
+    QTemporaryDir disc;
+    wine::makeDisc(disc.path(), bytes);
+    const wine::Outcome listed = wine::list(disc.path());
+    QVERIFY(listed.finished);
+    QCOMPARE(listed.out, "! encoding " + encoding + "\n");
+    QCOMPARE(listed.exitCode, 4);
+    if (QTest::currentDataTag() == QByteArray("UTF-8 with BOM")) {
+        wine::Window window(disc.path());
+        QVERIFY(window.shown());
+        window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-catalogue-in-utf8.png"));
+        window.keys({"Escape"});
+        QVERIFY(window.exited());
+    }
+}
+
+void TestLauncherWine::shortcutStartsOnlyWhatIsOnTheDisc_data()
+{
+    QTest::addColumn<QString>("target"); // %1: the disc, %2: the folder beside it, as Windows paths
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("program on the disc") << R"(%1\Games\Marker\marker.exe)" << true;
+    QTest::newRow("program off the disc") << R"(%2\marker.exe)" << false;
+    QTest::newRow("through a parent folder") << R"(%1\Games\..\..\outside\marker.exe)" << false;
+    QTest::newRow("through a link on the disc") << R"(%1\Games\Link\marker.exe)" << false;
+}
+
+void TestLauncherWine::shortcutStartsOnlyWhatIsOnTheDisc()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, starts);
+    QTemporaryDir root;
+    const QString disc = root.filePath("disc"), outside = root.filePath("outside");
+    copyMarker(outside);
+    copyMarker(disc + "/Games/Marker");
+    QVERIFY(QFile::link(outside, disc + "/Games/Link"));
+    const QString windowsTarget =
+        QString(target).replace("%1", wine::windowsPath(disc)).replace("%2", wine::windowsPath(outside));
+    QVERIFY(wine::makeShortcut(disc + "/Games/Short/x.lnk", windowsTarget));
+    wine::makeDisc(disc, record(R"(Games\Short\x.lnk)"));
+
+    wine::Window window(disc);
+    QVERIFY(window.shown());
+    window.keys({"Down", "Return"});
+    if (starts) {
+        // In the target's folder, not the shortcut's.
+        QVERIFY(wine::waitForFile(disc + "/Games/Marker/started.txt", 30));
+        QVERIFY(!QFileInfo::exists(disc + "/Games/Short/started.txt"));
+    } else {
+        QVERIFY(window.windows(2)); // the refusal
+        window.screenshot(
+            QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-shortcut-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QTest::qWait(2000); // a program started would have written its file by now
+        QVERIFY(!QFileInfo::exists(disc + "/Games/Marker/started.txt"));
+    }
+    QVERIFY(!QFileInfo::exists(outside + "/started.txt"));
+}
+
+// A script runs as Windows runs it, in its folder on the disc; one reached through a link off
+// the disc is refused, and shortcut types that IShellLinkW cannot read are never followed.
+void TestLauncherWine::scriptRunsInItsFolderOnTheDisc_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("batch file") << R"(Games\Script\run.bat)" << true;
+    QTest::newRow("command file") << R"(Games\Script\run.cmd)" << true;
+    QTest::newRow("command file through a link") << R"(Games\Link\run.cmd)" << false;
+    QTest::newRow("internet shortcut") << R"(Games\Web\x.url)" << false;
+}
+
+void TestLauncherWine::scriptRunsInItsFolderOnTheDisc()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, starts);
+    QTemporaryDir root;
+    const QString disc = root.filePath("disc"), outside = root.filePath("outside");
+    copyMarker(outside);
+    copyMarker(disc + "/Games/Script");
+    for (const QString &folder : {disc + "/Games/Script", outside}) {
+        writeFile(folder + "/run.bat", "@marker.exe\r\n");
+        writeFile(folder + "/run.cmd", "@marker.exe\r\n");
+    }
+    QVERIFY(QFile::link(outside, disc + "/Games/Link"));
+    writeFile(disc + "/Games/Web/x.url",
+              "[InternetShortcut]\r\nURL=file:///" + wine::windowsPath(outside).toUtf8() + "\\marker.exe\r\n");
+    wine::makeDisc(disc, record(entry.toLatin1()));
+
+    wine::Window window(disc);
+    QVERIFY(window.shown());
+    window.keys({"Down", "Return"});
+    if (starts) {
+        QVERIFY(wine::waitForFile(disc + "/Games/Script/started.txt", 30));
+    } else {
+        QVERIFY(window.windows(2)); // the refusal
+        QTest::qWait(2000);
+        QVERIFY(!QFileInfo::exists(disc + "/Games/Script/started.txt"));
+    }
+    QVERIFY(!QFileInfo::exists(outside + "/started.txt"));
+}
+
+// Named like DLLs that the system, wine's forwarders or the launcher itself load by name.
+void TestLauncherWine::plantedDllsAreNeverLoaded()
+{
+    const QStringList planted{"shcore.dll", "version.dll", "uxtheme.dll", "dwmapi.dll", "ole32.dll"};
+    QTemporaryDir disc;
+    wine::makeDisc(disc.path(), kMarkerRecord);
+    copyMarker(disc.filePath("Games/Marker"));
+    for (const QString &dll : planted)
+        QVERIFY(QFile::copy(wine::helper("markerdll.dll"), disc.filePath(dll)));
+    const QString log = disc.filePath("loaddll.log");
+    {
+        const auto window = wine::Window::withLoaderLog(disc.path(), log);
+        QVERIFY(window->shown());
+        window->keys({"Down", "Down", "Return"}); // starts the marker: the shell and COM are loaded
+        QVERIFY(wine::waitForFile(disc.filePath("Games/Marker/started.txt"), 30));
+        window->keys({"Escape"});
+        QVERIFY(window->exited());
+    }
+    const QString loaded = QString::fromUtf8(readBytes(log));
+    QVERIFY(loaded.contains("Autorun.exe")); // the log is the loader's
+    const QString discFolder = wine::windowsPath(disc.path()).replace(u'\\', QStringLiteral("\\\\"));
+    for (const QString &dll : planted) {
+        QVERIFY2(!QFileInfo::exists(disc.filePath(dll + ".loaded")), qPrintable(dll));
+        QVERIFY2(!loaded.contains(discFolder + "\\\\" + dll, Qt::CaseInsensitive), qPrintable(dll));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLauncherWine)

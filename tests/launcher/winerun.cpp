@@ -18,6 +18,11 @@ QString markerExe()
     return QStringLiteral(QUENLO_LAUNCHER_HELPERS "/marker.exe");
 }
 
+QString helper(const QString &name)
+{
+    return QStringLiteral(QUENLO_LAUNCHER_HELPERS "/") + name;
+}
+
 void makeDisc(const QString &folder, const std::optional<QByteArray> &filesTxt)
 {
     QDir().mkpath(folder);
@@ -51,6 +56,23 @@ Outcome list(const QString &disc)
     return run(disc + "/Autorun.exe", {"--list"});
 }
 
+Outcome entries(const QString &disc)
+{
+    return run(disc + "/Autorun.exe", {"--entries"});
+}
+
+QString windowsPath(const QString &native)
+{
+    return QStringLiteral("Z:") + QString(native).replace(u'/', u'\\');
+}
+
+bool makeShortcut(const QString &lnk, const QString &target)
+{
+    QDir().mkpath(QFileInfo(lnk).path());
+    const Outcome made = run(helper("mklnk.exe"), {windowsPath(lnk), target});
+    return made.finished && made.exitCode == 0 && QFileInfo::exists(lnk);
+}
+
 namespace {
 
 QByteArray xdotool(const QStringList &args)
@@ -66,6 +88,17 @@ QByteArray xdotool(const QStringList &args)
 Window::Window(const QString &disc)
 {
     start(disc + "/Autorun.exe");
+}
+
+std::unique_ptr<Window> Window::withLoaderLog(const QString &disc, const QString &logFile)
+{
+    std::unique_ptr<Window> window(new Window);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WINEDEBUG", "+loaddll");
+    window->m_process.setProcessEnvironment(environment);
+    window->m_process.setStandardErrorFile(logFile);
+    window->m_process.start("timeout", {"-k", "5", "120", "wine", disc + "/Autorun.exe"});
+    return window;
 }
 
 std::unique_ptr<Window> Window::ofExe(const QString &windowsPath)

@@ -20,17 +20,26 @@ struct Outcome {
 
 QString launcherExe();
 QString markerExe();
+QString helper(const QString &name); // mklnk.exe, markerdll.dll, ...
 
 // A disc folder with Autorun.exe and, unless nullopt, the given Files.txt.
 void makeDisc(const QString &folder, const std::optional<QByteArray> &filesTxt);
 // Every wine call ends within its time, since wine without a display hangs instead of failing.
 Outcome run(const QString &exe, const QStringList &args, int seconds = 60);
 Outcome list(const QString &disc);
+// Autorun.exe --entries: what the launcher's path rule makes of each record's path entry.
+Outcome entries(const QString &disc);
+// A real shortcut, written by IShellLinkW; `target` is a Windows path.
+bool makeShortcut(const QString &lnk, const QString &target);
+// The Windows path of a native one, on wine's drive Z:.
+QString windowsPath(const QString &native);
 
 // The launcher's window, started in the background.
 class Window {
 public:
     explicit Window(const QString &disc);
+    // With the loader's log (WINEDEBUG=+loaddll) written to `logFile`.
+    static std::unique_ptr<Window> withLoaderLog(const QString &disc, const QString &logFile);
     // Started as wine names it, such as "q:\\Autorun.exe" on a drive of the prefix.
     static std::unique_ptr<Window> ofExe(const QString &windowsPath);
     ~Window();                          // ends the prefix's processes, so no test leaves one behind

@@ -1,6 +1,7 @@
 // Where Add copies a program and what its catalogue record says, without a window.
 #include "testsupport.h"
 #include "wizard/rules/programrules.h"
+#include "wizard/rules/sourcenames.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,13 @@ private slots:
     void copyAndEntry();
     void targetRoot_data();
     void targetRoot();
+    void spelledAsOnDisk_data();
+    void spelledAsOnDisk();
+    void namesTheDiscCannotHold_data();
+    void namesTheDiscCannotHold();
+    void offendingNamesInTheSource();
+    void sourceLookStopsWhenAsked();
+    void namesAlreadyThereInOtherCase();
 };
 
 void TestProgramRules::programFolderNameWindows_data()
@@ -137,7 +145,7 @@ void TestProgramRules::copyAndEntry()
     QFETCH(QString, fileDir);
     QFETCH(QString, name);
     QFETCH(QString, category);
-    const ProgramInput input{"/t", fileDir, name, category, single};
+    const ProgramInput input{"/t", fileDir, name, category, single, {}};
     const ProgramCopy copy = programCopy(input);
     QTEST(copy.source, "source");
     QTEST(copy.destination, "destination");
@@ -161,6 +169,188 @@ void TestProgramRules::targetRoot()
     QFETCH(QString, path);
     QFETCH(bool, exists);
     QCOMPARE(targetRootExists(path), exists);
+}
+
+void TestProgramRules::spelledAsOnDisk_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("spelt");
+    QTest::newRow("same") << QStringList{"Games"} << "Games"
+                          << "Games";
+    QTest::newRow("upper case typed") << QStringList{"Tools", "Games"} << "GAMES"
+                                      << "Games";
+    QTest::newRow("Cyrillic") << QStringList{"Игры"} << "ИГРЫ"
+                              << "Игры";
+    QTest::newRow("exact one first") << QStringList{"games", "GAMES", "Games"} << "Games"
+                                     << "Games";
+    QTest::newRow("first of several") << QStringList{"games", "GAMES"} << "Games"
+                                      << "games";
+    QTest::newRow("new") << QStringList{"Tools"} << "Games"
+                         << "Games";
+    QTest::newRow("nothing there") << QStringList{} << "Games"
+                                   << "Games";
+}
+
+void TestProgramRules::spelledAsOnDisk()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, typed);
+    QFETCH(QString, spelt);
+    QCOMPARE(spellingAmong(existing, typed), spelt);
+}
+
+void TestProgramRules::namesTheDiscCannotHold_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("fileDir");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("field"); // empty: the disc holds the entry
+    QTest::addColumn<QString>("rule");  // a word of it
+    const QString exe = "/src/Editor/editor.exe";
+    QTest::newRow("plain") << false << exe << "Editor"
+                           << "Games"
+                           << ""
+                           << "";
+    QTest::newRow("no category, no file") << false << ""
+                                          << "X"
+                                          << ""
+                                          << ""
+                                          << "";
+    QTest::newRow("category CON") << false << exe << "Editor"
+                                  << "CON"
+                                  << "Категория"
+                                  << "устройства";
+    QTest::newRow("category con.txt") << false << exe << "Editor"
+                                      << "con.txt"
+                                      << "Категория"
+                                      << "устройства";
+    QTest::newRow("category A|B") << false << exe << "Editor"
+                                  << "A|B"
+                                  << "Категория"
+                                  << "не допускает";
+    QTest::newRow("category Tools.") << false << exe << "Editor"
+                                     << "Tools."
+                                     << "Категория"
+                                     << "в конце";
+    QTest::newRow("category ending in a space") << false << exe << "Editor"
+                                                << "Tools "
+                                                << "Категория"
+                                                << "в конце";
+    QTest::newRow("category too long") << false << exe << "Editor" << QString(104, u'к') << "Категория"
+                                       << "длиннее";
+    QTest::newRow("name with a quote, single file") << true << exe << "My \"best\""
+                                                    << "Games"
+                                                    << "Название программы"
+                                                    << "не допускает";
+    QTest::newRow("name ending in a dot, single file") << true << exe << "Editor."
+                                                       << "Games"
+                                                       << "Название программы"
+                                                       << "в конце";
+    QTest::newRow("name ignored in many-files mode") << false << exe << "Editor."
+                                                     << "Games"
+                                                     << ""
+                                                     << "";
+    QTest::newRow("program folder NUL") << false << "/src/NUL/x.exe"
+                                        << "X"
+                                        << "Games"
+                                        << "Директория программы"
+                                        << "устройства";
+    QTest::newRow("program folder, no category") << false << "/src/a<b/x.exe"
+                                                 << "X"
+                                                 << ""
+                                                 << "Директория программы"
+                                                 << "не допускает";
+    QTest::newRow("file name aux.exe") << false << "/src/Editor/aux.exe"
+                                       << "X"
+                                       << "Games"
+                                       << "Директория программы"
+                                       << "устройства";
+    QTest::newRow("entry of 121") << true << "/src/" + QString(60, u'f') << QString(54, u'n') << "Games"
+                                  << "Директория программы"
+                                  << "120";
+    QTest::newRow("entry of 120") << true << "/src/" + QString(60, u'f') << QString(53, u'n') << "Games"
+                                  << ""
+                                  << "";
+}
+
+void TestProgramRules::namesTheDiscCannotHold()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, fileDir);
+    QFETCH(QString, name);
+    QFETCH(QString, category);
+    QFETCH(QString, field);
+    QFETCH(QString, rule);
+    const NameProblem problem = discNameProblem({"/t", fileDir, name, category, single, {}});
+    QCOMPARE(problem.field, field);
+    QVERIFY2(problem.rule.contains(rule), qPrintable(problem.rule));
+}
+
+void TestProgramRules::offendingNamesInTheSource()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Editor");
+    for (const char *name :
+         {"editor.exe", "a.txt", "A.TXT", "Dir/x", "dir/y", "lt<x", "trail.", "CON", "sub/aux.txt", "ok/Games/fine.txt"})
+        testing::makeFile(source + u'/' + QString::fromUtf8(name), QByteArray("x"));
+    testing::makeFile(source + QStringLiteral("/Игры/ёж.txt"), QByteArray("x"));
+    testing::makeFile(source + QStringLiteral("/Игры/ЁЖ.TXT"), QByteArray("x"));
+    testing::makeFile(source + "/deep/" + QString(100, u'd'), QByteArray("x"));    // 12 + 1 + 4 + 1 + 100 = 118
+    testing::makeFile(source + "/deepest/" + QString(100, u'd'), QByteArray("x")); // 121
+    QVERIFY(QFile::link(source, source + "/loop"));                                // entered once only
+
+    const SourceNames all = offendingSourceNames(source, 12, 100, {}); // below "Games\Editor"
+    QCOMPARE(all.count, 8);
+    QCOMPARE(all.offences.size(), 8);
+    const QString text = all.offences.join(u'\n');
+    for (const QString &expected :
+         {QStringLiteral("lt<x — знак"), QStringLiteral("trail. — точка"), QStringLiteral("CON — имя устройства"),
+          QStringLiteral("sub/aux.txt — имя устройства"), QStringLiteral("deepest/") + QString(100, u'd')})
+        QVERIFY2(text.contains(expected), qPrintable(text));
+    for (const auto &[one, other] : {std::pair{QStringLiteral("a.txt"), QStringLiteral("A.TXT")},
+                                     {QStringLiteral("Dir"), QStringLiteral("dir")},
+                                     {QStringLiteral("Игры/ёж.txt"), QStringLiteral("Игры/ЁЖ.TXT")}})
+        QVERIFY2(text.contains(one + " — совпадает с «" + other + "»")
+                     || text.contains(other + " — совпадает с «" + one + "»"),
+                 qPrintable(text));
+    QVERIFY(!text.contains("fine.txt"));
+    QVERIFY(!text.contains("loop/"));
+
+    const SourceNames few = offendingSourceNames(source, 12, 5, {});
+    QCOMPARE(few.count, 8);
+    QCOMPARE(few.offences.size(), 5);
+    QVERIFY(!few.cancelled);
+}
+
+void TestProgramRules::sourceLookStopsWhenAsked()
+{
+    QTemporaryDir dir;
+    testing::makeFile(dir.filePath("Editor/a/b/c/CON"), QByteArray("x"));
+    int visited = 0;
+    const SourceNames stopped =
+        offendingSourceNames(dir.filePath("Editor"), 12, 5, [&](const std::string &) { return ++visited < 2; });
+    QVERIFY(stopped.cancelled);
+    QCOMPARE(visited, 2);
+}
+
+// Copied into a program folder that is already there, "readme.txt" would land beside "README.TXT".
+void TestProgramRules::namesAlreadyThereInOtherCase()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("src/Editor"), destination = dir.filePath("Disc/Games/Editor");
+    for (const char *name : {"readme.txt", "same.txt", "data/Level1.dat", "new.txt"})
+        testing::makeFile(source + u'/' + name, QByteArray("new"));
+    for (const char *name : {"README.TXT", "same.txt", "Data/level1.dat", "other.txt"})
+        testing::makeFile(destination + u'/' + name, QByteArray("old"));
+    const SourceNames found = offendingSourceNames(source, 12, 10, {}, destination);
+    QCOMPARE(found.count, 2);
+    const QString text = found.offences.join(u'\n');
+    QVERIFY2(text.contains("readme.txt — на диске уже есть «README.TXT»"), qPrintable(text));
+    QVERIFY2(text.contains("data — на диске уже есть «Data»"), qPrintable(text));
+    QCOMPARE(offendingSourceNames(source, 12, 10, {}, dir.filePath("Disc/Games/New")).count, 0);
+    QCOMPARE(offendingSourceNames(source, 12, 10, {}).count, 0);
 }
 
 QTEST_GUILESS_MAIN(TestProgramRules)

@@ -75,6 +75,26 @@ struct AddFixture : WizardFixture {
         p->Cat->setEditText(category);
     }
     void add() { clickButton("Add"); }
+    // Add with these fields is refused by one warning that says `inWarning`: nothing is copied
+    // or made, below the target folder or outside it, no record, the list and the fields stay.
+    QString lastWarning;
+    void addRefused(const QString &fileDir, const QString &name, const QString &category, const QString &inWarning)
+    {
+        const QByteArray root = QFile::encodeName(scratch(""));
+        const auto before = treeOf(root);
+        fill(fileDir, name, category);
+        add();
+        const auto shown = MessageBoxes::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
+        lastWarning = shown[0].text;
+        QVERIFY2(lastWarning.contains(inWarning), qPrintable(lastWarning));
+        QCOMPARE(treeOf(root), before);
+        QCOMPARE(p->catalogue->entryCount(), 0);
+        QCOMPARE(items(p->Cat), QStringList{"Tools"});
+        QCOMPARE(p->FileDir->text(), fileDir);
+        QCOMPARE(p->Name->text(), name);
+    }
 };
 
 } // namespace
@@ -89,6 +109,12 @@ private slots:
     void manyFilesCopiesTheFolder();
     void singleFileCopiesTheFile();
     void categoryMatchIgnoresCase();
+    void existingFolderInOtherCaseIsUsed_data();
+    void existingFolderInOtherCaseIsUsed();
+    void namesWindowsCannotHoldRefused_data();
+    void namesWindowsCannotHoldRefused();
+    void sourceWithNamesWindowsCannotHoldRefused();
+    void sourceBesideNamesInOtherCaseRefused();
     void serialEntry_data();
     void serialEntry();
     void copyUncheckedOnlyEmptiesFields();
@@ -201,6 +227,140 @@ void TestWindowAdd::categoryMatchIgnoresCase()
     QCOMPARE(items(f.p->Cat), QStringList{"Games"});
     QVERIFY(QFileInfo(f.target + "/games/Editor/editor.exe").isFile());
     QCOMPARE(tree(*f.p->catalogue).at(1), QStringLiteral(R"(-games\Editor\editor.exe)"));
+}
+
+// Windows finds the folder that is there whatever the letter case typed: the copy goes into it,
+// and the path entry spells it as the disc does.
+void TestWindowAdd::existingFolderInOtherCaseIsUsed_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("existing"); // below the target folder
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("landed"); // the folder that gets editor.exe
+    QTest::newRow("category in capitals") << false << "Games"
+                                          << "Editor"
+                                          << "GAMES"
+                                          << "Games/Editor";
+    QTest::newRow("Cyrillic category") << false << "Игры"
+                                       << "Editor"
+                                       << "ИГРЫ"
+                                       << "Игры/Editor";
+    QTest::newRow("program folder") << false << "Games/editor"
+                                    << "Editor"
+                                    << "Games"
+                                    << "Games/editor";
+    QTest::newRow("both") << false << "games/EDITOR"
+                          << "Editor"
+                          << "Games"
+                          << "games/EDITOR";
+    QTest::newRow("program folder named in single-file mode") << true << "Games/My Editor"
+                                                              << "my editor"
+                                                              << "Games"
+                                                              << "Games/My Editor";
+}
+
+void TestWindowAdd::existingFolderInOtherCaseIsUsed()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, existing);
+    QFETCH(QString, name);
+    QFETCH(QString, category);
+    QFETCH(QString, landed);
+    AddFixture f("700", "Games\r\n");
+    makeFile(f.target + u'/' + existing + "/old.txt", QByteArray("kept"));
+    if (single)
+        f.p->One->click();
+    f.fill(f.source + "/editor.exe", name, category);
+    f.add();
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(readBytes(f.target + u'/' + landed + "/editor.exe"), QByteArray(1000, 'x'));
+    QCOMPARE(readBytes(f.target + u'/' + existing + "/old.txt"), QByteArray("kept"));
+    // No second folder in the typed spelling, at either level.
+    const QString categoryFolder = landed.section(u'/', 0, 0);
+    QCOMPARE(QDir(f.target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{categoryFolder});
+    QCOMPARE(QDir(f.target + u'/' + categoryFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{landed.section(u'/', 1, 1)});
+    QCOMPARE(tree(*f.p->catalogue),
+             (QStringList{name, u'-' + QString(landed).replace(u'/', u'\\') + "\\editor.exe", "-No Serial"}));
+    QCOMPARE(f.p->Cat->currentText(), category); // the field keeps what was typed
+}
+
+void TestWindowAdd::namesWindowsCannotHoldRefused_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("program"); // the program's folder below src/, holding editor.exe
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("inWarning");
+    const QString editor = "Editor";
+    QTest::newRow("category CON") << false << editor << "Editor"
+                                  << "CON"
+                                  << "«Категория»: «CON» — имя устройства Windows";
+    QTest::newRow("category A|B") << false << editor << "Editor"
+                                  << "A|B"
+                                  << "«Категория»: «A|B» — знак, которого Windows не допускает";
+    QTest::newRow("category Tools.") << false << editor << "Editor"
+                                     << "Tools."
+                                     << "«Категория»: «Tools.» — точка или пробел в конце";
+    QTest::newRow("category nul.txt") << false << editor << "Editor"
+                                      << "nul.txt"
+                                      << "имя устройства";
+    QTest::newRow("program folder COM1") << false << "COM1"
+                                         << "Editor"
+                                         << "Games"
+                                         << "«Директория программы»: «COM1» — имя устройства";
+    QTest::newRow("program folder ending in a space") << false << "Editor "
+                                                      << "Editor"
+                                                      << "Games"
+                                                      << "«Директория программы»: «Editor » — точка или пробел";
+    QTest::newRow("name with a question mark, single file") << true << editor << "Why?"
+                                                            << "Games"
+                                                            << "«Название программы»: «Why?» — знак";
+    QTest::newRow("program folder, no category") << false << "a>b"
+                                                 << "Editor"
+                                                 << ""
+                                                 << "«Директория программы»: «a>b»";
+}
+
+// Refused before anything is copied or made; the message names the field, the name and the rule.
+void TestWindowAdd::namesWindowsCannotHoldRefused()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, program);
+    QFETCH(QString, name);
+    QFETCH(QString, category);
+    QFETCH(QString, inWarning);
+    AddFixture f;
+    const QString exe = f.scratch("src/" + program + "/editor.exe");
+    makeFile(exe, QByteArray("MZ"));
+    if (single)
+        f.p->One->click();
+    f.addRefused(exe, name, category, inWarning);
+    QVERIFY2(f.lastWarning.endsWith("Программа не добавлена. (Читайте README.TXT)"), qPrintable(f.lastWarning));
+}
+
+void TestWindowAdd::sourceWithNamesWindowsCannotHoldRefused()
+{
+    AddFixture f;
+    for (const char *name : {"a.txt", "A.TXT", "Dir/x", "dir/y", "lt<x", "gt>x", "pipe|x", "quote\"x", "trail.",
+                             "trail ", "CON", "NUL", "COM1", "aux.txt", "con.txt"})
+        makeFile(f.source + u'/' + QString::fromUtf8(name), QByteArray("x"));
+    f.addRefused(f.source + "/editor.exe", "Editor", "Games",
+                 "В папке программы есть имена, которые Windows не откроет с диска");
+    QVERIFY2(f.lastWarning.contains("(всего: 13)"), qPrintable(f.lastWarning)); // two pairs, eleven names
+    QCOMPARE(f.lastWarning.count(" — "), 5);
+}
+
+// The program added again after its files were renamed: Windows would see one file twice.
+void TestWindowAdd::sourceBesideNamesInOtherCaseRefused()
+{
+    AddFixture f;
+    makeFile(f.target + "/Games/Editor/EDITOR.EXE", QByteArray("old"));
+    f.addRefused(f.source + "/editor.exe", "Editor", "Games", "editor.exe — на диске уже есть «EDITOR.EXE»");
+    f.p->One->click();
+    f.addRefused(f.source + "/editor.exe", "Editor", "Games", "уже есть «EDITOR.EXE»: «editor.exe» совпадает");
+    QCOMPARE(readBytes(f.target + "/Games/Editor/EDITOR.EXE"), QByteArray("old"));
 }
 
 void TestWindowAdd::serialEntry_data()
@@ -506,19 +666,7 @@ void TestWindowAdd::destinationOutsideTheTargetRefused()
     QVERIFY(QFile::link(f.scratch("Escaped"), f.target + "/Games/Editor"));
     if (single)
         f.p->One->click();
-    const QByteArray root = QFile::encodeName(f.scratch(""));
-    const auto before = treeOf(root);
-    f.fill(f.scratch(fileDir), name, category);
-    f.add();
-    const auto shown = MessageBoxes::takeShown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
-    QVERIFY2(shown[0].text.contains(inWarning), qPrintable(shown[0].text));
-    QCOMPARE(treeOf(root), before); // nothing copied or made, in the target folder or outside
-    QCOMPARE(f.p->catalogue->entryCount(), 0);
-    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
-    QCOMPARE(f.p->FileDir->text(), f.scratch(fileDir));
-    QCOMPARE(f.p->Name->text(), name);
+    f.addRefused(f.scratch(fileDir), name, category, inWarning);
 }
 
 // A program folder someone else prepared (an unpacked archive) with a link where the copy writes.

@@ -27,8 +27,9 @@ ProgramCopy programCopy(const ProgramInput &in)
 {
     const QString category = categoryFolder(in);
     if (in.singleFile)
-        return {in.fileDir, nativepath::join(nativepath::join(category, in.name), nativepath::fileName(in.fileDir))};
-    return {nativepath::folderPart(in.fileDir), nativepath::join(category, ProgramFolderName(in.fileDir))};
+        return {in.fileDir,
+                nativepath::join(nativepath::join(category, programFolder(in)), nativepath::fileName(in.fileDir))};
+    return {nativepath::folderPart(in.fileDir), nativepath::join(category, programFolder(in))};
 }
 
 QString categoryFolder(const ProgramInput &in)
@@ -38,7 +39,73 @@ QString categoryFolder(const ProgramInput &in)
 
 QString programFolder(const ProgramInput &in)
 {
+    if (!in.programFolderOnDisk.isEmpty())
+        return in.programFolderOnDisk;
     return in.singleFile ? in.name : ProgramFolderName(in.fileDir);
+}
+
+static std::u16string_view utf16(QStringView text)
+{
+    return {text.utf16(), size_t(text.size())};
+}
+
+QString nameRule(discnames::NameFault fault)
+{
+    using discnames::NameFault;
+    switch (fault) {
+    case NameFault::None:
+        break;
+    case NameFault::Empty:
+        return QStringLiteral("пустое имя");
+    case NameFault::DotName:
+        return QStringLiteral("«.» и «..» — не имена папок, они ведут в другую папку");
+    case NameFault::ForbiddenCharacter:
+        return QStringLiteral("знак, которого Windows не допускает в именах (< > : \" / \\ | ? * ; "
+                              "и управляющие знаки)");
+    case NameFault::OutsideUcs2:
+        return QStringLiteral("знак, которого нет в именах на диске (Joliet)");
+    case NameFault::TrailingDotOrSpace:
+        return QStringLiteral("точка или пробел в конце имени: Windows их отбрасывает, и файл не открыть");
+    case NameFault::ReservedName:
+        return QStringLiteral("имя устройства Windows (CON, PRN, AUX, NUL, COM1–COM9, LPT1–LPT9, CONIN$, "
+                              "CONOUT$, также с расширением)");
+    case NameFault::TooLong:
+        return QStringLiteral("имя длиннее %1 знаков: на диске оно было бы обрезано").arg(discnames::MaxNameLength);
+    }
+    return QString();
+}
+
+NameProblem discNameProblem(const ProgramInput &in)
+{
+    const QString programField =
+        in.singleFile ? QStringLiteral("Название программы") : QStringLiteral("Директория программы");
+    const std::pair<QString, QString> names[] = {
+        {QStringLiteral("Категория"), in.category},
+        {programField, programFolder(in)},
+        {QStringLiteral("Директория программы"), nativepath::fileName(in.fileDir)},
+    };
+    size_t length = 0;
+    for (const auto &[field, name] : names) {
+        if (name.isEmpty())
+            continue;
+        if (const discnames::NameFault fault = discnames::nameFault(utf16(name)); fault != discnames::NameFault::None)
+            return {field, name, nameRule(fault)};
+        length += (length ? 1 : 0) + size_t(name.size());
+    }
+    if (length > discnames::MaxPathLength)
+        return {QStringLiteral("Директория программы"), pathEntry(in),
+                QStringLiteral("путь на диске длиннее %1 знаков: в Joliet его бы не было").arg(discnames::MaxPathLength)};
+    return {};
+}
+
+QString spellingAmong(const QStringList &existing, const QString &typed)
+{
+    if (existing.contains(typed))
+        return typed;
+    for (const QString &name : existing)
+        if (discnames::sameName(utf16(name), utf16(typed)))
+            return name;
+    return typed;
 }
 
 QString fieldLeavingTheTarget(const ProgramInput &in)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "discnames/discnames.h"
+
 #include <QString>
+#include <QStringList>
 
 // Where an added program goes, and what its catalogue record says. No widgets.
 namespace quenlo {
@@ -18,6 +21,9 @@ struct ProgramInput {
     QString name;
     QString category;
     bool singleFile = false;
+    // The program folder as it is already spelt in the category folder, when it differs from
+    // the typed or derived name only in letter case; empty otherwise.
+    QString programFolderOnDisk;
 };
 
 // The copy of one Add: native source and destination paths.
@@ -32,9 +38,25 @@ QString categoryFolder(const ProgramInput &input);
 // named after the program's folder. Empty when that name is empty (the category itself).
 QString programFolder(const ProgramInput &input);
 
-// The field whose text would make Add copy anywhere but into one category folder and one
-// program folder inside the target folder, or none.
+// A name of Add's path entry that a Windows disc cannot hold (the launcher would refuse the
+// entry), with the field it comes from; field is empty when every name is fine. Empty names
+// (no category, a file in a drive's root) are Add's own cases and pass.
+struct NameProblem {
+    QString field;
+    QString name;
+    QString rule; // what is wrong with it
+};
+NameProblem discNameProblem(const ProgramInput &input);
+// The rule a name breaks, as the messages say it.
+QString nameRule(discnames::NameFault fault);
+
+// The field whose text this file system cannot take as one folder's name (too long in bytes,
+// not encodable), or that would lead out of the target folder; none when all is well.
 QString fieldLeavingTheTarget(const ProgramInput &input);
+
+// Windows ignores letter case: the name among `existing` that is `typed` but for case (the exact
+// one first), else `typed` itself.
+QString spellingAmong(const QStringList &existing, const QString &typed);
 
 // A path whose names did not read as UTF-8 (they show U+FFFD) names another path than the one
 // on disk, unless it is really there.

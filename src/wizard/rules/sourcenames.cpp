@@ -1,0 +1,133 @@
+#include "sourcenames.h"
+
+#include "discnames/discnames.h"
+#include "programrules.h"
+
+#include "base/paths.h"
+
+#include <dirent.h>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace quenlo {
+namespace {
+
+std::u16string utf16(const QString &text)
+{
+    return std::u16string(QStringView(text).utf16(), size_t(text.size()));
+}
+
+class Walker {
+public:
+    Walker(qsizetype prefix, int shown, const std::function<bool(const std::string &)> &visit)
+        : m_prefix(prefix)
+        , m_shown(shown)
+        , m_visit(visit)
+    {}
+
+    bool walk(const std::string &native, const QString &relative, const std::string &destination)
+    {
+        if (m_visit && !m_visit(native))
+            return false;
+        struct stat self {};
+        if (stat(native.c_str(), &self) != 0 || !m_onPath.insert({self.st_dev, self.st_ino}).second)
+            return true;
+        DIR *listing = opendir(native.c_str());
+        if (!listing) {
+            m_onPath.erase({self.st_dev, self.st_ino});
+            return true; // the copy reports what it cannot read
+        }
+        const std::vector<std::string> names = listed(listing);
+        std::vector<std::u16string> there; // what the destination already holds here
+        if (!destination.empty())
+            if (DIR *held = opendir(destination.c_str()))
+                for (const std::string &name : listed(held))
+                    there.push_back(utf16(nativepath::decode(name)));
+
+        std::vector<std::u16string> kept;
+        QStringList keptPaths;
+        std::vector<std::string> folders;
+        QStringList folderPaths;
+        for (const std::string &name : names) {
+            const QString qname = nativepath::decode(name);
+            const QString path = relative.isEmpty() ? qname : relative + u'/' + qname;
+            if (const discnames::NameFault fault = discnames::nameFault(utf16(qname));
+                fault != discnames::NameFault::None) {
+                offend(path, nameRule(fault));
+                continue;
+            }
+            if (discnames::pathTooLong(size_t(m_prefix + (relative.isEmpty() ? 0 : 1 + relative.size())),
+                                       size_t(qname.size()))) {
+                offend(path, QStringLiteral("путь на диске длиннее %1 знаков").arg(discnames::MaxPathLength));
+                continue;
+            }
+            const std::u16string unit = utf16(qname);
+            for (const std::u16string &held : there)
+                if (held != unit && discnames::sameName(held, unit))
+                    offend(path, QStringLiteral("на диске уже есть «%1»: совпадает без учёта регистра букв")
+                                     .arg(QString::fromStdU16String(held)));
+            kept.push_back(unit);
+            keptPaths << path;
+            struct stat st {};
+            if (stat((native + '/' + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                folders.push_back(native + '/' + name);
+                folderPaths << path;
+            }
+        }
+        for (const std::vector<size_t> &group : discnames::caseCollisions(kept))
+            for (size_t i = 1; i < group.size(); ++i)
+                offend(keptPaths[qsizetype(group[i])],
+                       QStringLiteral("совпадает с «%1» без учёта регистра букв").arg(keptPaths[qsizetype(group[0])]));
+        for (size_t i = 0; i < folders.size(); ++i) {
+            const std::string below =
+                destination.empty() ? std::string() : destination + '/' + nativepath::fileName(folders[i]);
+            if (!walk(folders[i], folderPaths[qsizetype(i)], below))
+                return false;
+        }
+        m_onPath.erase({self.st_dev, self.st_ino});
+        return true;
+    }
+
+    SourceNames result;
+
+private:
+    // The names of a listing, which it closes.
+    static std::vector<std::string> listed(DIR *listing)
+    {
+        std::vector<std::string> names;
+        while (const dirent *entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(listing);
+        return names;
+    }
+
+    void offend(const QString &path, const QString &rule)
+    {
+        if (result.offences.size() < m_shown)
+            result.offences << QStringLiteral("%1 — %2").arg(path, rule);
+        ++result.count;
+    }
+
+    qsizetype m_prefix;
+    int m_shown;
+    const std::function<bool(const std::string &)> &m_visit;
+    std::set<std::pair<dev_t, ino_t>> m_onPath;
+};
+
+} // namespace
+
+SourceNames offendingSourceNames(const QString &folder, qsizetype discPrefixLength, int shown,
+                                 const std::function<bool(const std::string &)> &visit, const QString &destination)
+{
+    Walker walker(discPrefixLength, shown, visit);
+    walker.result.cancelled = !walker.walk(nativepath::encode(folder), QString(),
+                                           destination.isEmpty() ? std::string() : nativepath::encode(destination));
+    return walker.result;
+}
+
+} // namespace quenlo
