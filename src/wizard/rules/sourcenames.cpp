@@ -71,8 +71,9 @@ public:
             kept.push_back(unit);
             keptPaths << path;
             struct stat st {};
-            if (stat((native + '/' + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-                folders.push_back(native + '/' + name);
+            std::string child = nativepath::join(native, name);
+            if (stat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                folders.push_back(std::move(child));
                 folderPaths << path;
             }
         }
