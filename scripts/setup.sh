@@ -12,7 +12,7 @@ run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-l10n-
      pkg-config libisofs-dev libburn-dev libxxhash-dev)
 packaging=(dpkg-dev fakeroot file)
 tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage
-       wine wine32:i386 xdotool lintian desktop-file-utils clang-format-14 clang-tidy-14)
+       wine wine32:i386 xdotool lintian desktop-file-utils strace clang-format-14 clang-tidy-14)
 
 packages=("${run[@]}")
 case "${1:-}" in

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The disc image writer against `xorriso -as mkisofs -J -R -o` on the same folder, warm cache,
-# each side a whole process, paired runs (bench/pairs.sh): (a) about 1 GB in 10,000 files on
-# all cores, (b) the same on two of them; then the peak memory of both on a tree of 100,000 small
-# files.
+# The disc image writer against `genisoimage -J -R` and `xorriso -as mkisofs -J -R` on the same
+# folder, warm cache, each side a whole process, paired runs (bench/pairs.sh). Ours syncs the
+# image before it is done, so each peer's image is synced too (`sync FILE`, an fsync). Every
+# image is extracted and compared with its folder first. The limit is the disk itself: `dd` of
+# the same bytes with conv=fsync.
+#   (a) about 1 GB in 10,000 files, all CPUs and two of them; (b) 100,000 small files (200 MB),
+#   with the peak memory of each.
 # Usage: bench/disc/run.sh <build folder> [repetitions, default 5]
 # The build needs -DQUENLO_BENCH=ON. The data and images go into a temporary folder inside the
 # build folder (on disk, not tmpfs) and are removed afterwards.
@@ -12,34 +15,65 @@ build=$(cd "${1:?usage: run.sh <build folder> [repetitions]}" && pwd)
 reps=${2:-5}
 . "$(dirname "$0")/../preamble.sh"
 bench_tool bench/disc/bench_disc_image
-command -v xorriso >/dev/null || { echo "xorriso is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+for peer in genisoimage xorriso; do
+    command -v $peer >/dev/null || { echo "$peer is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+done
 bench_scratch discbench
 
-fresh="rm -f '$work/ours.iso' '$work/xorriso.iso'; sync"
-# Commands for a folder, so a prefix such as taskset can run them.
-ours() { echo "'$tool' write '$1' '$work/ours.iso' 2>/dev/null"; }
-theirs() { echo "xorriso -as mkisofs -quiet -J -R -V Bench -o '$work/xorriso.iso' '$1' 2>/dev/null"; }
+fresh="rm -f '$work/out.iso'; sync"
+# Commands for a folder, so a prefix such as taskset can run them; each writes $work/out.iso.
+side() { # <ours|genisoimage|xorriso> <folder>
+    local out="'$work/out.iso'"
+    case $1 in
+    ours) echo "'$tool' write '$2' $out 2>/dev/null" ;;
+    genisoimage) echo "genisoimage -quiet -J -R -V Bench -o $out '$2' 2>/dev/null && sync $out" ;;
+    xorriso) echo "xorriso -as mkisofs -quiet -J -R -V Bench -o $out '$2' 2>/dev/null && sync $out" ;;
+    esac
+}
 
-run_case() { # <name> <folder> <prefix...>: both sides as whole processes, paired
+# Each side's image, extracted through Rock Ridge, must hold exactly the folder's files.
+check() { # <side> <folder>
+    eval "$fresh"; eval "$(side "$1" "$2")" > /dev/null
+    rm -rf "$work/extracted"
+    xorriso -report_about SORRY -osirrox on -indev "$work/out.iso" -extract / "$work/extracted" 2>/dev/null
+    diff -r "$2" "$work/extracted" > /dev/null || { echo "the image of $1 differs from $2" >&2; exit 1; }
+    echo "    $1: $(stat -c %s "$work/out.iso") bytes, extracted and equal to the folder"
+    rm -rf "$work/extracted"
+}
+
+run_case() { # <name> <folder> <prefix...>
     local name=$1 folder=$2
     shift 2
     local prefix="$*"
-    eval "$fresh"; eval "$(ours "$folder")" > /dev/null; eval "$(theirs "$folder")"
-    echo "    images: $(stat -c %s "$work/ours.iso") and $(stat -c %s "$work/xorriso.iso") bytes"
-    pair_case "$name" "<= 1.0" "$reps" "$fresh" "$prefix $(ours "$folder")" "$prefix $(theirs "$folder")"
+    for peer in genisoimage xorriso; do
+        pair_case "image/$peer, $name" "<= 1.0" "$reps" "$fresh" "$prefix $(side ours "$folder")" \
+            "$prefix $(side $peer "$folder")"
+    done
+    # The disk's own speed for the same bytes.
+    eval "$fresh"; eval "$(side ours "$folder")" > /dev/null; mv "$work/out.iso" "$work/same.iso"
+    pair_case "image/dd conv=fsync, $name" "<= 2.0" "$reps" "$fresh" "$prefix $(side ours "$folder")" \
+        "$prefix dd if='$work/same.iso' of='$work/out.iso' bs=1M conv=fsync status=none"
+    rm -f "$work/same.iso"
 }
 
 echo "making the data in $work ..."
 "$tool" make "$work/gb" 10000 1000 2>/dev/null
 "$tool" make "$work/many" 100000 200 2>/dev/null
 sync
-echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; ratio = ours / xorriso"
-run_case "image/xorriso, 1 GB, 10,000 files" "$work/gb"
-run_case "image/xorriso, 1 GB, 10,000 files, 2 CPUs" "$work/gb" taskset -c "$(two_cpus)"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; ratio = ours / peer"
+for folder in gb many; do
+    for who in ours genisoimage xorriso; do check $who "$work/$folder"; done
+done
+run_case "1 GB, 10,000 files" "$work/gb"
+run_case "1 GB, 10,000 files, 2 CPUs" "$work/gb" taskset -c "$(two_cpus)"
+run_case "100,000 small files" "$work/many"
 
 echo "peak memory (maximum resident set), 100,000 files of 200 MB in all:"
-ours_kb=$("$tool" write "$work/many" "$work/ours.iso" | awk '{ print $2 }')
-rm -f "$work/ours.iso"
-xorriso_kb=$( { /usr/bin/time -f %M xorriso -as mkisofs -quiet -J -R -o "$work/xorriso.iso" "$work/many" 2>&1 >/dev/null; } | tail -1)
-printf '    ours %d MB   xorriso %d MB\n' $((ours_kb / 1024)) $((xorriso_kb / 1024))
-summary_row "image peak memory, 100,000 files: ours / xorriso" "$((ours_kb / 1024)) / $((xorriso_kb / 1024)) MB" "-"
+peak() { eval "/usr/bin/time -f %M $1" 2>&1 >/dev/null | tail -1; }
+eval "$fresh"
+ours_kb=$("$tool" write "$work/many" "$work/out.iso" | awk '{ print $2 }')
+eval "$fresh"
+gen_kb=$(peak "genisoimage -quiet -J -R -V Bench -o '$work/out.iso' '$work/many'")
+printf '    ours %d MB   genisoimage %d MB\n' $((ours_kb / 1024)) $((gen_kb / 1024))
+summary_row "image peak memory, 100,000 files: ours / genisoimage" \
+    "$(awk -v a="$ours_kb" -v b="$gen_kb" 'BEGIN { printf "%.2f (%d / %d MB)", a / b, a / 1024, b / 1024 }')" "<= 1.2"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CopyFiles against `cp -r` on the same data, paired runs, each side a whole process, warm cache:
-#   small files of 1-8 KB (1k, 10k, 100k), one 2 GB file on the same disk and into tmpfs,
+#   small files of 1-8 KB (1k, 10k, 100k), one empty file (the cost of a process start), one
+#   2 GB file on the same disk and into tmpfs,
 #   the peak memory of both on 1M empty files, and a sparse file's holes.
 # Every copy is checked against its source (diff -r, cmp).
 # Usage: bench/shell/run.sh <build folder> [small sizes...]
@@ -33,6 +34,13 @@ for files in "${sizes[@]}"; do
         "'$tool' copy '$work/small' '$work/out'" "cp -r '$work/small' '$work/out'"
     rm -rf "$work/small" "$work/out"
 done
+
+# What a whole process costs before it copies anything (Qt's libraries against cp's few): the
+# floor under every ratio above and below.
+mkdir -p "$work/empty"; : > "$work/empty/file"
+pair_case "CopyFiles/cp -r, one empty file (process start)" "-" 21 "fresh '$work/out'" \
+    "'$tool' copy '$work/empty' '$work/out'" "cp -r '$work/empty' '$work/out'"
+fresh "$work/out"; rm -rf "$work/empty"
 
 echo "making one file of 2 GB ..."
 "$tool" big "$work/big" 2000

@@ -1,5 +1,6 @@
 #include "copyfile.h"
 
+#include "contentcopy.h"
 #include "fd.h"
 #include "tempfile.h"
 
@@ -7,7 +8,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,25 +28,8 @@ bool copyFileWithoutReplacing(const QString &source, int folder, const QByteArra
     tempfile::TempFile out;
     if (out.create(folder, name.toStdString(), st.st_mode & 0777) != 0)
         return false;
-    bool ok = true;
-    off_t remaining = st.st_size;
-    while (ok && remaining > 0) {
-        const ssize_t n = ::copy_file_range(in.get(), nullptr, out.fd(), nullptr, size_t(remaining), 0);
-        if (n > 0)
-            remaining -= n;
-        else if (n == 0)
-            break;
-        else if (errno == EXDEV || errno == ENOSYS || errno == EINVAL) {
-            const ssize_t m = ::sendfile(out.fd(), in.get(), nullptr, size_t(remaining));
-            if (m > 0)
-                remaining -= m;
-            else
-                ok = false;
-        } else if (errno != EINTR) {
-            ok = false;
-        }
-    }
-    if (!ok)
+    int err = 0;
+    if (ContentCopier().copy(in.get(), out.fd(), st, err) != ContentCopier::Result::Done)
         return false;
     // Only a link is replaced; a file that appeared meanwhile stays.
     return out.land(there) == 0;

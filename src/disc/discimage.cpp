@@ -74,6 +74,9 @@ OptsPtr writeOptions()
     iso_write_opts_set_rockridge(raw, 1);
     iso_write_opts_set_joliet(raw, 1);
     iso_write_opts_set_joliet_long_names(raw, 1);
+    // Room for a few of the pieces the image writer reads, so the library's thread goes on
+    // while one is written out.
+    iso_write_opts_set_fifo_size(raw, 2048);
     return opts;
 }
 

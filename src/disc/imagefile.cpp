@@ -11,10 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +40,10 @@ QString writeFailure(const QString &output, int err)
     }
 }
 
+// Larger writes made the kernel build large page-cache folios, which cost more than twice the
+// system time per GB here (ext4); the stream is still read in large pieces.
+constexpr size_t kWriteBytes = 32 << 10;
+
 // The temporary file beside the output, made and renamed through the output's folder held
 // open, so that a folder shared with others cannot redirect it; removed unless landed.
 class TemporaryImage {
@@ -58,7 +65,7 @@ public:
     void write(const unsigned char *data, size_t size)
     {
         while (size > 0) {
-            const ssize_t n = ::write(m_file.fd(), data, size);
+            const ssize_t n = ::write(m_file.fd(), data, std::min(size, kWriteBytes));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -84,6 +91,20 @@ private:
     std::string m_name;
     tempfile::TempFile m_file;
 };
+
+// The library's thread hands the stream over a sector at a time and wakes a waiting reader for
+// each one: waiting for a whole piece keeps both threads off its lock. Bounded, so a stalled
+// stream is still read (and its end or failure seen) rather than waited for.
+void awaitPiece(burn_source *src, size_t want, const Progress &progress)
+{
+    for (int i = 0; i < 2000 && !progress.cancelRequested(); ++i) {
+        size_t capacity = 0;
+        size_t free = 0;
+        if (iso_ring_buffer_get_status(src, &capacity, &free) != 1 || capacity - free >= std::min(want, capacity))
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
 
 QString canonical(const QString &path)
 {
@@ -116,38 +137,49 @@ void writeImageFile(const DiscImage &image, const QString &output, Progress &pro
     BurnSourcePtr source = image.createBurnSource();
     burn_source *src = source.get();
     const auto readBlock = src->read ? src->read : src->read_xt;
-    // Read one sector at a time (larger reads have lost the image's tail); write in large
-    // pieces, as one system call per sector costs more than the image itself.
-    constexpr int sector = 2048;
-    std::vector<unsigned char> buffer(std::size_t(512) * sector);
-    size_t filled = 0;
-    qint64 written = 0;
-    const auto flush = [&] {
-        try {
-            file.write(buffer.data(), filled);
-        } catch (...) {
-            src->cancel(src);
-            throw;
-        }
-        progress.addBytes(qint64(filled));
-        written += qint64(filled);
-        filled = 0;
+    const auto readFailure = [&] {
+        return DiscError(QStringLiteral("Образ «%1» не записан: не удалось прочитать файлы папки.").arg(output));
     };
-    for (;;) {
+    // The stream ends a read that runs past its last byte with nothing, even when part of the
+    // piece had arrived: the last read asks for exactly what is left.
+    const qint64 total = image.size();
+    std::vector<unsigned char> buffer(size_t(std::min<qint64>(kImageReadBytes, std::max<qint64>(total, 1))));
+    qint64 written = 0;
+    while (written < total) {
         if (progress.cancelRequested()) {
             src->cancel(src);
             throw DiscCancelled();
         }
-        const int n = readBlock(src, buffer.data() + filled, sector);
-        if (n == 0)
-            break;
-        if (n < 0)
-            throw DiscError(QStringLiteral("Образ «%1» не записан: не удалось прочитать файлы папки.").arg(output));
-        filled += size_t(n);
-        if (filled + sector > buffer.size())
-            flush();
+        const int want = int(std::min<qint64>(qint64(buffer.size()), total - written));
+        awaitPiece(src, size_t(want), progress);
+        int filled = 0;
+        while (filled < want) {
+            const int n = readBlock(src, buffer.data() + filled, want - filled);
+            if (n < 0)
+                throw readFailure();
+            if (n == 0)
+                break;
+            filled += n;
+        }
+        try {
+            file.write(buffer.data(), size_t(filled));
+        } catch (...) {
+            src->cancel(src);
+            throw;
+        }
+        progress.addBytes(filled);
+        written += filled;
+        if (filled < want)
+            break; // ended early; told below
     }
-    flush();
+    // A stream longer than the layout said would be just as wrong as a short one.
+    if (written == total) {
+        unsigned char probe[2048];
+        const int n = readBlock(src, probe, int(sizeof probe));
+        if (n < 0)
+            throw readFailure();
+        written += n;
+    }
     if (written != image.size())
         throw DiscError(QStringLiteral("Образ «%1» не записан: получено %2 байт вместо %3; файлы папки, видимо, "
                                        "изменились во время записи.")

@@ -12,8 +12,13 @@ void Progress::setTotals(qint64 bytes, qint64 items)
 
 void Progress::startItem(const std::string &path)
 {
+    // Copied and swapped so the lock, taken by every copying thread for every file, is held
+    // for no allocation.
+    std::string copy = path;
     std::lock_guard lock(m_currentLock);
-    m_inFlight[std::this_thread::get_id()] = Started{path, ++m_started};
+    Started &slot = m_inFlight[std::this_thread::get_id()];
+    slot.path.swap(copy);
+    slot.order = ++m_started;
 }
 
 void Progress::addBytes(qint64 bytes)
@@ -25,9 +30,10 @@ void Progress::finishItem()
 {
     m_itemsDone.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard lock(m_currentLock);
-    if (auto item = m_inFlight.find(std::this_thread::get_id()); item != m_inFlight.end()) {
-        m_lastEnded = std::move(item->second.path);
-        m_inFlight.erase(item);
+    // The thread's slot stays for its next item; order 0 marks it idle.
+    if (auto item = m_inFlight.find(std::this_thread::get_id()); item != m_inFlight.end() && item->second.order != 0) {
+        m_lastEnded.swap(item->second.path);
+        item->second.order = 0;
     }
 }
 
@@ -38,7 +44,7 @@ Progress::Snapshot Progress::snapshot() const
         std::lock_guard lock(m_currentLock);
         const Started *newest = nullptr;
         for (const auto &[thread, started] : m_inFlight)
-            if (!newest || started.order > newest->order)
+            if (started.order != 0 && (!newest || started.order > newest->order))
                 newest = &started;
         // Between two items the one just done stays named rather than the line going blank.
         snap.current = nativepath::decode(newest ? newest->path : m_lastEnded);

@@ -48,7 +48,7 @@ public:
 private:
     struct Started {
         std::string path;
-        quint64 order = 0;
+        quint64 order = 0; // 0: idle
     };
     mutable std::mutex m_currentLock;
     // Several threads copy at once: "current" is the newest item still being worked on, so a

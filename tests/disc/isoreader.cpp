@@ -77,6 +77,15 @@ QString primaryVolumeId(const QString &image)
     return QStringLiteral("<none>");
 }
 
+qint64 volumeBytes(const QString &image)
+{
+    const QString text = QString::fromLatin1(run({"isoinfo", "-d", "-i", QFile::encodeName(image)}));
+    for (const QString &line : text.split(u'\n'))
+        if (line.startsWith(QStringLiteral("Volume size is:")))
+            return line.mid(15).trimmed().toLongLong() * 2048;
+    return -1;
+}
+
 QString jolietVolumeId(const QString &image)
 {
     QFile file(image);

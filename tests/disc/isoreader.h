@@ -14,6 +14,8 @@ QStringList jolietPaths(const QString &image);
 QByteArray jolietFile(const QString &image, const QString &path);
 // "Volume id:" of the primary descriptor, as isoinfo shows it.
 QString primaryVolumeId(const QString &image);
+// "Volume size is:" of the primary descriptor in bytes, as isoinfo reads it; -1 without one.
+qint64 volumeBytes(const QString &image);
 // The label of the Joliet descriptor (type 2, escape "%/E"), read from the bytes of the image.
 QString jolietVolumeId(const QString &image);
 // Extracts the whole Rock Ridge tree into `into` with xorriso; false when xorriso failed.

@@ -49,6 +49,8 @@ class TestDiscImage : public QObject {
 private slots:
     void readsBackWithOtherTools();
     void sizeIsTheExactFileSize();
+    void tailAfterTheLastWholePieceArrives_data();
+    void tailAfterTheLastWholePieceArrives();
     void imageModeFollowsUmask_data();
     void imageModeFollowsUmask();
     void refusesNamesThatWouldBeCut_data();
@@ -133,6 +135,38 @@ void TestDiscImage::sizeIsTheExactFileSize()
         QCOMPARE(QFileInfo(output).size(), image.size());
         QCOMPARE(iso::jolietFile(output, "/Cat3/Prog/p39.exe"), randomBytes(39 * 1000 + 1, 39));
     }
+}
+
+void TestDiscImage::tailAfterTheLastWholePieceArrives_data()
+{
+    QTest::addColumn<qint64>("sectorsPast"); // the image's size past a multiple of the piece
+    for (const qint64 past : {0, 1, 2, 31, 32})
+        QTest::addRow("%lld sectors past", past) << past;
+}
+
+void TestDiscImage::tailAfterTheLastWholePieceArrives()
+{
+    QFETCH(qint64, sectorsPast);
+    constexpr qint64 sector = 2048;
+    const qint64 piece = kImageReadBytes / sector;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    const QString name = "/Games/tail.bin";
+    // The file's data comes last: each sector more of it is one sector more of the image.
+    makeFile(folder + name, randomBytes(1));
+    const qint64 base = DiscImage::build(folder, "Disc").size() / sector;
+    const qint64 extra = ((sectorsPast - base) % piece + piece) % piece + piece;
+    const QByteArray contents = randomBytes(extra * sector + 1, quint32(sectorsPast));
+    makeFile(folder + name, contents);
+
+    const DiscImage image = DiscImage::build(folder, "Disc");
+    QCOMPARE(image.size() / sector % piece, sectorsPast);
+    const QString output = dir.filePath("disc.iso");
+    Progress progress;
+    writeImageFile(image, output, progress);
+    QCOMPARE(QFileInfo(output).size(), image.size());
+    QCOMPARE(iso::volumeBytes(output), image.size());
+    QCOMPARE(iso::jolietFile(output, name), contents);
 }
 
 void TestDiscImage::imageModeFollowsUmask_data()

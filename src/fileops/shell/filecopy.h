@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/contentcopy.h"
 #include "copyplan.h"
 #include "nativefs.h"
 #include "shellerror.h"
@@ -26,34 +27,24 @@ struct FileCopyContext {
     bool stopping() const;
 };
 
-// Copies one planned file: contents by reflink where the file system has it, else in the kernel
-// (copy_file_range; sendfile across file systems), else by reading and writing; the holes of a
-// sparse file stay holes; permission bits and times kept. Every file is written beside its
+// Copies one planned file, its contents as ContentCopier moves them; permission bits and times
+// kept. Every file is written beside its
 // name as a temporary (base/tempfile.h) and renamed into place when whole: over the file it
 // replaces, or only where the name is still free. Whatever fails, is stopped or killed leaves
 // no partial file under the real name. With `root` set the file is made below it by name, and a link
 // on the way or in the file's place is refused, neither followed nor replaced.
 class FileCopier {
 public:
-    explicit FileCopier(FileCopyContext &context)
-        : m_context(context)
-    {}
+    explicit FileCopier(FileCopyContext &context);
 
     Outcome copy(const FileToCopy &file);
 
 private:
-    enum class Contents { Done, Stopped, Failed };
-    Contents copyContents(int in, int out, const struct stat &st, int &err);
-    Contents copySparse(int in, int out, qint64 size, int &err);
-    Contents copyRange(int in, int out, qint64 offset, qint64 length, int &err);
-    Contents copyBySending(int in, int out, loff_t inPos, qint64 length, int &err);
-    Contents copyByReading(int in, int out, qint64 limit, int &err);
-
     // The open folder `file` is written in, or -1 with errno.
     int destinationFolder(const FileToCopy &file);
 
     FileCopyContext &m_context;
-    std::vector<char> m_buffer;
+    ContentCopier m_contents;
     fs::Fd m_folder;
     int m_folderRoot = -1;
     std::string m_folderPath;
