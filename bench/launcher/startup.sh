@@ -1,47 +1,42 @@
-#!/bin/sh
-# Inside a display: start-to-window times (warm: one wineserver kept running) and --list.
-set -eu
-launcher=$1 small=$2 minimal=$3 runs=$4
+#!/usr/bin/env bash
+# Inside a display: start-to-window times, paired and alternating (warm: one wineserver kept
+# running), then --list. Each side starts the program and stops timing when its window is mapped.
+set -euo pipefail
+work=$1 runs=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../pairs.sh"
 wineserver -p
-timeout 120 wine "$minimal" & sleep 3; kill $! 2>/dev/null || true
+timeout 120 wine "$work/minimal/minimalwindow.exe" >/dev/null 2>&1 & sleep 3; kill $! 2>/dev/null || true
 
-# Milliseconds from starting the program until its window is mapped.
+pidfile=$work/shown.pid
+# Starts a program and returns once its window is mapped (the program keeps running).
 shown() {
+  local class
   class=$(basename "$1" | tr 'A-Z' 'a-z')
-  start=$(date +%s%N)
-  timeout 60 wine "$1" &
-  pid=$!
+  timeout 120 wine "$1" >/dev/null 2>&1 &
+  echo "$! $class" >"$pidfile"
   until xdotool search --onlyvisible --class "$class" >/dev/null 2>&1; do sleep 0.005; done
-  end=$(date +%s%N)
-  kill $pid 2>/dev/null || true
-  wait $pid 2>/dev/null || true
+}
+# Ends the program the last side started, untimed, before the next side.
+settle() {
+  [ -f "$pidfile" ] || return 0
+  local pid class
+  read -r pid class <"$pidfile"
+  kill "$pid" 2>/dev/null || true
   while xdotool search --onlyvisible --class "$class" >/dev/null 2>&1; do sleep 0.05; done
-  echo $(((end - start) / 1000000))
+  rm -f "$pidfile"
 }
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+minimal="shown $work/minimal/minimalwindow.exe"
+pair_case "launcher, 3 programs / minimal window" "<= 1.5" "$runs" settle "shown $work/small/Autorun.exe" "$minimal"
+pair_case "launcher, 10,000 with icons / minimal window" "<= 1.5" "$runs" settle "shown $work/icons/Autorun.exe" "$minimal"
+pair_case "launcher, 100k categories / 100k in one" "<= 1.5" "$(((runs + 1) / 2))" settle \
+  "shown $work/spread/Autorun.exe" "shown $work/one/Autorun.exe"
+settle
 
-rm -f /tmp/quenlo-bench-$$.*
-i=0
-while [ $i -lt "$runs" ]; do
-  shown "$minimal" >>/tmp/quenlo-bench-$$.minimal
-  shown "$launcher" >>/tmp/quenlo-bench-$$.launcher
-  shown "$small" >>/tmp/quenlo-bench-$$.small
-  i=$((i + 1))
-done
-m=$(median </tmp/quenlo-bench-$$.minimal)
-l=$(median </tmp/quenlo-bench-$$.launcher)
-s=$(median </tmp/quenlo-bench-$$.small)
-ratio() { awk "BEGIN {printf \"%.2f\", $1 / $2}"; }
-echo "start to window, median of $runs warm runs (minimal window program: ${m} ms):"
-echo "  Autorun.exe, 3 programs:      ${s} ms, ratio $(ratio "$s" "$m")"
-echo "  Autorun.exe, 10,000 programs: ${l} ms, ratio $(ratio "$l" "$m")"
-rm -f /tmp/quenlo-bench-$$.*
-
-if command -v hyperfine >/dev/null; then
-  hyperfine --warmup 2 --runs 10 -N "timeout 60 wine $launcher --list" 2>&1 | sed -n '1,3p'
-else
-  start=$(date +%s%N); timeout 60 wine "$launcher" --list >/dev/null; end=$(date +%s%N)
-  echo "--list of 10,000 records: $(((end - start) / 1000000)) ms"
-fi
+start=$EPOCHREALTIME
+timeout 60 wine "$work/icons/Autorun.exe" --list >/dev/null
+list=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')
+echo "--list of 10,000 records: $list s"
+summary_row "launcher --list, 10,000 records" "$list s" ""
 wineserver -k

@@ -106,4 +106,37 @@ DiscCatalogue readCatalogue(const std::wstring &folder)
     return catalogue;
 }
 
+CatalogueReading::CatalogueReading(std::wstring folder)
+    : m_folder(std::move(folder))
+{
+    m_thread = CreateThread(nullptr, 0, read, this, 0, nullptr);
+}
+
+CatalogueReading::~CatalogueReading()
+{
+    if (m_thread) {
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandle(m_thread);
+    }
+}
+
+DWORD WINAPI CatalogueReading::read(void *self)
+{
+    auto *reading = static_cast<CatalogueReading *>(self);
+    reading->m_catalogue = readCatalogue(reading->m_folder);
+    return 0;
+}
+
+DiscCatalogue CatalogueReading::take()
+{
+    if (m_thread) {
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandle(m_thread);
+        m_thread = nullptr;
+    } else {
+        m_catalogue = readCatalogue(m_folder); // no thread to be had: read here
+    }
+    return std::move(m_catalogue);
+}
+
 } // namespace quenlo::launcher

@@ -33,6 +33,23 @@ DiscCatalogue readCatalogue(const std::wstring &folder);
 // A byte-order mark of UTF-8 or UTF-16, or little-endian UTF-16 text whose first character is
 // ASCII. A file that begins with NUL is an empty catalogue, as the wizard reads it.
 Encoding encodingOf(std::string_view bytes);
+// Reads the catalogue on a thread of its own while the window is made.
+class CatalogueReading {
+public:
+    explicit CatalogueReading(std::wstring folder);
+    ~CatalogueReading();
+    CatalogueReading(const CatalogueReading &) = delete;
+    CatalogueReading &operator=(const CatalogueReading &) = delete;
+    const std::wstring &folder() const { return m_folder; }
+    DiscCatalogue take(); // waits for the reading to end
+
+private:
+    static DWORD WINAPI read(void *self);
+    const std::wstring m_folder;
+    DiscCatalogue m_catalogue;
+    HANDLE m_thread = nullptr;
+};
+
 // Windows-1251 whatever the system's code page is.
 std::wstring decode1251(std::string_view bytes);
 std::string toUtf8(const std::wstring &text);

@@ -1,6 +1,10 @@
 #include "listmode.h"
 
 #include "discpath.h"
+#include "programfiles.h"
+#include "texts.h"
+
+#include <algorithm>
 
 namespace quenlo::launcher {
 namespace {
@@ -29,6 +33,24 @@ int write(const std::string &text)
     return 0;
 }
 
+// The reason a catalogue was not read whole, as the last line, and the exit code for it.
+int closing(const DiscCatalogue &catalogue, std::string &text)
+{
+    if (!catalogue.found()) {
+        text += "! " + toUtf8(L"Files.txt: ") + std::to_string(catalogue.openError) + '\n';
+        return 2;
+    }
+    if (catalogue.encoding != Encoding::Cp1251) {
+        text += catalogue.encoding == Encoding::Utf8Bom ? "! encoding UTF-8\n" : "! encoding UTF-16\n";
+        return 4;
+    }
+    if (catalogue.levelError) {
+        text += "! " + toUtf8(*catalogue.levelError) + '\n';
+        return 3;
+    }
+    return 0;
+}
+
 } // namespace
 
 int listCatalogue(const DiscCatalogue &catalogue)
@@ -39,17 +61,20 @@ int listCatalogue(const DiscCatalogue &catalogue)
         text += toUtf8(entry.text);
         text += '\n';
     }
-    int code = 0;
-    if (!catalogue.found()) {
-        text += "! " + toUtf8(L"Files.txt: ") + std::to_string(catalogue.openError) + '\n';
-        code = 2;
-    } else if (catalogue.encoding != Encoding::Cp1251) {
-        text += catalogue.encoding == Encoding::Utf8Bom ? "! encoding UTF-8\n" : "! encoding UTF-16\n";
-        code = 4;
-    } else if (catalogue.levelError) {
-        text += "! " + toUtf8(*catalogue.levelError) + '\n';
-        code = 3;
+    const int code = closing(catalogue, text);
+    return write(text) ? 1 : code;
+}
+
+int detailsOfCatalogue(const DiscCatalogue &catalogue)
+{
+    std::string text;
+    for (const Program &program : programsOf(catalogue.entries)) {
+        const ProgramFiles files = readProgramFiles(catalogue.folder, program);
+        std::wstring block = detailsText(program, files);
+        block.erase(std::remove(block.begin(), block.end(), L'\r'), block.end());
+        text += toUtf8(block + L'\n' + texts::kIconFound + (files.icon ? texts::kYes : texts::kNo) + L"\n\n");
     }
+    const int code = closing(catalogue, text);
     return write(text) ? 1 : code;
 }
 

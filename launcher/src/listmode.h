@@ -14,5 +14,9 @@ int listCatalogue(const DiscCatalogue &catalogue);
 // Autorun.exe --entries: for tests only. One line per program record, by the path rule alone:
 // "+ " and its components joined by "\" when it may be started, else "- " and the entry.
 int listEntries(const DiscCatalogue &catalogue);
+// Autorun.exe --details: for tests only. For every program in catalogue order, what the details
+// box would show, then "Значок: есть" or "Значок: нет", each block ending with an empty line;
+// UTF-8, LF. The same exit codes and last line as --list.
+int detailsOfCatalogue(const DiscCatalogue &catalogue);
 
 } // namespace quenlo::launcher

@@ -16,7 +16,7 @@ using namespace quenlo::launcher;
 
 namespace {
 
-// The test modes: "--list" or "--entries", else none.
+// The test modes: "--list", "--entries" or "--details", else none.
 std::wstring testMode()
 {
     int count = 0;
@@ -52,13 +52,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
     loadSystemDlls(); // before anything can load a DLL
     if (!loadConfig())
         return 1;
-    const DiscCatalogue catalogue = readCatalogue(moduleFolder());
     const std::wstring mode = testMode();
-    if (mode == L"--list")
-        return listCatalogue(catalogue);
-    if (mode == L"--entries")
-        return listEntries(catalogue);
+    if (!mode.empty()) {
+        const DiscCatalogue catalogue = readCatalogue(moduleFolder());
+        if (mode == L"--list")
+            return listCatalogue(catalogue);
+        if (mode == L"--entries")
+            return listEntries(catalogue);
+        if (mode == L"--details")
+            return detailsOfCatalogue(catalogue);
+    }
+    // The window is made while the catalogue is read.
+    CatalogueReading reading(moduleFolder());
     dpi::becomeAware();
     initialiseCom();
-    return runWindow(catalogue, show);
+    return runWindow(reading, show);
 }

@@ -2,6 +2,7 @@
 
 // The catalogue as the launcher shows it: program records grouped by category. Plain C++.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,7 @@ struct Group {
 std::vector<Program> programsOf(const std::vector<Entry> &entries);
 // Groups in the order their first program appears in the catalogue.
 std::vector<Group> groupsOf(const std::vector<Program> &programs);
+// The groups with only the programs that match; groups left empty are dropped.
+std::vector<Group> matching(const std::vector<Group> &groups, const std::function<bool(size_t)> &matches);
 
 } // namespace quenlo::launcher

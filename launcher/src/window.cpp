@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace quenlo::launcher {
 namespace {
 
@@ -38,6 +40,8 @@ int Window::run(int show)
     UpdateWindow(m_window);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (filterKey(msg))
+            continue;
         // The dialog manager gives Tab, Enter (Start), Escape (Exit) and the Alt shortcuts.
         if (IsDialogMessageW(m_window, &msg))
             continue;
@@ -46,13 +50,15 @@ int Window::run(int show)
     }
     if (m_font)
         DeleteObject(m_font);
+    if (m_images)
+        ImageList_Destroy(m_images);
     return int(msg.wParam);
 }
 
 void Window::create()
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const std::wstring iconFile = m_catalogue.folder + L"Icon.ico";
+    const std::wstring iconFile = m_reading.folder() + L"Icon.ico";
     const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
     m_bigIcon = HICON(LoadImageW(nullptr, iconFile.c_str(), IMAGE_ICON, big, big, LR_LOADFROMFILE));
     m_smallIcon = HICON(LoadImageW(nullptr, iconFile.c_str(), IMAGE_ICON, small, small, LR_LOADFROMFILE));
@@ -72,17 +78,19 @@ void Window::create()
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);
 
-    const std::wstring label = volumeLabel(m_catalogue.folder);
+    const std::wstring label = volumeLabel(m_reading.folder());
     m_caption = label.empty() ? texts::kCaption : label;
+    // Resizable; not maximisable, as a dialog.
     m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, m_caption.c_str(), WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, 640, 440, nullptr, nullptr, instance, this);
+                               CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, nullptr, nullptr, instance, this);
 
     m_icon = child(L"STATIC", nullptr, SS_ICON | SS_CENTERIMAGE, IdIcon);
     SendMessageW(m_icon, STM_SETICON, WPARAM(m_bigIcon), 0);
-    const wchar_t *prompt = !m_catalogue.found()                       ? texts::kNoCataloguePrompt
-                            : m_catalogue.encoding != Encoding::Cp1251 ? texts::kWrongEncodingPrompt
-                                                                       : texts::kPrompt;
-    m_prompt = child(L"STATIC", prompt, SS_LEFT | SS_CENTERIMAGE, IdPrompt);
+    m_prompt = child(L"STATIC", nullptr, SS_LEFT | SS_CENTERIMAGE, IdPrompt);
+    // The label just before the box, so its Alt shortcut reaches the box.
+    m_searchLabel = child(L"STATIC", texts::kSearch, SS_LEFT | SS_CENTERIMAGE, IdSearchLabel);
+    m_search = child(L"EDIT", nullptr, WS_TABSTOP | ES_AUTOHSCROLL, IdSearch, WS_EX_CLIENTEDGE);
+    SendMessageW(m_search, EM_SETCUEBANNER, TRUE, LPARAM(texts::kSearchHint));
     m_tree =
         child(WC_TREEVIEWW, nullptr, WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
               IdTree, WS_EX_CLIENTEDGE);
@@ -90,23 +98,54 @@ void Window::create()
     m_details =
         child(L"EDIT", nullptr, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, IdDetails, WS_EX_CLIENTEDGE);
     m_note = child(L"STATIC", nullptr, SS_LEFT, IdNote);
+    // Tab order as created: Start, Open folder, Copy serial number, then the readme.
     m_start = child(L"BUTTON", texts::kStart, WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
     m_folder = child(L"BUTTON", texts::kOpenFolder, WS_TABSTOP | BS_PUSHBUTTON, IdFolder);
     m_serial = child(L"BUTTON", texts::kCopySerial, WS_TABSTOP | BS_PUSHBUTTON, IdSerial);
+    m_readme = child(L"BUTTON", texts::kShowReadme, WS_TABSTOP | BS_PUSHBUTTON, IdReadme);
     m_exit = child(L"BUTTON", texts::kExit, WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
 
+    m_catalogue = m_reading.take();
+    m_programs = programsOf(m_catalogue.entries);
+    m_groups = groupsOf(m_programs);
+    const wchar_t *prompt = !m_catalogue.found()                       ? texts::kNoCataloguePrompt
+                            : m_catalogue.encoding != Encoding::Cp1251 ? texts::kWrongEncodingPrompt
+                                                                       : texts::kPrompt;
+    SetWindowTextW(m_prompt, prompt);
     if (m_catalogue.levelError) {
         std::wstring note = texts::kLevelNote;
-        note.replace(note.find(L"%s"), 2, *m_catalogue.levelItem);
+        note.replace(note.find(L"%s"), 2, clipped(*m_catalogue.levelItem));
         SetWindowTextW(m_note, note.c_str());
     }
     ShowWindow(m_note, m_catalogue.levelError ? SW_SHOW : SW_HIDE);
 
-    applyDpi(dpi::of(m_window));
-    SetWindowPos(m_window, nullptr, 0, 0, dpi::scale(640, m_dpi), dpi::scale(440, m_dpi), SWP_NOMOVE | SWP_NOZORDER);
+    place();
+    resetIcons();
     fillTree();
     showSelection();
     SetFocus(m_catalogue.found() && !m_programs.empty() ? m_tree : m_folder);
+}
+
+// Centred on the monitor that holds the mouse pointer, at that monitor's scale.
+void Window::place()
+{
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor))
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
+    const RECT &work = monitor.rcWork;
+    auto centre = [&](int w, int h) {
+        w = std::min<int>(w, work.right - work.left);
+        h = std::min<int>(h, work.bottom - work.top);
+        SetWindowPos(m_window, nullptr, work.left + (work.right - work.left - w) / 2,
+                     work.top + (work.bottom - work.top - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    // First there, so that the window takes that monitor's DPI, then at its size for it.
+    centre(kWidth, kHeight);
+    applyDpi(dpi::of(m_window));
+    centre(dpi::scale(kWidth, m_dpi), dpi::scale(kHeight, m_dpi));
 }
 
 HWND Window::child(const wchar_t *cls, const wchar_t *text, DWORD style, int id, DWORD exStyle)
@@ -142,6 +181,13 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
         case IdSerial:
             copySerial();
             return 0;
+        case IdReadme:
+            openReadme();
+            return 0;
+        case IdSearch:
+            if (HIWORD(wp) == EN_CHANGE)
+                searchChanged();
+            return 0;
         case IDCANCEL:
             DestroyWindow(m_window);
             return 0;
@@ -151,7 +197,13 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
         const auto *header = reinterpret_cast<const NMHDR *>(lp);
         if (header->idFrom != IdTree)
             break;
-        if (header->code == TVN_SELCHANGEDW) {
+        if (header->code == TVN_GETDISPINFOW) {
+            itemInfo(*reinterpret_cast<NMTVDISPINFOW *>(lp));
+            return 0;
+        } else if (header->code == TVN_ITEMEXPANDINGW) {
+            expanding(*reinterpret_cast<const NMTREEVIEWW *>(lp));
+            return FALSE;
+        } else if (header->code == TVN_SELCHANGEDW) {
             SetWindowTextW(m_prompt, texts::kPrompt);
             showSelection();
         } else if (header->code == NM_DBLCLK && selectedProgram()) {
@@ -163,13 +215,33 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
         }
         break;
     }
+    case WM_ACTIVATE:
+        // As a dialog does: the control that had the focus gets it back after a message box.
+        if (LOWORD(wp) == WA_INACTIVE) {
+            if (const HWND focus = GetFocus(); focus && IsChild(m_window, focus))
+                m_lastFocus = focus;
+        } else if (m_lastFocus && IsWindow(m_lastFocus) && IsWindowEnabled(m_lastFocus)) {
+            SetFocus(m_lastFocus);
+            return 0;
+        }
+        break;
     case WM_SIZE:
         layout();
         return 0;
+    case WM_TIMER:
+        if (wp == kSearchTimer)
+            applySearch();
+        return 0;
+    case kLoadIcons:
+        loadIcons();
+        return 0;
+    case kFillMore:
+        fillLater();
+        return 0;
     case WM_GETMINMAXINFO: {
         auto *info = reinterpret_cast<MINMAXINFO *>(lp);
-        info->ptMinTrackSize.x = dpi::scale(560, m_dpi);
-        info->ptMinTrackSize.y = dpi::scale(300, m_dpi);
+        info->ptMinTrackSize.x = dpi::scale(kMinWidth, m_dpi);
+        info->ptMinTrackSize.y = dpi::scale(kMinHeight, m_dpi);
         return 0;
     }
     case 0x02E0: { // WM_DPICHANGED: the window moved to a monitor of another scale
@@ -178,6 +250,8 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
         SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         applyDpi(HIWORD(wp));
+        resetIcons();
+        InvalidateRect(m_tree, nullptr, TRUE);
         return 0;
     }
     case WM_DESTROY:
@@ -187,11 +261,11 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcW(m_window, msg, wp, lp);
 }
 
-int runWindow(const DiscCatalogue &catalogue, int show)
+int runWindow(CatalogueReading &reading, int show)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    Window window(catalogue);
+    Window window(reading);
     return window.run(show);
 }
 

@@ -6,6 +6,6 @@
 
 namespace quenlo::launcher {
 
-int runWindow(const DiscCatalogue &catalogue, int show);
+int runWindow(CatalogueReading &reading, int show);
 
 } // namespace quenlo::launcher

@@ -2,6 +2,7 @@
 
 #include "discfiles.h"
 #include "launch.h"
+#include "programfiles.h"
 #include "texts.h"
 
 #include <commctrl.h>
@@ -10,78 +11,6 @@
 #include <cstring>
 
 namespace quenlo::launcher {
-
-void Window::fillTree()
-{
-    HTREEITEM first = nullptr;
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-        const Group &group = m_groups[g];
-        TVINSERTSTRUCTW item{};
-        item.hInsertAfter = TVI_LAST;
-        item.item.mask = TVIF_TEXT | TVIF_PARAM;
-        item.item.lParam = -LPARAM(g) - 1; // a category: below 0, a program: its index
-        std::wstring title = group.category.empty() ? texts::kNoCategory : group.category;
-        item.item.pszText = title.data();
-        item.hParent = TVI_ROOT;
-        const HTREEITEM parent = TreeView_InsertItem(m_tree, &item);
-        if (!first)
-            first = parent;
-        for (const size_t i : group.programs) {
-            std::wstring name = m_programs[i].name;
-            item.hParent = parent;
-            item.item.pszText = name.data();
-            item.item.lParam = LPARAM(i);
-            TreeView_InsertItem(m_tree, &item);
-        }
-        TreeView_Expand(m_tree, parent, TVE_EXPAND);
-    }
-    if (first)
-        TreeView_SelectItem(m_tree, first);
-}
-
-const Program *Window::selectedProgram() const
-{
-    TVITEMW item{};
-    item.mask = TVIF_PARAM;
-    item.hItem = TreeView_GetSelection(m_tree);
-    if (!item.hItem || !TreeView_GetItem(m_tree, &item) || item.lParam < 0)
-        return nullptr;
-    return &m_programs[size_t(item.lParam)];
-}
-
-std::wstring Window::selectedCategory() const
-{
-    TVITEMW item{};
-    item.mask = TVIF_PARAM;
-    item.hItem = TreeView_GetSelection(m_tree);
-    if (!item.hItem || !TreeView_GetItem(m_tree, &item) || item.lParam >= 0)
-        return {};
-    return m_groups[size_t(-item.lParam - 1)].category;
-}
-
-void Window::showSelection()
-{
-    std::wstring text;
-    const Program *program = selectedProgram();
-    if (!m_catalogue.found()) {
-        text = texts::kNoCatalogue + m_catalogue.file + L"\r\n" + systemMessage(m_catalogue.openError) + L"."
-               + texts::kNoCatalogueHint;
-    } else if (m_catalogue.encoding != Encoding::Cp1251) {
-        text = texts::kWrongEncoding;
-        text.replace(text.find(L"%s"), 2, m_catalogue.encoding == Encoding::Utf8Bom ? texts::kUtf8Bom : texts::kUtf16);
-    } else if (m_programs.empty()) {
-        text = texts::kEmptyCatalogue;
-    } else if (program) {
-        text = std::wstring(texts::kName) + program->name + L"\r\n" + texts::kPath
-               + (program->path.empty() ? texts::kNoPath : program->path) + L"\r\n" + texts::kSerial
-               + (program->hasSerial() ? program->serial : texts::kNoSerial);
-    } else {
-        text = texts::kPrompt;
-    }
-    SetWindowTextW(m_details, text.c_str());
-    EnableWindow(m_start, program != nullptr);
-    EnableWindow(m_serial, program && program->hasSerial());
-}
 
 void Window::message(const std::wstring &text, UINT icon) const
 {
@@ -150,6 +79,21 @@ void Window::copySerial()
         message(texts::kClipboardFailed, MB_ICONERROR);
     else
         SetWindowTextW(m_prompt, texts::kSerialCopied);
+}
+
+// The readme is looked for again: the disc may have changed since the program was selected.
+void Window::openReadme()
+{
+    if (m_readmePath.empty())
+        return;
+    const std::wstring path = readmeOnDisc(m_catalogue.folder, m_readmePath);
+    if (path.empty())
+        return message(texts::kFileNotFound + m_catalogue.folder + m_readmePath, MB_ICONERROR);
+    const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(m_window, L"open", path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
+    if (result <= 32)
+        message(texts::kReadmeFailed + path + L"\r\n" + systemMessage(GetLastError()), MB_ICONERROR);
 }
 
 } // namespace quenlo::launcher

@@ -25,7 +25,8 @@ void Window::applyDpi(UINT dpi)
     if (m_font)
         DeleteObject(m_font);
     m_font = CreateFontIndirectW(&font);
-    for (HWND w : {m_prompt, m_tree, m_details, m_note, m_start, m_folder, m_serial, m_exit})
+    for (HWND w :
+         {m_prompt, m_searchLabel, m_search, m_tree, m_details, m_note, m_start, m_folder, m_serial, m_readme, m_exit})
         SendMessageW(w, WM_SETFONT, WPARAM(m_font), TRUE);
     TreeView_SetIndent(m_tree, dpi::scale(19, dpi));
     layout();
@@ -58,7 +59,7 @@ void Window::layout()
     // Buttons as wide as their texts, so no text is cut off at any DPI or font.
     int x = m;
     const int by = height - m - bh;
-    for (HWND b : {m_start, m_folder, m_serial}) {
+    for (HWND b : {m_start, m_folder, m_serial, m_readme}) {
         const int bw = std::max(dpi::scale(88, m_dpi), textWidth(windowText(b)) + dpi::scale(24, m_dpi));
         MoveWindow(b, x, by, bw, bh, TRUE);
         x += bw + gap;
@@ -79,11 +80,15 @@ void Window::layout()
         MoveWindow(m_note, m, bottom - nh, width - 2 * m, nh, TRUE);
         bottom -= nh + gap;
     }
-    const int top = m + icon + gap;
     const int treeWidth = (width - 2 * m - gap) * 9 / 20;
+    const int searchTop = m + icon + gap, searchHeight = dpi::scale(kSearchHeight, m_dpi);
+    const int labelWidth = textWidth(windowText(m_searchLabel)) + dpi::scale(4, m_dpi);
+    MoveWindow(m_searchLabel, m, searchTop, labelWidth, searchHeight, TRUE);
+    MoveWindow(m_search, m + labelWidth + gap, searchTop, std::max(0, treeWidth - labelWidth - gap), searchHeight, TRUE);
+    const int top = searchTop + searchHeight + gap;
     MoveWindow(m_tree, m, top, treeWidth, std::max(0, bottom - top), TRUE);
-    MoveWindow(m_details, m + treeWidth + gap, top, std::max(0, width - 2 * m - gap - treeWidth),
-               std::max(0, bottom - top), TRUE);
+    MoveWindow(m_details, m + treeWidth + gap, searchTop, std::max(0, width - 2 * m - gap - treeWidth),
+               std::max(0, bottom - searchTop), TRUE);
 }
 
 } // namespace quenlo::launcher

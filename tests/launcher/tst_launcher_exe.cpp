@@ -46,7 +46,7 @@ void TestLauncherExe::importsOnlySystemDlls()
 
     // What XP lacks is looked up at run time, never imported.
     for (const char *later : {"GetFinalPathNameByHandleW", "SetProcessDpiAwarenessContext", "GetDpiForWindow",
-                              "SetProcessDpiAwareness", "SetProcessDPIAware", "CoInitializeEx"})
+                              "SetProcessDpiAwareness", "SetProcessDPIAware", "CoInitializeEx", "LCMapStringEx"})
         QVERIFY2(!dump.contains(
                      QRegularExpression(QStringLiteral(R"(\s%1\s*$)").arg(later), QRegularExpression::MultilineOption)),
                  later);

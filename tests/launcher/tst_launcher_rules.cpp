@@ -15,6 +15,8 @@ private slots:
     void pathsOnTheDisc_data();
     void pathsOnTheDisc();
     void recordsAndGroups();
+    void manyCategoriesKeepTheirOrder();
+    void searchKeepsMatchingGroups();
     void kindsOfFiles_data();
     void kindsOfFiles();
 };
@@ -71,6 +73,39 @@ void TestLauncherRules::recordsAndGroups()
     QVERIFY(groups[0].category == L"Games" && groups[0].programs == (std::vector<size_t>{0, 2}));
     QVERIFY(groups[1].category.empty() && groups[1].programs == (std::vector<size_t>{1, 3}));
     QVERIFY(groups[2].category == L"games" && groups[2].programs == (std::vector<size_t>{4}));
+}
+
+// Grouping once compared every program with every category: minutes for this many.
+void TestLauncherRules::manyCategoriesKeepTheirOrder()
+{
+    std::vector<Program> programs;
+    for (int i = 0; i < 100000; ++i)
+        programs.push_back({L"p", L"C" + std::to_wstring(i % 60000) + L"\\p\\p.exe", {}});
+    const std::vector<Group> groups = groupsOf(programs);
+    QCOMPARE(groups.size(), size_t(60000));
+    for (size_t g : {size_t(0), size_t(39999), size_t(59999)}) {
+        QVERIFY(groups[g].category == L"C" + std::to_wstring(g));
+        QVERIFY(groups[g].programs.size() == (g < 40000 ? 2u : 1u) && groups[g].programs[0] == g);
+    }
+}
+
+void TestLauncherRules::searchKeepsMatchingGroups()
+{
+    const std::vector<Group> groups{{L"Games", {0, 2, 4}}, {L"", {1}}, {L"Tools", {3, 5}}};
+    auto indexes = [](const std::vector<Group> &shown) {
+        QStringList out;
+        for (const Group &g : shown) {
+            QString line = QString::fromStdWString(g.category) + ":";
+            for (size_t i : g.programs)
+                line += QString::number(i);
+            out << line;
+        }
+        return out;
+    };
+    QCOMPARE(indexes(matching(groups, [](size_t i) { return i % 2 == 0; })), (QStringList{"Games:024"}));
+    QCOMPARE(indexes(matching(groups, [](size_t i) { return i >= 3; })), (QStringList{"Games:4", "Tools:35"}));
+    QCOMPARE(indexes(matching(groups, [](size_t) { return true; })), (QStringList{"Games:024", ":1", "Tools:35"}));
+    QVERIFY(matching(groups, [](size_t) { return false; }).empty());
 }
 
 Q_DECLARE_METATYPE(FileKind)

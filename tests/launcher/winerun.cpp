@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QThread>
 #include <QTest>
 
@@ -117,6 +118,21 @@ void Window::start(const QString &exe)
 QString Window::title() const
 {
     return QString::fromUtf8(xdotool({"getwindowname", m_window}));
+}
+
+QRect Window::geometry() const
+{
+    QMap<QByteArray, int> g;
+    for (const QByteArray &line : xdotool({"getwindowgeometry", "--shell", m_window}).split('\n'))
+        if (const qsizetype eq = line.indexOf('='); eq > 0)
+            g[line.left(eq)] = line.mid(eq + 1).toInt();
+    return QRect(g["X"], g["Y"], g["WIDTH"], g["HEIGHT"]);
+}
+
+void Window::resize(int width, int height)
+{
+    xdotool({"windowsize", m_window, QString::number(width), QString::number(height)});
+    QThread::msleep(1000);
 }
 
 Window::~Window()

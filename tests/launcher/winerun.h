@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -50,6 +51,8 @@ public:
     bool windows(int count, int seconds = 15) const;
     void screenshot(const QString &png) const;
     QString title() const;
+    QRect geometry() const; // of its X window, on the screen
+    void resize(int width, int height);
 
 private:
     Window() = default;
