@@ -1,9 +1,15 @@
 # Debian's hardening flags, passed on to every target of ours through quenlo_build_options.
 # Fortification needs optimisation, so a Debug build goes without it.
+add_library(quenlo_hardening INTERFACE)
+if(WIN32)
+  # mingw's linker marks executables ASLR- and DEP-ready by itself; relro and now are ELF's, and
+  # the stack protector and fortification would pull in libssp's DLL.
+  return()
+endif()
+
 include(CheckPIESupported)
 check_pie_supported()
 
-add_library(quenlo_hardening INTERFACE)
 target_compile_options(quenlo_hardening INTERFACE
   -fstack-protector-strong
   $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)

@@ -3,6 +3,7 @@
 #   setup.sh          everything: build, launcher, disc image, burning, tests, packages
 #   setup.sh --run    only what building and running the wizard needs
 #   setup.sh --package  that, and the tools that build the .deb and the archive
+#   setup.sh --windows  only what building quenlo.exe needs (scripts/build-windows.sh)
 set -euo pipefail
 
 run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-l10n-tools
@@ -11,14 +12,18 @@ run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-l10n-
      g++-mingw-w64-i686 binutils-mingw-w64-i686
      pkg-config libisofs-dev libburn-dev libxxhash-dev)
 packaging=(dpkg-dev fakeroot file)
+# quenlo.exe: Qt is built from Debian's source package with the POSIX-thread mingw compiler.
+windows=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils
+         g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686)
 tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage
-       wine wine32:i386 xdotool lintian desktop-file-utils strace clang-format-14 clang-tidy-14)
+       wine wine32:i386 wine64 xdotool lintian desktop-file-utils strace clang-format-14 clang-tidy-14)
 
 packages=("${run[@]}")
 case "${1:-}" in
   --run) ;;
   --package) packages+=("${packaging[@]}") ;;
-  *) packages+=("${packaging[@]}" "${tests[@]}") ;;
+  --windows) packages=("${windows[@]}") ;;
+  *) packages+=("${packaging[@]}" "${windows[@]}" "${tests[@]}") ;;
 esac
 
 sudo=""

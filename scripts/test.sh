@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Quenlo and runs the whole test suite: once plain, once with ASan and UBSan.
+# Builds Quenlo and runs the whole test suite: once plain, once with ASan and UBSan, and the
+# Windows build's tests under wine (Qt for Windows is built once and cached: qt-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,3 +18,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLO_SANITIZE=ON -DQUENLO_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# A missing mingw or wine fails here, as any other missing tool does.
+QUENLO_NO_SETUP=1 scripts/build-windows.sh
+ctest --test-dir build-windows --output-on-failure -j "$jobs"

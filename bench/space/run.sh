@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # FolderSize against `du -sb` on generated trees of 1k, 10k, 100k and 1M files (on this disk,
 # sparse files so they cost little space): warm with every allowed CPU, warm on two CPUs
-# (taskset), and cold (page cache dropped before every side, where the kernel allows it).
+# (taskset), and cold (page cache dropped before every side, where the kernel allows it); up to
+# 100k files also the Windows build's count under wine against the Linux one.
 # Paired runs, each side a whole process; the total is checked against find's sum.
 # Usage: bench/space/run.sh <build folder configured with -DQUENLO_BENCH=ON> [sizes...]
 set -euo pipefail
@@ -13,6 +14,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../pairs.sh"
 cmake --build "$build" --target bench_space_foldersize >/dev/null
 program="$build/bench/space/bench_space_foldersize"
+cmake --build "$build" --target quenlo_winfsprobe >/dev/null
+probe="$build/tests/fileops/wine/probe/winfsprobe.exe"
+export WINEPREFIX="$(cd "$build" && pwd)/wineprefix" WINEDEBUG=-all
+sh "$here/../../tests/launcher/makeprefix.sh" "$WINEPREFIX"
 
 # Beside the repository, on the same disk (not tmpfs).
 tree=$(mktemp -d "$(cd "$here/../../.." && pwd)/bench-space-tree.XXXXXX")
@@ -60,6 +65,15 @@ PY
     pair_case "FolderSize/du warm, $label" "<= 0.5" $runs : "'$program' '$tree/t'" "du -sb '$tree/t'"
     pair_case "FolderSize/du warm 2 CPUs, $label" "<= 1.0" $runs : \
         "taskset -c $two '$program' '$tree/t'" "taskset -c $two du -sb '$tree/t'"
+    if ((files <= 100000)); then
+        # The Windows build's count under wine (the probe of tests/fileops/wine); each side a
+        # whole process, so wine's start (about 0.1 s) is inside the figure.
+        winpath="Z:$(printf '%s' "$tree/t" | tr / '\\')"
+        [ "$(wine "$probe" size "$winpath" 8 | tr -d '\r')" = "$expected" ] ||
+            { echo "MISMATCH at $files files: the Windows count under wine" >&2; exit 1; }
+        pair_case "FolderSize wine/Linux warm, $label" "figure only" 5 : \
+            "wine '$probe' size '$winpath' 8" "'$program' '$tree/t'"
+    fi
     if ((files >= 100000)); then
         if cold_allowed; then
             pair_case "FolderSize/du cold, $label" "<= 1.0" 3 drop_caches "'$program' '$tree/t'" "du -sb '$tree/t'"

@@ -1,12 +1,8 @@
 #include "appdir.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include "appdir_platform.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QDir>
 
 namespace quenlo {
 namespace {
@@ -30,20 +26,16 @@ const Place &decidedPlace()
     return place();
 }
 
-bool exists(const QString &path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
-}
-
 } // namespace
 
 QString AppDir()
 {
     const QString &overridden = place().overriddenAppDir;
-    QString dir = overridden.isEmpty() ? QCoreApplication::applicationDirPath() : overridden;
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
+    // A folder given with "/" reads as the system writes it: "\" on Windows.
+    QString dir = QDir::toNativeSeparators(overridden.isEmpty() ? appdir_platform::executableFolder() : overridden);
+    const QChar separator = appdir_platform::separator();
+    if (!dir.endsWith(separator))
+        dir += separator;
     return dir;
 }
 
@@ -62,12 +54,23 @@ QString userFilesDirFor(const QString &xdgConfigHome, const QString &home)
     return base + QStringLiteral("quenlo/");
 }
 
+QString userFilesDirForAppData(const QString &appData)
+{
+    // Only a folder on a drive: a relative value would follow the working folder around.
+    const bool absolute = appData.size() >= 3 && appData[0].isLetter() && appData[1] == u':'
+                          && (appData[2] == u'\\' || appData[2] == u'/');
+    if (!absolute)
+        return QString();
+    QString base = appData;
+    if (!base.endsWith(u'\\') && !base.endsWith(u'/'))
+        base += u'\\';
+    return base + QStringLiteral("Quenlo\\");
+}
+
 void decideAppFilesPlace()
 {
     Place &p = place();
-    const QByteArray dir = QFile::encodeName(AppDir());
-    const bool writable = ::access(dir.constData(), W_OK | X_OK) == 0;
-    p.userDir = writable ? QString() : userFilesDirFor(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+    p.userDir = appdir_platform::mayWrite(AppDir()) ? QString() : appdir_platform::userFolder();
     p.decided = true;
 }
 
@@ -79,7 +82,7 @@ QString userFilesDir()
 QString appFileForReading(const QString &name)
 {
     const QString &userDir = decidedPlace().userDir;
-    if (!userDir.isEmpty() && exists(userDir + name))
+    if (!userDir.isEmpty() && appdir_platform::exists(userDir + name))
         return userDir + name;
     return AppDir() + name;
 }
@@ -93,19 +96,7 @@ QString appFileForWriting(const QString &name)
 int prepareAppFileWrite()
 {
     const QString &userDir = decidedPlace().userDir;
-    if (userDir.isEmpty())
-        return 0;
-    // One level at a time, private to the user as configuration folders are.
-    const QByteArray path = QFile::encodeName(userDir);
-    for (qsizetype slash = path.indexOf('/', 1); slash >= 0; slash = path.indexOf('/', slash + 1)) {
-        const QByteArray part = path.left(slash);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
-            return errno;
-    }
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0)
-        return errno;
-    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    return userDir.isEmpty() ? 0 : appdir_platform::makeUserFolder(userDir);
 }
 
 } // namespace quenlo

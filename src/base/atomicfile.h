@@ -20,6 +20,9 @@ struct WriteOutcome {
 // name are removed from that folder first.
 WriteOutcome writeFileAtomically(const QString &path, QByteArrayView data);
 
+// The name of a temporary file of the Windows build's saves (see atomicfile_win.cpp).
+bool isStaleSaveTemp(const char *name);
+
 // The same for a file of the target folder, written by `name` in the open folder `folder`: a
 // link at that name is replaced by the file, never followed, so nothing outside is touched.
 WriteOutcome replaceFileAt(int folder, const QByteArray &name, QByteArrayView data);

@@ -1,6 +1,7 @@
 #include "codepage.h"
 
-#include <QStringDecoder>
+#include "codepage_platform.h"
+
 #include <array>
 #include <vector>
 
@@ -8,7 +9,7 @@ namespace quenlo::cp1251 {
 namespace {
 
 // Catalogues of 300,000 lines are decoded line by line: a code page object per line costs more
-// than the rest of the work, so Qt's codec is turned into two tables once.
+// than the rest of the work, so the platform's codec is turned into two tables once.
 struct CodeTables {
     std::array<char16_t, 256> toUnicode{};
     std::vector<qint16> toByte = std::vector<qint16>(0x10000, -1);
@@ -18,8 +19,7 @@ struct CodeTables {
         QByteArray all(256, Qt::Uninitialized);
         for (int b = 0; b < 256; ++b)
             all[b] = char(b);
-        QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
-        const QString chars = decoder.decode(all);
+        const QString chars = decodeWithSystemCodec(all);
         // Files must load and save back byte for byte: every byte one character of its own.
         if (chars.size() != 256)
             qFatal("windows-1251 does not decode one character per byte");

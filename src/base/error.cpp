@@ -25,6 +25,13 @@ QString systemErrorText(int err)
     return text;
 }
 
+// Windows' C library has no quota error: a full quota comes as a full disk there.
+#ifdef EDQUOT
+constexpr int kQuotaExceeded = EDQUOT;
+#else
+constexpr int kQuotaExceeded = -1;
+#endif
+
 static bool parentFolderExists(const QString &path)
 {
     if (path.isEmpty())
@@ -52,10 +59,11 @@ QString ioErrorText(int err, const QString &path)
     case EISDIR:
         return QCoreApplication::translate("IoError", "File access denied");
     case ENOSPC:
-    case EDQUOT:
     case EFBIG:
         return QCoreApplication::translate("IoError", "Disk full");
     default:
+        if (err == kQuotaExceeded)
+            return QCoreApplication::translate("IoError", "Disk full");
         return QCoreApplication::translate("IoError", "I/O error %1").arg(err);
     }
 }

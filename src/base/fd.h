@@ -1,6 +1,7 @@
 #pragma once
 
-// An owned file descriptor: closed when it goes out of scope, moved but never copied.
+// An owned file descriptor (on Windows a handle): closed when it goes out of scope, moved but
+// never copied.
 namespace quenlo {
 
 class Fd {

@@ -26,7 +26,8 @@ public:
     int error() const { return m_error; }
 
 private:
-    int m_fd = -1;
+    int m_fd = -1;   // the folder held open (Linux: the flock is on it)
+    int m_hold = -1; // Windows: the named mutex that holds it (folderlock_win.cpp)
     int m_error = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "foldername.h"
 
-#include <QFile>
-#include <climits>
+#include "foldername_platform.h"
 
 namespace quenlo {
 
@@ -11,9 +10,7 @@ bool isSingleFolderName(const QString &name)
         return false;
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
         return false;
-    const QByteArray bytes = QFile::encodeName(name);
-    // A lone surrogate cannot become a name on disk and would come back as another text.
-    return bytes.size() <= NAME_MAX && QFile::decodeName(bytes) == name;
+    return fitsOneNameOnDisk(name);
 }
 
 } // namespace quenlo

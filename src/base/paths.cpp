@@ -1,7 +1,5 @@
 #include "paths.h"
 
-#include <QFile>
-
 namespace quenlo {
 namespace {
 
@@ -62,13 +60,14 @@ QString winpath::withSlashes(const QString &path)
     return native;
 }
 
-std::string nativepath::encode(const QString &path)
+QString winpath::driveRoot(const QString &path)
 {
-    return QFile::encodeName(path).toStdString();
-}
-QString nativepath::decode(std::string_view path)
-{
-    return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+    if (path.size() < 3 || path[1] != u':' || (path[2] != u'\\' && path[2] != u'/'))
+        return QString();
+    const char16_t letter = path[0].toUpper().unicode();
+    if (letter < u'A' || letter > u'Z')
+        return QString();
+    return QString(QChar(letter)) + QStringLiteral(":\\");
 }
 
 QString nativepath::folderPart(const QString &path)

@@ -18,6 +18,10 @@ QString fileName(const QString &path);
 QString directoryWithDelimiter(const QString &path);
 // Disc path to native path: every "\" becomes "/".
 QString withSlashes(const QString &path);
+// The drive root a path begins with, "C:\" for "C:\Disc" or "c:/Disc"; empty for anything
+// else: a share ("\\server\share"), a path relative to a drive's current folder ("C:Disc"),
+// a device path ("\\?\C:\") or a relative one.
+QString driveRoot(const QString &path);
 
 } // namespace quenlo::winpath
 
@@ -25,7 +29,8 @@ QString withSlashes(const QString &path);
 namespace quenlo::nativepath {
 
 // A path between the text the user reads and the bytes the disk holds, in the file system's
-// encoding: the one place where the two meet.
+// encoding: the one place where the two meet. UTF-8 in the Windows build, whose backends widen
+// it for the W calls (paths_win.cpp).
 std::string encode(const QString &path);
 QString decode(std::string_view path);
 

@@ -2,13 +2,8 @@
 
 #include "base/paths.h"
 #include "base/tempfile.h"
+#include "cataloguecheck_platform.h"
 #include "discrules.h"
-
-#include <QFile>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quenlo::disc {
 namespace {
@@ -19,42 +14,14 @@ bool namesFileInside(const QString &discPath, const QString &folder)
     const discnames::EntryCheck check = discnames::checkEntry(utf16(discPath));
     if (check.fault != discnames::EntryFault::None)
         return false;
-    QString native = folder;
+    QStringList parts;
     for (const std::u16string &name : check.components) {
         const QString part = QString::fromStdU16String(name);
         if (tempfile::isTemporary(nativepath::encode(part)))
             return false;
-        native += u'/' + part;
+        parts << part;
     }
-    struct stat st {};
-    return stat(nativepath::encode(native).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The real sub-folders of the folder open at `fd`, by name; links and temporaries left out.
-QStringList subFolders(int fd)
-{
-    QStringList names;
-    const int listingFd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listingFd < 0)
-        return names;
-    DIR *listing = ::fdopendir(listingFd);
-    if (!listing) {
-        ::close(listingFd);
-        return names;
-    }
-    while (const dirent *entry = ::readdir(listing)) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        struct stat st {};
-        if (tempfile::isTemporary(name) || ::fstatat(::dirfd(listing), name, &st, AT_SYMLINK_NOFOLLOW) != 0
-            || !S_ISDIR(st.st_mode))
-            continue;
-        names << QFile::decodeName(name);
-    }
-    ::closedir(listing);
-    names.sort();
-    return names;
+    return !parts.isEmpty() && isRegularFileBelow(folder, parts);
 }
 
 } // namespace
@@ -75,24 +42,15 @@ QStringList unlistedProgramFolders(const QStringList &discPaths, const QString &
     }
 
     QStringList unlisted;
-    const int root = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0)
-        return unlisted;
-    for (const QString &category : subFolders(root)) {
+    for (const auto &[category, programs] : categoriesAndPrograms(folder)) {
         if (wholeNamed.contains(category.toLower()))
             continue;
-        const int fd =
-            ::openat(root, QFile::encodeName(category).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        for (const QString &program : subFolders(fd)) {
+        for (const QString &program : programs) {
             const QString relative = category + u'/' + program;
             if (!named.contains(relative.toLower()))
                 unlisted << relative;
         }
-        ::close(fd);
     }
-    ::close(root);
     return unlisted;
 }
 

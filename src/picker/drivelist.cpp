@@ -1,6 +1,6 @@
 #include "drivelist.h"
 
-#include "base/paths.h"
+#include "drivelist_platform.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -90,22 +90,9 @@ QList<Mount> pickableMounts(const QList<Mount> &mounts)
     return pickable;
 }
 
-QList<Volume> DriveList::mountedVolumes()
+DriveList::DriveList()
 {
-    QList<Volume> volumes;
-    QFile mountInfo(QStringLiteral("/proc/self/mountinfo"));
-    if (!mountInfo.open(QIODevice::ReadOnly)) {
-        for (const QStorageInfo &storage : QStorageInfo::mountedVolumes())
-            if (storage.isValid() && storage.isReady() && QFileInfo(storage.rootPath()).isDir())
-                volumes.append({storage.rootPath(), storage.name()});
-        return volumes;
-    }
-    for (const Mount &mount : pickableMounts(parseMountInfo(mountInfo.readAll()))) {
-        // Containers bind single files too; only folders can be opened.
-        if (QFileInfo(mount.mountPoint).isDir())
-            volumes.append({mount.mountPoint, QStorageInfo(mount.mountPoint).name()});
-    }
-    return volumes;
+    setVolumes({});
 }
 
 void DriveList::setVolumes(QList<Volume> volumes)
@@ -114,20 +101,23 @@ void DriveList::setVolumes(QList<Volume> volumes)
     volumes.erase(
         std::unique(volumes.begin(), volumes.end(), [](const Volume &a, const Volume &b) { return a.root == b.root; }),
         volumes.end());
-    if (volumes.isEmpty() || volumes.first().root != u'/')
-        volumes.prepend({QStringLiteral("/"), QString()});
+    const QString system = drivelist_platform::systemRoot();
+    if (std::none_of(volumes.begin(), volumes.end(), [&](const Volume &v) { return v.root == system; })) {
+        const auto at = std::find_if(volumes.begin(), volumes.end(), [&](const Volume &v) { return system < v.root; });
+        volumes.insert(at, {system, QString()});
+    }
     m_volumes = std::move(volumes);
 }
 
 int DriveList::volumeOf(const QString &folder) const
 {
-    int best = 0;
-    for (int i = 1; i < m_volumes.size(); ++i) {
+    int best = -1;
+    for (int i = 0; i < m_volumes.size(); ++i) {
         const QString &root = m_volumes.at(i).root;
-        if (nativepath::isAtOrInside(folder, root) && root.size() > m_volumes.at(best).root.size())
+        if (drivelist_platform::holds(root, folder) && (best < 0 || root.size() > m_volumes.at(best).root.size()))
             best = i;
     }
-    return best;
+    return std::max(best, 0);
 }
 
 void DriveList::noteCurrentFolder(const QString &folder)

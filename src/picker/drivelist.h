@@ -29,10 +29,12 @@ QList<Mount> pickableMounts(const QList<Mount> &mounts);
 
 class DriveList {
 public:
-    // The volumes of this machine a user can pick, "/" first, the rest by path.
+    DriveList(); // the system volume alone
+    // The volumes of this machine a user can pick, by path: "/" first, or the drive letters
+    // ("C:\\", in upper case) with their volume labels.
     static QList<Volume> mountedVolumes();
 
-    void setVolumes(QList<Volume> volumes); // "/" is put first, added when missing
+    void setVolumes(QList<Volume> volumes); // the system volume is added when missing
     const QList<Volume> &volumes() const { return m_volumes; }
 
     // The volume holding `folder`: the one with the longest mount point on its way.
@@ -44,7 +46,7 @@ public:
     QString folderToOpen(int volume) const;
 
 private:
-    QList<Volume> m_volumes{{QStringLiteral("/"), QString()}};
+    QList<Volume> m_volumes;
     QHash<QString, QString> m_lastFolder; // mount point -> folder
 };
 

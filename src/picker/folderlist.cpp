@@ -1,6 +1,6 @@
 #include "folderlist.h"
 
-#include "base/paths.h"
+#include "folderlist_platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,11 +31,7 @@ FolderList::FolderList(const QString &startFolder)
 
 QString FolderList::normalised(const QString &folder)
 {
-    QString path = QDir::cleanPath(QDir(folder).absolutePath());
-    // cleanPath keeps a ".." above the root; there is nothing above it.
-    while (path == QLatin1String("/..") || path.startsWith(QLatin1String("/../")))
-        path.remove(0, 3);
-    return path.isEmpty() ? QStringLiteral("/") : path;
+    return folderlist_platform::normalised(folder);
 }
 
 void FolderList::setCurrentFolder(const QString &folder)
@@ -47,17 +43,16 @@ void FolderList::setCurrentFolder(const QString &folder)
 void FolderList::reread()
 {
     m_entries.clear();
-    m_entries.append({QStringLiteral("/"), QStringLiteral("/"), 0, true});
-    const QStringList parts = nativepath::components(m_current);
-    QString path = QStringLiteral("/");
-    for (const QString &part : parts) {
-        path = nativepath::join(path, part);
+    QString path = folderlist_platform::rootOf(m_current);
+    m_entries.append({path, path, 0, true});
+    for (const QString &part : folderlist_platform::namesBelowRoot(m_current)) {
+        path = folderlist_platform::join(path, part);
         m_entries.append({part, path, int(m_entries.size()), true});
     }
     m_currentRow = int(m_entries.size()) - 1;
     const int childDepth = int(m_entries.size());
     for (const QString &name : sortedSubFolders(m_current))
-        m_entries.append({name, nativepath::join(m_current, name), childDepth, false});
+        m_entries.append({name, folderlist_platform::join(m_current, name), childDepth, false});
 }
 
 void FolderList::open(int row)
@@ -69,7 +64,7 @@ void FolderList::open(int row)
 
 QString catalogueFileIn(const QString &folder)
 {
-    return nativepath::join(folder, QStringLiteral("Files.txt"));
+    return folderlist_platform::join(folder, QStringLiteral("Files.txt"));
 }
 
 bool isCatalogueFile(const QString &path)

@@ -7,7 +7,7 @@
 namespace quenlo::picker {
 
 struct FolderEntry {
-    QString name;          // what the list shows: "/" for the root, else the folder's own name
+    QString name;          // what the list shows: the root ("/", "C:\"), else the folder's own name
     QString path;          // full native path
     int depth = 0;         // 0 for the root
     bool onTheWay = false; // the root, a folder above the current one, or the current one
@@ -20,7 +20,7 @@ class FolderList {
 public:
     explicit FolderList(const QString &startFolder);
 
-    // Full native path without a trailing "/", except the root "/" itself.
+    // Full native path without a trailing separator, except the root ("/", "C:\") itself.
     const QString &currentFolder() const { return m_current; }
     // Makes `folder` current (made absolute and clean) and reads its sub-folders.
     void setCurrentFolder(const QString &folder);
@@ -40,7 +40,8 @@ private:
     int m_currentRow = 0;
 };
 
-// The catalogue file of a folder: folder + "/Files.txt", with no doubled "/" at the root.
+// The catalogue file of a folder: folder + "/Files.txt" (or "\Files.txt"), with no doubled
+// separator at the root.
 QString catalogueFileIn(const QString &folder);
 // Only a file (or a link to one) counts; a folder of that name does not.
 bool isCatalogueFile(const QString &path);

@@ -1,5 +1,6 @@
 // Adding a program: its files copied into a category folder, its record on top of the catalogue.
 #include "base/guard.h"
+#include "base/makefolder.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/programrecords.h"
@@ -19,10 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quenlo {
 namespace {
@@ -120,9 +117,9 @@ void undoFailedCopy(const ProgramInput &input, const Destination &before)
         }
     }
     if (!before.categoryExisted) {
-        const confined::Walk target = confined::Walk::down(nativepath::encode(input.targetDir), {});
-        if (target.reached())
-            ::unlinkat(target.fd(0), names[0].c_str(), AT_REMOVEDIR); // only when empty
+        const confined::Walk category = confined::Walk::down(nativepath::encode(input.targetDir), {names[0]});
+        if (category.reached())
+            category.removeIfEmpty(1);
     }
 }
 
@@ -248,7 +245,7 @@ void TForm1::AddClick()
                 if (!listHolds(p.Cat, input.category))
                     p.Cat->addItem(input.category);
                 // One level; an existing folder or a failure is not reported.
-                ::mkdir(QFile::encodeName(categoryFolder(input)).constData(), 0777);
+                makeOneFolder(categoryFolder(input));
                 const bool copied = CopyFiles(0, copy.source, copy.destination, false, false);
                 if (!copied)
                     undoFailedCopy(input, destination);

@@ -4,6 +4,7 @@
 #include "base/copyfile.h"
 #include "base/error.h"
 #include "base/fd.h"
+#include "base/openfolder.h"
 #include "base/guard.h"
 #include "base/paths.h"
 #include "base/tempfile.h"
@@ -16,8 +17,6 @@
 
 #include <QCheckBox>
 #include <QFile>
-
-#include <fcntl.h>
 
 namespace quenlo {
 
@@ -37,7 +36,7 @@ void TForm1::WriteCatalogue()
 {
     // As Finish writes it: by name in the opened target folder, never through a link there.
     const QString catalogueFile = nativepath::join(TargetDir, QStringLiteral("Files.txt"));
-    const Fd folder(::open(QFile::encodeName(TargetDir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Fd folder = openFolderForNames(TargetDir);
     if (!folder.valid())
         throw RuntimeError(cannotCreateText(catalogueFile, errno));
     page3->catalogue->saveAt(folder.get(), "Files.txt", catalogueFile);
@@ -48,7 +47,7 @@ void TForm1::WriteFinishingFiles()
     const QString catalogueFile = nativepath::join(TargetDir, QStringLiteral("Files.txt"));
     const QString autoRunInf = nativepath::join(TargetDir, QStringLiteral("AutoRun.inf"));
     // Everything below is written by name in this folder, so a link in it is never followed.
-    const Fd folder(::open(QFile::encodeName(TargetDir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Fd folder = openFolderForNames(TargetDir);
     if (!folder.valid()) {
         const int err = errno;
         if (page4->TXT->isChecked())

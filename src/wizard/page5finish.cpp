@@ -37,18 +37,6 @@ Page5Finish::Page5Finish(QWidget *parent)
     Folder->setIcon(QIcon(theme::yellowFolderPicture()));
     Folder->setIconSize(QSize(23, 20));
     theme::place(Folder, 0, 280, 75, 33);
-
-    Image = new QPushButton(QStringLiteral("Образ диска…"), this);
-    Image->setObjectName("Image");
-    Image->setIcon(theme::compactDiscIcon());
-    Image->setIconSize(QSize(20, 20));
-    theme::place(Image, 83, 280, 115, 33);
-
-    Burn = new QPushButton(QStringLiteral("Записать диск…"), this);
-    Burn->setObjectName("Burn");
-    Burn->setIcon(theme::compactDiscIcon());
-    Burn->setIconSize(QSize(20, 20));
-    theme::place(Burn, 206, 280, 125, 33);
 }
 
 } // namespace quenlo

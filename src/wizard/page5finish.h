@@ -7,8 +7,8 @@ class QPushButton;
 
 namespace quenlo {
 
-// Page 5: the closing text, the button that opens the target folder and the ones that write it
-// into a disc image and onto a disc.
+// Page 5: the closing text, the button that opens the target folder and, where the platform has
+// them (discbuttons_posix.cpp), the ones that write it into a disc image and onto a disc.
 // The short names are the controls' own: Memo2 the text, Folder the button (its handler is TForm1's).
 class Page5Finish : public QWidget {
     Q_OBJECT
@@ -19,8 +19,8 @@ public:
 
     QPlainTextEdit *Memo2;
     QPushButton *Folder;
-    QPushButton *Image; // writes the folder into a disc image
-    QPushButton *Burn;  // writes it onto a disc in a drive
+    QPushButton *Image = nullptr; // writes the folder into a disc image
+    QPushButton *Burn = nullptr;  // writes it onto a disc in a drive
 };
 
 } // namespace quenlo

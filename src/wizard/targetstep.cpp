@@ -1,5 +1,7 @@
 // Leaving page 2: the target folder and the capacity are checked, and the used space counted.
 #include "base/guard.h"
+#include "base/makefolder.h"
+#include "base/paths.h"
 #include "base/strtoint.h"
 #include "base/tempfile.h"
 #include "base/workerthread.h"
@@ -8,10 +10,7 @@
 #include "tform1.h"
 #include "base/paths.h"
 
-#include <QFile>
 #include <QLineEdit>
-
-#include <sys/stat.h>
 
 namespace quenlo {
 
@@ -24,7 +23,7 @@ bool TForm1::Page2Step()
             return false;
         }
         // One level only; a missing parent or an existing folder is no error.
-        ::mkdir(QFile::encodeName(folder).constData(), 0777);
+        makeOneFolder(folder);
     } else if (page2->BrDir->text().isEmpty()) {
         MessageBeep();
         MessageDlg(QStringLiteral("Выберите директорию"), MsgKind::Error, MsgButtons::Ok);

@@ -78,9 +78,7 @@ TForm1::TForm1(QWidget *parent)
     Finish->hide();
 
     // The pages' controls first, then Back, Finish and Next.
-    setTabOrder(page5->Folder, page5->Image);
-    setTabOrder(page5->Image, page5->Burn);
-    setTabOrder(page5->Burn, Prev);
+    setTabOrder(page5->Folder, Prev);
     setTabOrder(Prev, Finish);
     setTabOrder(Finish, Next);
 
@@ -91,8 +89,7 @@ TForm1::TForm1(QWidget *parent)
     connect(page3->Add, &QPushButton::clicked, this, [this] { AddClick(); });
     connect(page3->Del, &QPushButton::clicked, this, [this] { DelClick(); });
     connect(page5->Folder, &QPushButton::clicked, this, [this] { FolderClick(); });
-    connect(page5->Image, &QPushButton::clicked, this, [this] { ImageClick(); });
-    connect(page5->Burn, &QPushButton::clicked, this, [this] { BurnClick(); });
+    AddDiscButtons();
     page2->CrDir->installEventFilter(this);
     page2->Size->installEventFilter(this);
 

@@ -153,8 +153,8 @@ void TestAppFiles::missingListNamesPathAndReason()
         appfiles::LoadList();
         QFAIL("no error");
     } catch (const RuntimeError &e) {
-        QCOMPARE(e.message(),
-                 QStringLiteral("Cannot open file \"%1\". %2").arg(folder() + "/list", systemErrorText(ENOENT)));
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file \"%1\". %2")
+                                  .arg(QDir::toNativeSeparators(folder() + "/list"), systemErrorText(ENOENT)));
     }
 }
 
@@ -361,7 +361,8 @@ void TestAppFiles::missingEverywhereNamesAppDir()
     if (!startWithReadOnlyAppDir(home.path()))
         QSKIP("cannot make a folder read-only here");
     QCOMPARE(errorOf([] { appfiles::LoadList(); }),
-             QStringLiteral("Cannot open file \"%1\". %2").arg(folder() + "/list", systemErrorText(ENOENT)));
+             QStringLiteral("Cannot open file \"%1\". %2")
+                 .arg(QDir::toNativeSeparators(folder() + "/list"), systemErrorText(ENOENT)));
     QCOMPARE(errorOf([] { appfiles::ReadSizeFile(); }), QStringLiteral("File not found"));
 }
 

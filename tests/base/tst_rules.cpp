@@ -19,6 +19,8 @@ private slots:
 
     void windowsPaths_data();
     void windowsPaths();
+    void windowsDriveRoot_data();
+    void windowsDriveRoot();
     void nativePaths_data();
     void nativePaths();
     void nativeJoin_data();
@@ -158,6 +160,47 @@ void TestRules::windowsPaths()
     QCOMPARE(winpath::folderPart(path), folder);
     QCOMPARE(winpath::fileName(path), name);
     QCOMPARE(winpath::directoryWithDelimiter(path), directory);
+}
+
+void TestRules::windowsDriveRoot_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("root");
+    QTest::newRow("folder on a drive") << R"(D:\Disc)"
+                                       << R"(D:\)";
+    QTest::newRow("root alone") << R"(C:\)"
+                                << R"(C:\)";
+    QTest::newRow("lower-case letter") << R"(d:\Disc)"
+                                       << R"(D:\)";
+    QTest::newRow("forward slash") << "C:/Disc"
+                                   << R"(C:\)";
+    QTest::newRow("drive without root") << "C:"
+                                        << "";
+    QTest::newRow("drive-relative folder") << "C:Disc"
+                                           << "";
+    QTest::newRow("share") << R"(\\server\share\Disc)"
+                           << "";
+    QTest::newRow("device path") << R"(\\?\C:\Disc)"
+                                 << "";
+    QTest::newRow("root of the current drive") << R"(\Disc)"
+                                               << "";
+    QTest::newRow("relative") << "Disc"
+                              << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("digit for a letter") << R"(1:\Disc)"
+                                        << "";
+    QTest::newRow("non-Latin letter") << R"(Д:\Disc)"
+                                      << "";
+    QTest::newRow("Linux path") << "/home/user/Disc"
+                                << "";
+}
+
+void TestRules::windowsDriveRoot()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, root);
+    QCOMPARE(winpath::driveRoot(path), root);
 }
 
 void TestRules::nativePaths_data()
@@ -362,7 +405,9 @@ void TestRules::ioErrorTexts_data()
     QTest::newRow("read-only fs") << EROFS << true << "File access denied";
     QTest::newRow("is a folder") << EISDIR << true << "File access denied";
     QTest::newRow("no space") << ENOSPC << true << "Disk full";
+#ifdef EDQUOT // Linux's; Windows' C library has none
     QTest::newRow("quota") << EDQUOT << true << "Disk full";
+#endif
     QTest::newRow("too big") << EFBIG << true << "Disk full";
     QTest::newRow("other") << EIO << true << QStringLiteral("I/O error %1").arg(EIO);
 }

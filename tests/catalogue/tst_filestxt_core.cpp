@@ -1,20 +1,21 @@
 // The Qt-free Files.txt rules, through the case table that the launcher's tests read too.
 #include "catalogue/core/filestxtcore.h"
+#include "base/codepage.h"
 #include "filestxtcases.h"
 
-#include <QStringDecoder>
 #include <QTest>
 
 using namespace quenlo::filestxt;
 using quenlo::testing::kFilesTxtCases;
+namespace cp1251 = quenlo::cp1251;
 
 namespace {
 
-// The launcher decodes with the system's code page 1251; here Qt's codec stands in for it.
+// The launcher decodes with the system's code page 1251; here the program's code page module
+// stands in for it.
 QByteArray toUtf8(std::string_view bytes)
 {
-    QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
-    return QString(decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())))).toUtf8();
+    return cp1251::decode(QByteArrayView(bytes.data(), qsizetype(bytes.size()))).toUtf8();
 }
 
 QByteArray view(std::string_view s)

@@ -6,12 +6,6 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace quenlo::testing {
 
 QByteArray randomBytes(qsizetype size, quint32 variant)
@@ -52,43 +46,6 @@ void makeFile(const QString &path, qint64 size)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     QVERIFY(file.resize(size));
-}
-
-static bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
-bool makeReadOnly(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0)
-        return false;
-    ::chmod(name.constData(), st.st_mode & ~0222);
-    if (::geteuid() != 0)
-        return true;
-    return setImmutable(path, true);
-}
-
-void makeWritable(const QString &path)
-{
-    if (::geteuid() == 0)
-        setImmutable(path, false);
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) == 0)
-        ::chmod(name.constData(), st.st_mode | 0200);
 }
 
 } // namespace quenlo::testing

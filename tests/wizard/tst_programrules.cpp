@@ -154,6 +154,9 @@ void TestProgramRules::copyAndEntry()
 
 void TestProgramRules::targetRoot_data()
 {
+#ifdef Q_OS_WIN
+    QSKIP("these are the Linux roots; the drive-letter rule has its table in tst_win_platform");
+#endif
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("exists");
     QTest::newRow("absolute") << "/tmp/Disc" << true;
@@ -290,6 +293,9 @@ void TestProgramRules::namesTheDiscCannotHold()
 
 void TestProgramRules::offendingNamesInTheSource()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the source's names here are ones that Windows itself cannot create");
+#endif
     QTemporaryDir dir;
     const QString source = dir.filePath("Editor");
     for (const char *name :
@@ -326,6 +332,9 @@ void TestProgramRules::offendingNamesInTheSource()
 
 void TestProgramRules::sourceLookStopsWhenAsked()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the source's names here are ones that Windows itself cannot create");
+#endif
     QTemporaryDir dir;
     testing::makeFile(dir.filePath("Editor/a/b/c/CON"), QByteArray("x"));
     int visited = 0;
@@ -345,8 +354,14 @@ void TestProgramRules::namesAlreadyThereInOtherCase()
     for (const char *name : {"README.TXT", "same.txt", "Data/level1.dat", "other.txt"})
         testing::makeFile(destination + u'/' + name, QByteArray("old"));
     const SourceNames found = offendingSourceNames(source, 12, 10, {}, destination);
-    QCOMPARE(found.count, 2);
     const QString text = found.offences.join(u'\n');
+#ifdef Q_OS_WIN
+    // There "data" opens the destination's "Data", so the file inside meets its twin as well.
+    QCOMPARE(found.count, 3);
+    QVERIFY2(text.contains("data/Level1.dat — на диске уже есть «level1.dat»"), qPrintable(text));
+#else
+    QCOMPARE(found.count, 2);
+#endif
     QVERIFY2(text.contains("readme.txt — на диске уже есть «README.TXT»"), qPrintable(text));
     QVERIFY2(text.contains("data — на диске уже есть «Data»"), qPrintable(text));
     QCOMPARE(offendingSourceNames(source, 12, 10, {}, dir.filePath("Disc/Games/New")).count, 0);

@@ -1,76 +1,12 @@
 #include "confinedwalk.h"
 
-#include "base/paths.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace quenlo::confined {
-
-Identity identityOf(int fd)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return {};
-    return {st.st_dev, st.st_ino};
-}
-
-namespace {
-
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-Walk::Stop whyNotOpened(int parentFd, const std::string &name, int err)
-{
-    if (err == ENOENT)
-        return Walk::Stop::Missing;
-    if (err != ENOTDIR && err != ELOOP)
-        return Walk::Stop::Failed;
-    struct stat st {};
-    if (::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? Walk::Stop::Missing : Walk::Stop::Failed;
-    return S_ISLNK(st.st_mode) ? Walk::Stop::Link : Walk::Stop::NotFolder;
-}
-
-} // namespace
-
-Walk Walk::down(const std::string &root, const std::vector<std::string> &names)
-{
-    Walk walk;
-    walk.m_root = root;
-    Fd rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!rootFd.valid()) {
-        walk.m_error = errno;
-        walk.m_stop = walk.m_error == ENOENT ? Stop::Missing : Stop::Failed;
-        return walk;
-    }
-    walk.m_ids.push_back(identityOf(rootFd.get()));
-    walk.m_fds.push_back(std::move(rootFd));
-    walk.m_names.emplace_back();
-
-    for (const std::string &name : names) {
-        const int parent = walk.m_fds.back().get();
-        Fd next(::openat(parent, name.c_str(), kFolderFlags));
-        if (!next.valid()) {
-            walk.m_error = errno;
-            walk.m_stop = whyNotOpened(parent, name, walk.m_error);
-            walk.m_stopName = name;
-            return walk;
-        }
-        walk.m_ids.push_back(identityOf(next.get()));
-        walk.m_fds.push_back(std::move(next));
-        walk.m_names.push_back(name);
-    }
-    walk.m_stop = Stop::Reached;
-    return walk;
-}
 
 std::string Walk::path(size_t level) const
 {
     std::string path = m_root;
     for (size_t i = 1; i <= level && i < m_names.size(); ++i)
-        path = nativepath::join(path, m_names[i]);
+        path = joined(path, m_names[i]);
     return path;
 }
 
@@ -79,7 +15,14 @@ std::string Walk::stopPath() const
     if (m_fds.empty())
         return m_root;
     const std::string reached = path(levels() - 1);
-    return m_stopName.empty() ? reached : nativepath::join(reached, m_stopName);
+    return m_stopName.empty() ? reached : joined(reached, m_stopName);
+}
+
+void Walk::push(Fd folder, const std::string &name)
+{
+    m_ids.push_back(identityOf(folder.get()));
+    m_fds.push_back(std::move(folder));
+    m_names.push_back(name);
 }
 
 Identity Walk::identity(size_t level) const

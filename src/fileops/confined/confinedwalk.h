@@ -2,8 +2,9 @@
 
 #include "base/fd.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // Walking down from a root folder one name at a time without following links. A folder found
@@ -11,10 +12,11 @@
 // what is acted on is what was checked.
 namespace quenlo::confined {
 
-// What a folder is, whatever its path: compared instead of texts.
+// What a folder is, whatever its path: compared instead of texts. Device and inode; on Windows
+// the volume serial and the file id.
 struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     bool operator==(const Identity &) const = default;
 };
 
@@ -30,12 +32,13 @@ public:
     };
 
     // `root` is opened by its path (links in it followed: it is the user's choice); every name
-    // below it is opened with O_NOFOLLOW relative to the folder above.
+    // below it is opened relative to the folder above without following it (O_NOFOLLOW; on
+    // Windows any reparse point is a link).
     static Walk down(const std::string &root, const std::vector<std::string> &names);
 
     Stop stop() const { return m_stop; }
     bool reached() const { return m_stop == Stop::Reached; }
-    int error() const { return m_error; } // errno when not reached
+    int error() const { return m_error; } // errno (a Win32 code on Windows) when not reached
     // The levels open: 1 + the names walked.
     size_t levels() const { return m_fds.size(); }
     int fd(size_t level) const { return m_fds[level].get(); }
@@ -44,8 +47,16 @@ public:
     // The path of the first name that stopped the walk (the deepest level when reached).
     std::string stopPath() const;
     Identity identity(size_t level) const;
+    // Removes the folder of `level` (1 or deeper) when it is empty and still the folder walked
+    // to; never follows a link put in its place. False when it stays.
+    bool removeIfEmpty(size_t level) const;
 
 private:
+    // With the platform's separator.
+    static std::string joined(const std::string &folder, const std::string &name);
+    // One more level open: the root with an empty name.
+    void push(Fd folder, const std::string &name);
+
     Stop m_stop = Stop::Failed;
     int m_error = 0;
     std::string m_root;
@@ -56,5 +67,11 @@ private:
 };
 
 Identity identityOf(int fd);
+
+// What a path reaches, links and ".." resolved by the system; only folders.
+std::optional<Identity> folderAt(const std::string &path);
+// A path of the folder that holds, on disk, the folder `path` reaches (its ".." once links are
+// resolved). At the top of a file system it reaches that folder again.
+std::string physicalParent(const std::string &path);
 
 } // namespace quenlo::confined

@@ -3,27 +3,17 @@
 #include "base/foldername.h"
 #include "base/paths.h"
 
-#include <QFile>
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unordered_map>
-#include <unistd.h>
 
 namespace quenlo::confined {
 namespace {
 
-// What a path reaches, links and ".." resolved by the system; only folders.
-std::optional<Identity> folderAt(const std::string &path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return std::nullopt;
-    return Identity{st.st_dev, st.st_ino};
-}
-
 struct IdentityHash {
-    size_t operator()(const Identity &id) const { return std::hash<ino_t>()(id.inode) ^ std::hash<dev_t>()(id.device); }
+    size_t operator()(const Identity &id) const
+    {
+        return std::hash<std::uint64_t>()(id.inode) ^ std::hash<std::uint64_t>()(id.device);
+    }
 };
 
 // The program folder equals, holds or lies inside the folder of another record. Each other
@@ -52,7 +42,7 @@ bool overlapsAnother(const Walk &walk, const QString &targetDir, const QStringLi
         bool below = false;
         Identity current = *other;
         for (int depth = 0; depth < 256; ++depth) {
-            path += "/..";
+            path = physicalParent(path);
             const std::optional<Identity> parent = folderAt(path);
             if (!parent || *parent == target || *parent == current)
                 break; // not below the program folder, or outside the target folder
@@ -134,9 +124,8 @@ bool removeProgramFolder(const RemovalPlan &plan, const FolderDeleter &deleteFol
     const size_t level = plan.programLevel();
     if (!deleteFolder(walk.fd(level - 1), walk.fd(level), walk.name(level), walk.path(level)))
         return false;
-    // Removes only an empty folder, and never follows a link put in its place.
     if (plan.hasCategoryFolder())
-        ::unlinkat(walk.fd(level - 2), walk.name(level - 1).c_str(), AT_REMOVEDIR);
+        walk.removeIfEmpty(level - 1);
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "base/paths.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cerrno>
 
 namespace quenlo::shell {
@@ -29,7 +28,9 @@ int resultForErrno(int err)
     case EEXIST:
         return result::FileExists;
     case ENOSPC:
+#ifdef EDQUOT // not in mingw's errno.h
     case EDQUOT:
+#endif
         return result::DiskFull;
     case ENAMETOOLONG:
         return result::FilenameTooLong;

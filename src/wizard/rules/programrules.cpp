@@ -132,9 +132,4 @@ QString pathEntry(const ProgramInput &in)
     return in.category + u'\\' + folder + u'\\' + nativepath::fileName(in.fileDir);
 }
 
-bool targetRootExists(const QString &path)
-{
-    return path.startsWith(u'/') && QFileInfo(QStringLiteral("/")).isDir();
-}
-
 } // namespace quenlo

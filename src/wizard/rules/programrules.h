@@ -65,7 +65,8 @@ bool nameLostInDecoding(const QString &path);
 // The path entry: a disc path relative to the target folder, always joined with "\".
 QString pathEntry(const ProgramInput &input);
 
-// The create-mode check: the path's root exists; an empty or relative path has none.
+// The create-mode check: the path's root exists; an empty or relative path has none. On
+// Windows the root is the drive's, "C:\\" (targetroot_win.cpp).
 bool targetRootExists(const QString &path);
 
 } // namespace quenlo

@@ -5,9 +5,9 @@
 
 #include "base/paths.h"
 
-#include <dirent.h>
+#include "sourcenames_platform.h"
+
 #include <set>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -31,20 +31,19 @@ public:
     {
         if (m_visit && !m_visit(native))
             return false;
-        struct stat self {};
-        if (stat(native.c_str(), &self) != 0 || !m_onPath.insert({self.st_dev, self.st_ino}).second)
+        sourcewalk::FolderId self;
+        if (!sourcewalk::folderId(native, self) || !m_onPath.insert(self).second)
             return true;
-        DIR *listing = opendir(native.c_str());
-        if (!listing) {
-            m_onPath.erase({self.st_dev, self.st_ino});
+        std::vector<std::string> names;
+        if (!sourcewalk::listNames(native, names)) {
+            m_onPath.erase(self);
             return true; // the copy reports what it cannot read
         }
-        const std::vector<std::string> names = listed(listing);
         std::vector<std::u16string> there; // what the destination already holds here
-        if (!destination.empty())
-            if (DIR *held = opendir(destination.c_str()))
-                for (const std::string &name : listed(held))
-                    there.push_back(utf16(nativepath::decode(name)));
+        std::vector<std::string> held;
+        if (!destination.empty() && sourcewalk::listNames(destination, held))
+            for (const std::string &name : held)
+                there.push_back(utf16(nativepath::decode(name)));
 
         std::vector<std::u16string> kept;
         QStringList keptPaths;
@@ -64,15 +63,14 @@ public:
                 continue;
             }
             const std::u16string unit = utf16(qname);
-            for (const std::u16string &held : there)
-                if (held != unit && discnames::sameName(held, unit))
+            for (const std::u16string &existing : there)
+                if (existing != unit && discnames::sameName(existing, unit))
                     offend(path, QStringLiteral("на диске уже есть «%1»: совпадает без учёта регистра букв")
-                                     .arg(QString::fromStdU16String(held)));
+                                     .arg(QString::fromStdU16String(existing)));
             kept.push_back(unit);
             keptPaths << path;
-            struct stat st {};
             std::string child = nativepath::join(native, name);
-            if (stat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            if (sourcewalk::isFolder(child)) {
                 folders.push_back(std::move(child));
                 folderPaths << path;
             }
@@ -87,26 +85,13 @@ public:
             if (!walk(folders[i], folderPaths[qsizetype(i)], below))
                 return false;
         }
-        m_onPath.erase({self.st_dev, self.st_ino});
+        m_onPath.erase(self);
         return true;
     }
 
     SourceNames result;
 
 private:
-    // The names of a listing, which it closes.
-    static std::vector<std::string> listed(DIR *listing)
-    {
-        std::vector<std::string> names;
-        while (const dirent *entry = readdir(listing)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(listing);
-        return names;
-    }
-
     void offend(const QString &path, const QString &rule)
     {
         if (result.offences.size() < m_shown)
@@ -117,7 +102,7 @@ private:
     qsizetype m_prefix;
     int m_shown;
     const std::function<bool(const std::string &)> &m_visit;
-    std::set<std::pair<dev_t, ino_t>> m_onPath;
+    std::set<sourcewalk::FolderId> m_onPath;
 };
 
 } // namespace

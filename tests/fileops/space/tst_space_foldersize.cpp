@@ -1,6 +1,7 @@
 // FolderSize on real folders: what counts, what is skipped, links, depth and odd paths.
 #include "fileops/space/foldersize.h"
 #include "fileops/space/usedspace.h"
+#include "foldersizecases.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,33 +21,6 @@
 using namespace quenlo;
 
 namespace {
-
-// Fixture entries, relative to the folder: "a/b=123" a file of 123 bytes (sparse), "a/b/" a
-// folder, "a/l@target" a link ("%ROOT%" and "%OUT%" stand for the two fixture folders).
-void build(const QString &root, const QString &outside, const QStringList &entries)
-{
-    for (const QString &entry : entries) {
-        if (entry.endsWith(u'/')) {
-            QVERIFY(QDir().mkpath(root + u'/' + entry));
-            continue;
-        }
-        const bool link = entry.contains(u'@');
-        const QString name = entry.section(link ? u'@' : u'=', 0, 0);
-        const QString value = entry.section(link ? u'@' : u'=', 1);
-        const QString path = root + u'/' + name;
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        if (link) {
-            QString target = value;
-            target.replace(u"%ROOT%"_qs, root).replace(u"%OUT%"_qs, outside);
-            QVERIFY2(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0,
-                     qPrintable(path));
-        } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY2(file.resize(value.toLongLong()), qPrintable(path));
-        }
-    }
-}
 
 int openDescriptors()
 {
@@ -110,41 +84,7 @@ private slots:
 
 void TestFolderSize::counts_data()
 {
-    QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<quint64>("bytes");
-    QTest::addColumn<int>("mb");
-
-    QTest::newRow("empty folder") << QStringList{} << quint64(0) << 0;
-    QTest::newRow("one byte short of a megabyte") << QStringList{"f=999999"} << quint64(999999) << 0;
-    QTest::newRow("exactly a megabyte") << QStringList{"f=1000000"} << quint64(1000000) << 1;
-    QTest::newRow("two files of 600,000") << QStringList{"a=600000", "b=600000"} << quint64(1200000) << 1;
-    QTest::newRow("hidden files and hidden folders")
-        << QStringList{".h=1", ".hd/x=2", ".hd/.y=4", "d/.z=8", "d/.e/.f=16"} << quint64(31) << 0;
-    QTest::newRow("deep and empty folders") << QStringList{"a/b/c/d/e=5", "x/", "y/z/", "f=0"} << quint64(5) << 0;
-    QTest::newRow("files and total past 4 GB")
-        << QStringList{"big=5000000123", "d/other=3000000000"} << quint64(8000000123) << 8000;
-    QTest::newRow("links back into the tree")
-        << QStringList{"a/f=5", "a/up@..", "a/self@.", "a/top@%ROOT%", "a/b/again@../.."} << quint64(5) << 0;
-    QTest::newRow("links between two folders")
-        << QStringList{"a/f=1", "b/g=2", "a/tob@../b", "b/toa@../a"} << quint64(1 + 2 + 2 + 1) << 0;
-    QTest::newRow("link to a sibling counts it again") << QStringList{"a/f=5", "b/g=3", "a/tob@../b"} << quint64(11) << 0;
-    QTest::newRow("link to an outside folder") << QStringList{"f=1", "out@%OUT%"} << quint64(1 + 42) << 0;
-    QTest::newRow("link to a file counts the file")
-        << QStringList{"f=7", "l@f", "d/l@%OUT%/o"} << quint64(7 + 7 + 42) << 0;
-    QTest::newRow("dangling link") << QStringList{"f=7", "gone@nowhere"} << quint64(7) << 0;
-    QTest::newRow("temporaries of killed copies and saves left out") << QStringList{
-        "Files.txt=3", ".Files.txt.quenlo-0123456789abcdef.tmp=1000", ".AutoRun.inf.quenlo-00000000000000ff.tmp=100",
-        "Games/Big/.setup.bin.quenlo-fedcba9876543210.tmp=10",
-        "Games/Big/.quenlo-0123456789abcdef.tmp=20000"} << quint64(3) << 0;
-    QTest::newRow("names only like them counted") << QStringList{".Files.txt.bak=1",
-                                                                 ".Files.txt.v1=2",
-                                                                 ".Files.txt.abc123=4",
-                                                                 ".Files.txt.quenlo-0123456789ABCDEF.tmp=8",
-                                                                 ".Files.txt.quenlo-0123456789abcde.tmp=16",
-                                                                 "Files.txt.quenlo-0123456789abcdef.tmp=32",
-                                                                 ".Files.txt.quenlo-0123456789abcdef.tmp.bak=64",
-                                                                 "..quenlo-0123456789abcdef.tmp=128"}
-                                                  << quint64(255) << 0;
+    testing::addFolderSizeRows(testing::FolderSizeRows::All);
 }
 
 void TestFolderSize::counts()
@@ -155,8 +95,8 @@ void TestFolderSize::counts()
 
     QTemporaryDir root, outside;
     QVERIFY(root.isValid() && outside.isValid());
-    build(outside.path(), QString(), {"o=42"});
-    build(root.path(), outside.path(), entries);
+    testing::buildFolderSizeFixture(outside.path(), QString(), {"o=42"});
+    testing::buildFolderSizeFixture(root.path(), outside.path(), entries);
 
     const int descriptors = openDescriptors();
     const quint64 total = FolderSize(root.path());
@@ -169,7 +109,7 @@ void TestFolderSize::pathForms()
 {
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    build(root.path(), QString(), {"f=10", "d/g=20"});
+    testing::buildFolderSizeFixture(root.path(), QString(), {"f=10", "d/g=20"});
 
     QCOMPARE(FolderSize(root.path()), quint64(30));
     QCOMPARE(FolderSize(root.path() + u'/'), quint64(30));
@@ -183,7 +123,7 @@ void TestFolderSize::unreadableFolderIsSkipped()
 {
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    build(root.path(), QString(), {"a=10", "locked/b=20", "locked/sub/c=30", "open/d=40"});
+    testing::buildFolderSizeFixture(root.path(), QString(), {"a=10", "locked/b=20", "locked/sub/c=30", "open/d=40"});
     const QByteArray rootName = QFile::encodeName(root.path());
     const QByteArray locked = QFile::encodeName(root.path() + QStringLiteral("/locked"));
     QVERIFY(::chmod(rootName.constData(), 0755) == 0);
@@ -206,7 +146,7 @@ void TestFolderSize::rootFolder()
 {
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    build(root.path(), QString(), {"f=10", "d/g=20", "d/up@/"});
+    testing::buildFolderSizeFixture(root.path(), QString(), {"f=10", "d/g=20", "d/up@/"});
     const QByteArray rootName = QFile::encodeName(root.path());
 
     const ChildResult result =
@@ -228,18 +168,18 @@ void TestFolderSize::deepTreeWithFewDescriptors()
     for (int k = 1; k <= 300; ++k) {
         level += u"/d";
         QVERIFY(QDir().mkpath(level));
-        build(level, QString(), {QStringLiteral("f=%1").arg(k)});
+        testing::buildFolderSizeFixture(level, QString(), {QStringLiteral("f=%1").arg(k)});
         expected += quint64(k);
         if (k == 150)
-            build(level, QString(), {u"side@"_qs + root.path() + QStringLiteral("/side")});
+            testing::buildFolderSizeFixture(level, QString(), {u"side@"_qs + root.path() + QStringLiteral("/side")});
         if (k == 200)
-            build(level, QString(), {u"up@"_qs + QStringLiteral("../").repeated(100)});
+            testing::buildFolderSizeFixture(level, QString(), {u"up@"_qs + QStringLiteral("../").repeated(100)});
     }
     QString side = root.path() + QStringLiteral("/side");
     for (int k = 1; k <= 200; ++k) {
         side += u"/e";
         QVERIFY(QDir().mkpath(side));
-        build(side, QString(), {u"f=1000"_qs});
+        testing::buildFolderSizeFixture(side, QString(), {u"f=1000"_qs});
         expected += 2 * 1000;
     }
 
@@ -281,7 +221,7 @@ void TestFolderSize::wideTreeOnOneCpuAndOnMany()
     entries << u"t7/m2/deep/up@../../.."_qs << u"t9/m1/deep/deeper/back@../../.."_qs << u"t3/m0/side@%ROOT%/t4/m0"_qs
             << u"t5/m3/deep/deeper/g=7"_qs;
     expected += 7;
-    build(root.path(), QString(), entries);
+    testing::buildFolderSizeFixture(root.path(), QString(), entries);
 
     const int descriptors = openDescriptors();
     QCOMPARE(FolderSize(root.path()), expected);

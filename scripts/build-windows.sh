@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds quenlo.exe for 64-bit Windows into build-windows/AppDir/ (with EXE/Autorun.exe beside it).
+# The static Qt it needs is built once and cached (scripts/qt-windows.sh).
+#   scripts/build-windows.sh [cmake --build arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ -n "${QUENLO_NO_SETUP:-}" ] || scripts/setup.sh --windows
+qt=$(scripts/qt-windows.sh)
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-x86_64.cmake" \
+  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+cmake --build build-windows -j "${QUENLO_JOBS:-$(nproc)}" "$@"

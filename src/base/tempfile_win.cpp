@@ -1,0 +1,176 @@
+#include "tempfile.h"
+
+#include "win32errno.h"
+#include "winhandles.h"
+
+#include <cerrno>
+#include <random>
+#include <utility>
+#include <windows.h>
+
+// Windows: the folder is a handle (winhandles.h); names are UTF-8. A writer opens its temporary
+// without FILE_SHARE_DELETE, so a clean-up of another process cannot remove it while it lives.
+namespace quenlo::tempfile {
+namespace {
+
+constexpr int kDeepest = 200;
+
+quint64 randomPart()
+{
+    static thread_local std::mt19937_64 generator{(quint64(std::random_device{}()) << 32) ^ std::random_device{}()};
+    return generator();
+}
+
+// The folder's path with a trailing "\"; for no folder (-1), the name is a path of its own.
+std::wstring folderPrefix(int folder)
+{
+    if (folder < 0)
+        return std::wstring();
+    std::wstring path = win::finalPath(folder);
+    if (!path.empty() && path.back() != L'\\')
+        path += L'\\';
+    return path;
+}
+
+std::pair<std::string, std::string> splitPath(std::string_view path)
+{
+    const size_t cut = path.find_last_of("\\/");
+    if (cut == std::string_view::npos)
+        return {std::string(), std::string(path)};
+    return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};
+}
+
+int sweep(const std::wstring &folder, std::string_view of, bool below, int depth)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search =
+        FindFirstFileExW((folder + L'*').c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int removed = 0;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        // A link is left as it is: deleting one can reach what it leads to (wine).
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (below && depth < kDeepest)
+                removed += sweep(folder + name + L'\\', of, below, depth + 1);
+            continue;
+        }
+        const std::string utf8 = win::narrow(name);
+        const bool ours = of.empty() ? isTemporary(utf8) : isTemporaryOf(utf8, of);
+        if (ours && DeleteFileW((folder + name).c_str()))
+            ++removed;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
+}
+
+} // namespace
+
+TempFile::TempFile(TempFile &&other) noexcept
+    : m_folder(std::exchange(other.m_folder, -1))
+    , m_fd(std::exchange(other.m_fd, -1))
+    , m_target(std::move(other.m_target))
+    , m_name(std::move(other.m_name))
+{}
+
+TempFile &TempFile::operator=(TempFile &&other) noexcept
+{
+    if (this != &other) {
+        discard();
+        m_folder = std::exchange(other.m_folder, -1);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_target = std::move(other.m_target);
+        m_name = std::move(other.m_name);
+    }
+    return *this;
+}
+
+TempFile::~TempFile()
+{
+    discard();
+}
+
+int TempFile::create(int folder, std::string_view name, mode_t)
+{
+    discard();
+    const std::wstring prefix = folderPrefix(folder);
+    if (folder >= 0 && prefix.empty())
+        return EBADF;
+    const auto [part, base] = splitPath(name);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = part + nameFor(base, randomPart());
+        const HANDLE file = CreateFileW((prefix + win::widen(temp)).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            return lastErrno();
+        }
+        m_folder = folder;
+        m_fd = win::fromHandle(file);
+        m_target = std::string(name);
+        m_name = temp;
+        return 0;
+    }
+    return EEXIST;
+}
+
+int TempFile::land(bool replace)
+{
+    if (m_fd < 0)
+        return EBADF;
+    const HANDLE file = win::toHandle(std::exchange(m_fd, -1));
+    int err = FlushFileBuffers(file) ? 0 : lastErrno();
+    if (!CloseHandle(file) && err == 0)
+        err = lastErrno();
+    const std::wstring prefix = folderPrefix(m_folder);
+    const std::wstring temp = prefix + win::widen(m_name);
+    if (err == 0) {
+        // Without MOVEFILE_REPLACE_EXISTING any name there, a link included, makes it fail.
+        const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+        if (!MoveFileExW(temp.c_str(), (prefix + win::widen(m_target)).c_str(), flags))
+            err = lastErrno();
+    }
+    if (err != 0)
+        DeleteFileW(temp.c_str());
+    m_name.clear();
+    return err;
+}
+
+void TempFile::discard()
+{
+    if (m_fd >= 0)
+        CloseHandle(win::toHandle(std::exchange(m_fd, -1)));
+    if (!m_name.empty())
+        DeleteFileW((folderPrefix(m_folder) + win::widen(m_name)).c_str());
+    m_name.clear();
+}
+
+int removeLeftovers(int folder, std::string_view of)
+{
+    const std::wstring prefix = folderPrefix(folder);
+    return prefix.empty() ? 0 : sweep(prefix, of, false, 0);
+}
+
+int removeLeftoversBelow(int folder)
+{
+    const std::wstring prefix = folderPrefix(folder);
+    return prefix.empty() ? 0 : sweep(prefix, {}, true, 0);
+}
+
+int removeLeftoversBelow(const std::string &path)
+{
+    std::wstring folder = win::widen(path);
+    if (folder.empty())
+        return 0;
+    if (folder.back() != L'\\' && folder.back() != L'/')
+        folder += L'\\';
+    return sweep(folder, {}, true, 0);
+}
+
+} // namespace quenlo::tempfile

@@ -1,0 +1,25 @@
+#!/bin/sh
+# Makes the wine prefix of the Windows tests once; later runs reuse it.
+#   makeprefix.sh PREFIX
+set -eu
+prefix=$1
+marker=$prefix/.quenlo-ready
+[ -f "$marker" ] && exit 0
+command -v wine >/dev/null || { echo "wine is missing: run scripts/setup.sh" >&2; exit 1; }
+export WINEPREFIX=$prefix WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8
+mkdir -p "$prefix"
+timeout 240 xvfb-run -a wineboot -i
+# Qt under wine sees fontconfig's fonts only; without a substitute, "MS Shell Dlg" (the dialog
+# font Qt asks for) falls back to a serif face.
+key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+for face in "MS Shell Dlg" "MS Shell Dlg 2"; do
+  timeout 60 wine reg add "$key" /v "$face" /t REG_SZ /d "Liberation Sans" /f >/dev/null
+done
+# wine passes no QT_* variable of the host on to its programs; the prefix's own environment
+# gives the tests Qt's offscreen platform.
+timeout 60 wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /d offscreen /f >/dev/null
+timeout 60 wineserver -w
+test -f "$prefix/system.reg"
+grep -q '"MS Shell Dlg"="Liberation Sans"' "$prefix/system.reg"
+grep -q '"QT_QPA_PLATFORM"="offscreen"' "$prefix/user.reg"
+touch "$marker"
