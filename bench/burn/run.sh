@@ -9,18 +9,9 @@ set -euo pipefail
 build=$(cd "${1:?usage: run.sh <build folder> [repetitions] [MB]}" && pwd)
 reps=${2:-5}
 mb=${3:-700}
-tool="$build/bench/burn/bench_burn"
-[[ -x $tool ]] || { echo "missing $tool: configure with -DQUENLO_BENCH=ON and build bench_burn" >&2; exit 1; }
-
-work=$(mktemp -d "$build/burnbench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-if [[ $(stat -f -c %T "$work") == tmpfs ]]; then
-    echo "$work is on tmpfs; put the build folder on a disk" >&2
-    exit 1
-fi
-
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../pairs.sh"
+. "$(dirname "$0")/../preamble.sh"
+bench_tool bench/burn/bench_burn
+bench_scratch burnbench
 
 fresh="rm -f '$work/out'; sync"
 quiet() { "$tool" "$@" 2> >(grep -v XDG_RUNTIME_DIR >&2); }

@@ -13,21 +13,12 @@ set -euo pipefail
 
 build=$(cd "${1:?usage: run.sh <build folder> [repetitions]}" && pwd)
 reps=${2:-5}
-tool="$build/bench/disc/bench_disc_image"
-[[ -x $tool ]] || { echo "missing $tool: configure with -DQUENLO_BENCH=ON and build bench_disc_image" >&2; exit 1; }
+. "$(dirname "$0")/../preamble.sh"
+bench_tool bench/disc/bench_disc_image
 for peer in genisoimage xorriso; do
     command -v $peer >/dev/null || { echo "$peer is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
-
-work=$(mktemp -d "$build/discbench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-if [[ $(stat -f -c %T "$work") == tmpfs ]]; then
-    echo "$work is on tmpfs; put the build folder on a disk" >&2
-    exit 1
-fi
-
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../pairs.sh"
+bench_scratch discbench
 
 fresh="rm -f '$work/out.iso'; sync"
 # Commands for a folder, so a prefix such as taskset can run them; each writes $work/out.iso.

@@ -14,17 +14,10 @@ shift
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000)
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../pairs.sh"
-tool="$build/bench/shell/bench_shell_copy"
-[[ -x $tool ]] || { echo "missing $tool: configure with -DQUENLO_BENCH=ON and build bench_shell_copy" >&2; exit 1; }
-
-work=$(mktemp -d "$build/shellbench.XXXXXX")
+. "$here/../preamble.sh"
+bench_tool bench/shell/bench_shell_copy
 shm=$(mktemp -d /dev/shm/quenlo-shellbench.XXXXXX)
-trap 'rm -rf "$work" "$shm"' EXIT
-if [[ $(stat -f -c %T "$work") == tmpfs ]]; then
-    echo "$work is on tmpfs; put the build folder on a disk" >&2
-    exit 1
-fi
+bench_scratch shellbench "$shm"
 echo "CPUs allowed: $(cpus_allowed); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 same() { diff -r "$1" "$2" > /dev/null || { echo "the copy $2 differs from $1" >&2; exit 1; }; }

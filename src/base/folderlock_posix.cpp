@@ -62,7 +62,7 @@ FolderLock::Result FolderLock::takeWaiting(const QString &folder, int millisecon
             ::close(fd);
             return m_error == EWOULDBLOCK ? Result::Busy : Result::Failed;
         }
-        const timespec pause{0, 20 * 1000 * 1000};
+        const timespec pause{0, 20'000'000}; // 20 ms
         ::nanosleep(&pause, nullptr);
     }
     release();

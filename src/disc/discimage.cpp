@@ -129,7 +129,7 @@ public:
         for (const std::string &name : names) {
             const QString qname = QString::fromStdString(name);
             const QString childPath = discPath.isEmpty() ? qname : discPath + u'/' + qname;
-            const std::string childNative = native + '/' + name;
+            const std::string childNative = nativepath::join(native, name);
 
             struct stat st {};
             if (fstatat(dirfd(listing), name.c_str(), &st, 0) != 0) {
@@ -363,7 +363,7 @@ QStringList DiscImage::streamProblems() const
                           && st.st_mtim.tv_nsec == file.modified.tv_nsec;
         if (same)
             continue;
-        const QString path = QFile::decodeName(QByteArray::fromStdString(file.native));
+        const QString path = nativepath::decode(file.native);
         // libisofs may have said so already, in its words that quote the path.
         bool told = false;
         for (const QString &problem : std::as_const(problems))

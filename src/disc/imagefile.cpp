@@ -55,7 +55,7 @@ public:
         m_folder = Fd(::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!m_folder.valid())
             throw DiscError(writeFailure(output, errno));
-        m_name = QFile::encodeName(info.fileName()).toStdString();
+        m_name = nativepath::encode(info.fileName());
         // What a killed write of this image left: of this name only, the folder may be shared.
         tempfile::removeLeftovers(m_folder.get(), m_name);
         if (const int err = m_file.create(m_folder.get(), m_name, 0666))

@@ -10,6 +10,10 @@
 
 namespace quenlo {
 
+// What the work is, for the window that shows it. Image: writing a disc image; Burn: writing a
+// disc (the program's own actions, so their texts are Russian).
+enum class OperationKind { Copy, Delete, Image, Burn };
+
 // What an engine has done so far, and the user's wish to stop. Engines write it from their
 // threads; the progress window reads it.
 class Progress {

@@ -1,11 +1,14 @@
 #include "theme.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPushButton>
 
 namespace quenlo::theme {
 
@@ -45,6 +48,18 @@ QLabel *fieldLabel(const QString &caption, QWidget *field)
         name.chop(1);
     field->setAccessibleName(name);
     return label;
+}
+
+QDialogButtonBox *acceptCancelButtons(QDialog *dialog, const QString &acceptText)
+{
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *accept = acceptText.isEmpty() ? buttons->addButton(QDialogButtonBox::Ok)
+                                               : buttons->addButton(acceptText, QDialogButtonBox::AcceptRole);
+    accept->setObjectName(QStringLiteral("OK"));
+    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }
 
 void setBackground(QWidget *widget, const QColor &colour)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <utility>
 
+class QDialog;
+class QDialogButtonBox;
 class QLabel;
 class QWidget;
 class QLineEdit;
@@ -41,6 +43,10 @@ void setBackground(QWidget *widget, const QColor &colour);
 // The caption of a dialog's field: its buddy, and the field's name for assistive tools (the
 // caption without its colon, as the wizard's own fields are named).
 QLabel *fieldLabel(const QString &caption, QWidget *field);
+// A dialog's button row: `acceptText` (without one, the platform's OK) accepts, the platform's
+// Cancel rejects; the platform's buttons speak the user's language where Qt's translation is
+// loaded. The buttons are named "OK" and "Cancel" whatever their text.
+QDialogButtonBox *acceptCancelButtons(QDialog *dialog, const QString &acceptText = QString());
 
 QIcon compactDiscIcon(); // 32 × 32, 16 colours
 // The same disc at any size: pixel for pixel at 32, smoothed at other sizes (the menu's icons;

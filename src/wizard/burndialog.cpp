@@ -2,6 +2,7 @@
 
 #include "base/messagebox.h"
 #include "disc/discrules.h"
+#include "imagedialogs.h"
 #include "ui/theme.h"
 
 #include <QCheckBox>
@@ -118,15 +119,8 @@ BurnDialog::BurnDialog(QWidget *parent, QList<disc::DriveInfo> drives, const QSt
     auto *form = new QFormLayout;
     form->addRow(theme::fieldLabel(QStringLiteral("Привод:"), m_drive), driveRow);
     form->addRow(theme::fieldLabel(QStringLiteral("Скорость:"), m_speed), m_speed);
-    form->addRow(theme::fieldLabel(QStringLiteral("Метка диска (до %1 знаков):").arg(disc::MaxLabelLength), m_label),
-                 m_label);
-
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Записать"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OK"));
-    // The platform's own buttons, in the user's language where Qt's translation is loaded.
-    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &BurnDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &BurnDialog::reject);
+    form->addRow(theme::fieldLabel(labelFieldCaption(), m_label), m_label);
+    QDialogButtonBox *buttons = theme::acceptCancelButtons(this, QStringLiteral("Записать"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -67,6 +67,11 @@ std::optional<QString> askImageFile(QWidget *parent, const QString &suggested)
     return dialog.selectedFiles().constFirst();
 }
 
+QString labelFieldCaption()
+{
+    return QStringLiteral("Метка диска (до %1 знаков):").arg(disc::MaxLabelLength);
+}
+
 LabelDialog::LabelDialog(QWidget *parent, const QString &label)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_edit(new QLineEdit(label, this))
@@ -75,13 +80,8 @@ LabelDialog::LabelDialog(QWidget *parent, const QString &label)
     setWindowTitle(QStringLiteral("Метка диска"));
     m_edit->setObjectName(QStringLiteral("Label"));
     m_edit->selectAll();
-    QLabel *text = theme::fieldLabel(QStringLiteral("Метка диска (до %1 знаков):").arg(disc::MaxLabelLength), m_edit);
-    auto *buttons = new QDialogButtonBox(this);
-    // The platform's own buttons, in the user's language where Qt's translation is loaded.
-    buttons->addButton(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OK"));
-    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &LabelDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &LabelDialog::reject);
+    QLabel *text = theme::fieldLabel(labelFieldCaption(), m_edit);
+    QDialogButtonBox *buttons = theme::acceptCancelButtons(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(m_edit);

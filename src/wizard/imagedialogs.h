@@ -13,6 +13,9 @@ namespace quenlo {
 // on `suggested`. Asks before replacing an existing file.
 std::optional<QString> askImageFile(QWidget *parent, const QString &suggested);
 
+// The caption of the volume label's field, in every dialog that asks for one.
+QString labelFieldCaption();
+
 // The volume label of the image: refuses, with a message and staying open, a label that cannot
 // be stored.
 class LabelDialog : public QDialog {

@@ -8,6 +8,7 @@
 #include "page2target.h"
 #include "rules/programrules.h"
 #include "tform1.h"
+#include "base/paths.h"
 
 #include <QLineEdit>
 

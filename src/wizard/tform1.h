@@ -28,8 +28,8 @@ class Page5Finish;
 // Where the handlers are: the frame, page flow and the folder picker's Open in tform1.cpp;
 // leaving page 2 in targetstep.cpp; Add in addprogram.cpp, Del in removeprogram.cpp; the used
 // space in usedspacelabel.cpp; Finish and the folder button of page 5 in finishing.cpp, its
-// disc image button in imageclick.cpp; the disc buttons are put on page 5 by discbuttons_posix.cpp
-// (the Windows build has neither: discbuttons_win.cpp).
+// disc image button in imageclick.cpp and its burn button in burnclick.cpp; the disc buttons are
+// put on page 5 by discbuttons_posix.cpp (the Windows build has neither: discbuttons_win.cpp).
 // A handler that touches one page only lives in that page's class (page3programs.cpp: the file
 // button and the tree's menu; page4options.cpp: the icon button).
 class TForm1 : public QWidget {

@@ -10,6 +10,7 @@
 #include "folderdeletion.h"
 #include "page3programs.h"
 #include "tform1.h"
+#include "base/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,8 +52,7 @@ void TForm1::LoadPreparedFolder(const QString &catalogueFile)
         return;
     }
     page3->catalogue->load(catalogueFile);
-    runKeepingWindowsPainted(
-        [native = QFile::encodeName(folder).toStdString()] { tempfile::removeLeftoversBelow(native); });
+    runKeepingWindowsPainted([native = nativepath::encode(folder)] { tempfile::removeLeftoversBelow(native); });
     ReportUnlistedFolders(folder);
 }
 

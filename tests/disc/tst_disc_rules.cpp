@@ -40,6 +40,7 @@ void TestDiscRules::labels_data()
     QTest::newRow("17 characters") << QString(17, u'a') << false;
     QTest::newRow("slash") << "a/b" << false;
     QTest::newRow("asterisk") << "a*" << false;
+    QTest::newRow("semicolon") << "a;1" << false;
     QTest::newRow("line break") << "a\nb" << false;
     QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x98\x80") << false;
 }

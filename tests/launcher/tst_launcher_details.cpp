@@ -248,12 +248,12 @@ void TestLauncherDetails::detailsBox()
     QVERIFY(text.find(name) != std::wstring::npos);
     QVERIFY(text.find(path) != std::wstring::npos);
 
-    for (const auto &[bytes, text] : {std::pair{0, "0 байт"},
-                                      {999, "999 байт"},
-                                      {1000, "1 000 байт"},
-                                      {31744, "31 744 байт"},
-                                      {1234567, "1 234 567 байт"}})
-        QCOMPARE(q(sizeText(uint64_t(bytes))), QString::fromUtf8(text));
+    for (const auto &[bytes, expected] : {std::pair{0, "0 байт"},
+                                          {999, "999 байт"},
+                                          {1000, "1 000 байт"},
+                                          {31744, "31 744 байт"},
+                                          {1234567, "1 234 567 байт"}})
+        QCOMPARE(q(sizeText(uint64_t(bytes))), QString::fromUtf8(expected));
 }
 
 void TestLauncherDetails::readmeNamesAndLines()

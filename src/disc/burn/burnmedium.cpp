@@ -2,6 +2,8 @@
 
 #include "burnmessages.h"
 
+#include <cmath>
+
 namespace quenlo::disc {
 
 qint64 megabytesUp(qint64 bytes)
@@ -45,7 +47,7 @@ QString speedText(int kBps, bool isCd)
         return QStringLiteral("максимальная");
     // 1x is 176.4 kB/s on CD, 1385 kB/s on DVD.
     const double unit = isCd ? 176.4 : 1385.0;
-    const int times = int(kBps / unit + 0.5);
+    const long times = std::lround(kBps / unit);
     return QStringLiteral("%1x (%2 КБ/с)").arg(times).arg(kBps);
 }
 

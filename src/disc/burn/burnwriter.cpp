@@ -154,7 +154,7 @@ VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray 
     progress.setBufferFill(-1);
 
     Checksum hash;
-    constexpr qint64 kChunk = 128 * kBlock;
+    constexpr qint64 kChunk = qint64(128) * kBlock;
     std::vector<char> buffer(kChunk);
     for (qint64 at = 0; at < imageBytes; at += kChunk) {
         if (progress.cancelRequested())

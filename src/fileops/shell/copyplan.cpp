@@ -161,7 +161,7 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
                 continue; // a link back up the tree: the folder is being copied already
             if (exists && !S_ISDIR(existing.st_mode))
                 return folderOntoFile(childSource, childDestination);
-            std::string childRelative = relative.empty() ? name : relative + '/' + name;
+            std::string childRelative = relative.empty() ? name : nativepath::join(relative, name);
             m_plan->folders.push_back(folderEntry(childDestination, childRelative, st, exists));
             m_path.push_back(Node{st.st_dev, st.st_ino});
             Outcome outcome = planFolderContents(childSource, childDestination, childRelative, exists);

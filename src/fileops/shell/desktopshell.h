@@ -1,7 +1,9 @@
 #pragma once
 
 #include "deleteengine.h"
+#include "progress/progress.h"
 #include "shellcalls.h"
+#include "shellerror.h"
 
 #include <QUrl>
 #include <functional>
@@ -32,6 +34,11 @@ public:
 private:
     int copy(FileOperation &operation);
     int remove(FileOperation &operation);
+    // The shell's ending of every operation: the work under the progress window, then the error
+    // window for what it says went wrong.
+    Outcome runAndReport(OperationKind kind, Progress &progress, WindowHandle owner,
+                         const std::function<Outcome()> &work);
+    Outcome reported(Outcome outcome);
 
     Prompts &m_prompts;
     UrlOpener m_opener;

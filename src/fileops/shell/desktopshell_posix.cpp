@@ -69,10 +69,8 @@ int DesktopShell::copy(FileOperation &operation)
 
     Progress progress;
     CopyEngine engine(m_prompts, progress);
-    Outcome outcome;
-    runWithProgress(OperationKind::Copy, progress, ownerWindow(operation.hwnd), [&] { outcome = engine.run(request); });
-    if (!outcome.message.isEmpty())
-        m_prompts.showError(outcome.message);
+    const Outcome outcome =
+        runAndReport(OperationKind::Copy, progress, operation.hwnd, [&] { return engine.run(request); });
     operation.fAnyOperationsAborted = outcome.aborted;
     return outcome.code;
 }
@@ -86,29 +84,37 @@ int DesktopShell::remove(FileOperation &operation)
 
     Progress progress;
     DeleteEngine engine(m_prompts, progress, m_trash);
-    Outcome outcome;
-    runWithProgress(OperationKind::Delete, progress, ownerWindow(operation.hwnd), [&] { outcome = engine.run(request); });
-    if (!outcome.message.isEmpty())
-        m_prompts.showError(outcome.message);
+    const Outcome outcome =
+        runAndReport(OperationKind::Delete, progress, operation.hwnd, [&] { return engine.run(request); });
     operation.fAnyOperationsAborted = outcome.aborted;
     return outcome.code;
 }
 
 int DesktopShell::deleteOpenedFolder(const OpenedFolderDelete &request)
 {
+    if (request.error != 0)
+        return reported(deleteFailure(request.path, request.error)).code;
+    Progress progress;
+    DeleteEngine engine(m_prompts, progress, m_trash);
+    return runAndReport(
+               OperationKind::Delete, progress, request.hwnd,
+               [&] { return engine.removeOpenedFolder(request.parentFd, request.folderFd, request.name, request.path); })
+        .code;
+}
+
+Outcome DesktopShell::runAndReport(OperationKind kind, Progress &progress, WindowHandle owner,
+                                   const std::function<Outcome()> &work)
+{
     Outcome outcome;
-    if (request.error != 0) {
-        outcome = deleteFailure(request.path, request.error);
-    } else {
-        Progress progress;
-        DeleteEngine engine(m_prompts, progress, m_trash);
-        runWithProgress(OperationKind::Delete, progress, ownerWindow(request.hwnd), [&] {
-            outcome = engine.removeOpenedFolder(request.parentFd, request.folderFd, request.name, request.path);
-        });
-    }
+    runWithProgress(kind, progress, ownerWindow(owner), [&] { outcome = work(); });
+    return reported(std::move(outcome));
+}
+
+Outcome DesktopShell::reported(Outcome outcome)
+{
     if (!outcome.message.isEmpty())
         m_prompts.showError(outcome.message);
-    return outcome.code;
+    return outcome;
 }
 
 qintptr DesktopShell::execute(const ExecuteRequest &request)

@@ -53,10 +53,15 @@ std::string freeName(const std::string &path, bool isFolder)
         extension = name.substr(dot);
     }
     for (int n = 1; n < 10000; ++n) {
-        std::string candidate = stem + " - Copy";
-        if (n > 1)
-            candidate += " (" + std::to_string(n) + ")";
-        candidate = nativepath::join(folder, candidate + extension);
+        std::string candidate = stem;
+        candidate += " - Copy";
+        if (n > 1) {
+            candidate += " (";
+            candidate += std::to_string(n);
+            candidate += ')';
+        }
+        candidate += extension;
+        candidate = nativepath::join(folder, candidate);
         if (!taken(candidate))
             return candidate;
     }

@@ -26,7 +26,7 @@ namespace quenlo {
 namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-constexpr std::size_t kListingBuffer = 64 * 1024;
+constexpr std::size_t kListingBuffer = std::size_t(64) * 1024;
 // "../" repeated this often still fits in PATH_MAX.
 constexpr std::size_t kMaxLevelsUp = 1000;
 // Small folders are counted on the calling thread alone; helpers start after this many folders.

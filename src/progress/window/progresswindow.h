@@ -2,6 +2,7 @@
 
 #include "base/rateestimate.h"
 #include "base/sizetext.h"
+#include "progress/progress.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -11,12 +12,6 @@ class QProgressBar;
 class QPushButton;
 
 namespace quenlo {
-
-class Progress;
-
-// Image: writing a disc image; Burn: writing a disc (the program's own actions, so their texts
-// are Russian).
-enum class OperationKind { Copy, Delete, Image, Burn };
 
 // The shell's progress window: what is being worked on, how much is done, the speed and the time
 // left once they can be estimated, and Cancel. Escape and the close box cancel too; the window

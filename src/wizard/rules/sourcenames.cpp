@@ -63,14 +63,15 @@ public:
                 continue;
             }
             const std::u16string unit = utf16(qname);
-            for (const std::u16string &held : there)
-                if (held != unit && discnames::sameName(held, unit))
+            for (const std::u16string &existing : there)
+                if (existing != unit && discnames::sameName(existing, unit))
                     offend(path, QStringLiteral("на диске уже есть «%1»: совпадает без учёта регистра букв")
-                                     .arg(QString::fromStdU16String(held)));
+                                     .arg(QString::fromStdU16String(existing)));
             kept.push_back(unit);
             keptPaths << path;
-            if (sourcewalk::isFolder(native + '/' + name)) {
-                folders.push_back(native + '/' + name);
+            std::string child = nativepath::join(native, name);
+            if (sourcewalk::isFolder(child)) {
+                folders.push_back(std::move(child));
                 folderPaths << path;
             }
         }
