@@ -9,7 +9,8 @@ run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
      g++-mingw-w64-i686 binutils-mingw-w64-i686
      pkg-config libisofs-dev libburn-dev libxxhash-dev)
 tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage
-       wine wine32:i386 xdotool lintian desktop-file-utils dpkg-dev fakeroot file)
+       wine wine32:i386 wine64 xdotool lintian desktop-file-utils dpkg-dev fakeroot file
+       nsis unzip)
 
 packages=("${run[@]}")
 [ "${1:-}" = "--run" ] || packages+=("${tests[@]}")
