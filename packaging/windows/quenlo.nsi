@@ -34,6 +34,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026 The Quenlo developers (
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+; The list of what was installed stays until the user moves on.
+!define MUI_FINISHPAGE_NOAUTOCLOSE
+!define MUI_UNFINISHPAGE_NOAUTOCLOSE
 !define MUI_FINISHPAGE_RUN "$INSTDIR\quenlo.exe"
 !define MUI_FINISHPAGE_NOREBOOTSUPPORT
 
