@@ -9,7 +9,7 @@
 #include "disc/discimage.h"
 #include "disc/imagefile.h"
 #include "disc/burn/burnwriter.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 
 #include <libburn/libburn.h>
 
@@ -68,7 +68,7 @@ int copy(const char *from, const char *to)
 int burnTo(const char *image, const char *target, int sync, int chunk)
 {
     quenlo::disc::BurnDrive drive(QStringLiteral("stdio:") + QFile::decodeName(target));
-    quenlo::shell::Progress progress;
+    quenlo::Progress progress;
     quenlo::disc::WriteSettings settings;
     settings.stdioSyncBlocks = sync;
     settings.outputChunk = chunk;
@@ -81,7 +81,7 @@ int isoBurn(const char *folder, const char *target)
 {
     const auto image = quenlo::disc::DiscImage::build(QFile::decodeName(folder), QStringLiteral("BENCH"));
     quenlo::disc::BurnDrive drive(QStringLiteral("stdio:") + QFile::decodeName(target));
-    quenlo::shell::Progress progress;
+    quenlo::Progress progress;
     quenlo::disc::writeImage(drive, reinterpret_cast<burn::burn_source *>(image.createBurnSource().release()),
                              image.size(), quenlo::disc::WriteSettings{}, progress);
     return 0;
@@ -90,7 +90,7 @@ int isoBurn(const char *folder, const char *target)
 int isoFile(const char *folder, const char *target)
 {
     const auto image = quenlo::disc::DiscImage::build(QFile::decodeName(folder), QStringLiteral("BENCH"));
-    quenlo::shell::Progress progress;
+    quenlo::Progress progress;
     quenlo::disc::writeImageFile(image, QFile::decodeName(target), progress);
     // writeImageFile leaves syncing to the system; the burner syncs at the end, so this does too.
     const int fd = open(target, O_RDONLY);

@@ -21,7 +21,7 @@ int write(const QString &folder, const QString &image)
     const auto start = std::chrono::steady_clock::now();
     auto built_at = start;
     try {
-        shell::Progress progress;
+        Progress progress;
         const disc::DiscImage built = disc::DiscImage::build(folder, QStringLiteral("Bench"), &progress);
         built_at = std::chrono::steady_clock::now();
         disc::writeImageFile(built, image, progress);

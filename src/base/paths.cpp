@@ -1,5 +1,7 @@
 #include "paths.h"
 
+#include <QFile>
+
 namespace quenlo {
 namespace {
 
@@ -58,6 +60,15 @@ QString winpath::toNative(const QString &path)
     QString native = path;
     native.replace(u'\\', u'/');
     return native;
+}
+
+std::string nativepath::encode(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+QString nativepath::decode(std::string_view path)
+{
+    return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
 }
 
 QString nativepath::folderPart(const QString &path)

@@ -24,6 +24,11 @@ QString toNative(const QString &path);
 // The engines hold paths as bytes (names on disk need not be UTF-8), hence the std::string forms.
 namespace quenlo::nativepath {
 
+// A path between the text the user reads and the bytes the disk holds, in the file system's
+// encoding: the one place where the two meet.
+std::string encode(const QString &path);
+QString decode(std::string_view path);
+
 QString folderPart(const QString &path);
 QString fileName(const QString &path);
 std::string fileName(const std::string &path);

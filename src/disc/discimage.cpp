@@ -20,11 +20,6 @@
 
 namespace quenlo::disc {
 
-DiscError::DiscError(QString message)
-    : m_message(std::move(message))
-    , m_utf8(m_message.toUtf8())
-{}
-
 DiscCancelled::DiscCancelled()
     : DiscError(QStringLiteral("Запись образа отменена."))
 {}
@@ -87,7 +82,7 @@ QString faultList(const char *heading, const QStringList &paths)
 // One pass over the folder: every name checked, every entry added to the image tree.
 class TreeBuilder {
 public:
-    TreeBuilder(IsoImage *image, shell::Progress *progress)
+    TreeBuilder(IsoImage *image, Progress *progress)
         : m_image(image)
         , m_progress(progress)
     {}
@@ -209,7 +204,7 @@ private:
     static QString displayed(const QString &discPath) { return discPath.isEmpty() ? QStringLiteral("/") : discPath; }
 
     IsoImage *m_image;
-    shell::Progress *m_progress;
+    Progress *m_progress;
     std::set<std::pair<dev_t, ino_t>> m_onPath;
     QStringList m_longNames, m_longPaths, m_badNames, m_unreadable, m_failed;
     qint64 m_files = 0;
@@ -217,7 +212,7 @@ private:
 
 } // namespace
 
-DiscImage DiscImage::build(const QString &folder, const QString &label, shell::Progress *progress)
+DiscImage DiscImage::build(const QString &folder, const QString &label, Progress *progress)
 {
     initLibrary();
     if (const QString problem = labelProblem(label); !problem.isEmpty())

@@ -4,7 +4,7 @@
 // (Linux), made by libisofs. No widgets here; every refusal is a DiscError whose text (Russian)
 // is ready for a message box.
 //
-// How the burner uses it, on a worker thread under shell::runWithProgress like writeImageFile:
+// How the burner uses it, on a worker thread under runWithProgress like writeImageFile:
 //
 //   disc::DiscImage image = disc::DiscImage::build(folder, label, &progress); // walks + checks
 //   disc::checkCapacity(image.size(), capacityBytes);                         // if it wants to
@@ -20,7 +20,8 @@
 // sectors and directories included: a source delivers exactly that many bytes.
 // A DiscImage may be moved, not copied; use it from one thread at a time.
 
-#include "fileops/shell/progress.h"
+#include "base/error.h"
+#include "progress/progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,16 +32,12 @@ struct Iso_Image;
 
 namespace quenlo::disc {
 
-// A refusal or failure, with the text the user is shown.
-class DiscError : public std::exception {
+// A refusal or failure of the image, with the text the user is shown. Its own type so that the
+// image's callers answer it with a message box, while other run-time errors reach the error
+// display.
+class DiscError : public RuntimeError {
 public:
-    explicit DiscError(QString message);
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using RuntimeError::RuntimeError;
 };
 
 // A cancel asked for through the Progress; the partial work is already undone.
@@ -64,7 +61,7 @@ public:
     // are followed, as the disc needs real files; a folder already on the current path is not
     // entered again. `progress`, when given, gets each folder as the current item, every file
     // counted as an item, and its cancel is honoured (DiscCancelled).
-    static DiscImage build(const QString &folder, const QString &label, shell::Progress *progress = nullptr);
+    static DiscImage build(const QString &folder, const QString &label, Progress *progress = nullptr);
 
     DiscImage(DiscImage &&) noexcept;
     DiscImage &operator=(DiscImage &&) noexcept;

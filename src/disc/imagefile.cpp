@@ -1,6 +1,7 @@
 #include "imagefile.h"
 
 #include "base/error.h"
+#include "base/umask.h"
 #include "discrules.h"
 
 #include <libisofs/libisofs.h>
@@ -46,9 +47,7 @@ public:
         if (m_fd < 0)
             throw DiscError(writeFailure(output, errno));
         // mkstemp leaves it private; an image is an ordinary file like any other.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(m_fd, 0666 & ~mask);
+        fchmod(m_fd, 0666 & ~currentUmask());
     }
     ~TemporaryImage()
     {
@@ -110,7 +109,7 @@ void checkOutput(const QString &output, const QString &folder)
                             .arg(folder));
 }
 
-void writeImageFile(const DiscImage &image, const QString &output, shell::Progress &progress)
+void writeImageFile(const DiscImage &image, const QString &output, Progress &progress)
 {
     progress.setTotals(image.size(), 1);
     progress.startItem(QFile::encodeName(output).toStdString());

@@ -11,6 +11,6 @@ void checkOutput(const QString &output, const QString &folder);
 // Writes the whole image to `output`: into a temporary file beside it, renamed into place only
 // when every byte arrived and the count matched size(), so a cancel or a failure never leaves a
 // part image under that name. Bytes go to `progress`; its cancel gives DiscCancelled.
-void writeImageFile(const DiscImage &image, const QString &output, shell::Progress &progress);
+void writeImageFile(const DiscImage &image, const QString &output, Progress &progress);
 
 } // namespace quenlo::disc

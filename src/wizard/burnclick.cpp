@@ -9,7 +9,7 @@
 #include "disc/burn/burnwriter.h"
 #include "disc/discimage.h"
 #include "disc/discrules.h"
-#include "fileops/shell/operationrunner.h"
+#include "progress/window/operationrunner.h"
 #include "tform1.h"
 
 #include <memory>
@@ -29,9 +29,9 @@ burn::burn_source *forLibburn(disc::BurnSourcePtr source)
 template <typename Work>
 void whileShowing(QWidget *owner, const QString &stage, Work work)
 {
-    shell::Progress progress;
+    Progress progress;
     progress.startItem(stage.toStdString());
-    shell::runWithProgress(shell::OperationKind::Burn, progress, owner, work);
+    runWithProgress(OperationKind::Burn, progress, owner, work);
 }
 
 QList<disc::DriveInfo> scanDrives(QWidget *owner)
@@ -76,10 +76,10 @@ void TForm1::BurnClick()
             // The disc holds the folder as Finish leaves it.
             WriteFinishingFiles();
 
-            shell::Progress preparing;
+            Progress preparing;
             std::optional<disc::DiscImage> image;
-            shell::runWithProgress(shell::OperationKind::Burn, preparing, this,
-                                   [&] { image.emplace(disc::DiscImage::build(TargetDir, choice->label, &preparing)); });
+            runWithProgress(OperationKind::Burn, preparing, this,
+                            [&] { image.emplace(disc::DiscImage::build(TargetDir, choice->label, &preparing)); });
 
             BurnImage(*choice, *image);
         } catch (const disc::DiscCancelled &cancelled) {
@@ -115,10 +115,10 @@ void TForm1::BurnImage(const BurnChoice &choice, const disc::DiscImage &image)
         settings.simulate = choice.simulate;
         const bool verify = choice.verify && !choice.simulate && loaded.medium.readable;
         std::optional<disc::VerifyOutcome> verified;
-        shell::Progress burning;
+        Progress burning;
         // Whatever happens from here on, the tray opens at the end, before the result is shown.
         drive->setEjectOnRelease(true);
-        shell::runWithProgress(shell::OperationKind::Burn, burning, this, [&] {
+        runWithProgress(OperationKind::Burn, burning, this, [&] {
             if (decision.step == disc::BurnStep::AskToBlank)
                 disc::blankDisc(*drive, burning);
             const QByteArray sum =

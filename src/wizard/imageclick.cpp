@@ -7,7 +7,7 @@
 #include "disc/discimage.h"
 #include "disc/discrules.h"
 #include "disc/imagefile.h"
-#include "fileops/shell/operationrunner.h"
+#include "progress/window/operationrunner.h"
 #include "imagedialogs.h"
 #include "page2target.h"
 #include "page3programs.h"
@@ -74,9 +74,9 @@ void TForm1::ImageClick()
             // The image holds the disc as Finish leaves it.
             WriteFinishingFiles();
 
-            shell::Progress progress;
+            Progress progress;
             qint64 size = 0;
-            shell::runWithProgress(shell::OperationKind::Image, progress, this, [&] {
+            runWithProgress(OperationKind::Image, progress, this, [&] {
                 const disc::DiscImage image = disc::DiscImage::build(TargetDir, *label, &progress);
                 disc::checkCapacity(image.size(), capacity);
                 disc::writeImageFile(image, *output, progress);

@@ -13,7 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace quenlo;
 using namespace quenlo::disc;
@@ -45,6 +47,8 @@ class TestDiscImage : public QObject {
 private slots:
     void readsBackWithOtherTools();
     void sizeIsTheExactFileSize();
+    void imageModeFollowsUmask_data();
+    void imageModeFollowsUmask();
     void refusesNamesThatWouldBeCut_data();
     void refusesNamesThatWouldBeCut();
     void longestNamesAndPathsArrive();
@@ -75,7 +79,7 @@ void TestDiscImage::readsBackWithOtherTools()
         makeFile(folder + u'/' + it.key(), it.value());
 
     const QString output = dir.filePath("disc.iso");
-    shell::Progress progress;
+    Progress progress;
     const DiscImage image = DiscImage::build(folder, "Мой disk 2026", &progress);
     QCOMPARE(image.fileCount(), qint64(files.size()));
     writeImageFile(image, output, progress);
@@ -117,11 +121,40 @@ void TestDiscImage::sizeIsTheExactFileSize()
     // The first stream is the one made for the size; a second is made anew: both whole.
     for (const QString name : {"first.iso", "second.iso"}) {
         const QString output = dir.filePath(name);
-        shell::Progress progress;
+        Progress progress;
         writeImageFile(image, output, progress);
         QCOMPARE(QFileInfo(output).size(), image.size());
         QCOMPARE(iso::jolietFile(output, "/Cat3/Prog/p39.exe"), randomBytes(39 * 1000 + 1, 39));
     }
+}
+
+void TestDiscImage::imageModeFollowsUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("027") << 027 << 0640;
+    QTest::newRow("077") << 077 << 0600;
+}
+
+// An image is an ordinary file: the permissions any new file gets, not the temporary file's.
+void TestDiscImage::imageModeFollowsUmask()
+{
+    QFETCH(int, mask);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    makeFile(dir.filePath("Disc/Cat/Prog/p.exe"), "x");
+    const DiscImage image = DiscImage::build(dir.filePath("Disc"), "Disc");
+    const mode_t before = ::umask(mode_t(mask));
+    const auto restore = qScopeGuard([&] { ::umask(before); });
+    Progress progress;
+    writeImageFile(image, dir.filePath("disc.iso"), progress);
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(dir.filePath("disc.iso")).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    // Reading it did not change it.
+    QCOMPARE(int(::umask(before)), mask);
+    ::umask(mode_t(mask));
 }
 
 void TestDiscImage::refusesNamesThatWouldBeCut_data()
@@ -150,7 +183,7 @@ void TestDiscImage::refusesNamesThatWouldBeCut()
     makeFile(folder + u'/' + path, "MZ");
     const QString output = dir.filePath("disc.iso");
 
-    shell::Progress progress;
+    Progress progress;
     const QString message = refusal([&] { writeImageFile(DiscImage::build(folder, "Disc"), output, progress); });
     QVERIFY2(message.contains(heading) && message.contains(path), qPrintable(message));
     QVERIFY(!QFile::exists(output));
@@ -167,7 +200,7 @@ void TestDiscImage::longestNamesAndPathsArrive()
     makeFile(folder + u'/' + longName, "long");
     makeFile(folder + u'/' + deep, "deep");
     const QString output = dir.filePath("disc.iso");
-    shell::Progress progress;
+    Progress progress;
     writeImageFile(DiscImage::build(folder, "Disc"), output, progress);
     QCOMPARE(iso::jolietFile(output, u'/' + longName), QByteArray("long"));
     QCOMPARE(iso::jolietFile(output, u'/' + deep), QByteArray("deep"));
@@ -255,7 +288,7 @@ void TestDiscImage::fullDiskLeavesNothing()
     const QString folder = dir.filePath("Disc");
     makeFile(folder + "/big.bin", randomBytes(3'000'000, 9));
     const QString output = small + "/disc.iso";
-    shell::Progress progress;
+    Progress progress;
     const QString message = refusal([&] { writeImageFile(DiscImage::build(folder, "Disc"), output, progress); });
     QVERIFY2(message.contains("не хватает места"), qPrintable(message));
     QCOMPARE(entriesBeside(output), QStringList());
@@ -271,7 +304,7 @@ void TestDiscImage::fileChangedMeanwhileIsNoImage()
     QDir().mkpath(dir.filePath("out"));
     const DiscImage image = DiscImage::build(folder, "Disc");
     QVERIFY(QFile::resize(folder + "/a.bin", 10));
-    shell::Progress progress;
+    Progress progress;
     const QString message = refusal([&] { writeImageFile(image, output, progress); });
     QVERIFY2(message.contains(QStringLiteral("изменились")) && message.contains("a.bin"), qPrintable(message));
     QCOMPARE(entriesBeside(output), QStringList());

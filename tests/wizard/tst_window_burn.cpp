@@ -1,9 +1,9 @@
 // Page 5's "Записать диск…": the dialog, the road onto a stdio: pseudo-drive, the outcomes and
 // the refusals, all through the real window.
 #include "disc/burn/burndrive.h"
-#include "fileops/shell/operationrunner.h"
-#include "fileops/shell/progress.h"
-#include "fileops/shell/progresswindow.h"
+#include "progress/window/operationrunner.h"
+#include "progress/progress.h"
+#include "progress/window/progresswindow.h"
 #include "isoreader.h"
 #include "testsupport.h"
 #include "wizard/burndialog.h"
@@ -50,7 +50,7 @@ private slots:
     {
         BurnDialogs::reset();
         disc::BurnDrives::clearScanAddresses();
-        shell::ProgressWindows::setShowDelay(1000);
+        ProgressWindows::setShowDelay(1000);
     }
 
     void buttonBesideImage()
@@ -70,7 +70,7 @@ private slots:
     void burnsTheFinishedDiscAndVerifies()
     {
         BurnFixture f;
-        shell::ProgressWindows::setShowDelay(0);
+        ProgressWindows::setShowDelay(0);
         BurnDialogs::setNextChoice(choiceFor(f.drive()));
         QSignalSpy closed(&f.form(), &TForm1::closed);
         f.clickButton("Burn");
@@ -201,12 +201,12 @@ private slots:
 
     void progressWindowShowsBytesAndBuffer()
     {
-        shell::Progress progress;
+        Progress progress;
         progress.setTotals(700 * 1024 * 1024, 1);
         progress.setBytesDone(350 * 1024 * 1024);
         progress.setBufferFill(87);
         progress.startItem("Запись в привод /dev/sr0");
-        shell::ProgressWindow window(shell::OperationKind::Burn, progress, nullptr);
+        ProgressWindow window(OperationKind::Burn, progress, nullptr);
         window.refresh();
         QCOMPARE(window.windowTitle(), QStringLiteral("Запись диска"));
         QCOMPARE(window.findChild<QLabel *>("current")->text(), QStringLiteral("Запись в привод /dev/sr0"));

@@ -1,6 +1,6 @@
 // Page 5's disc image: the road through the window, its refusals, and Finish afterwards.
-#include "fileops/shell/operationrunner.h"
-#include "fileops/shell/progresswindow.h"
+#include "progress/window/operationrunner.h"
+#include "progress/window/progresswindow.h"
 #include "isoreader.h"
 #include "testsupport.h"
 #include "wizard/imagedialogs.h"
@@ -40,7 +40,7 @@ class TestWindowImage : public QObject {
 private slots:
     void cleanup()
     {
-        shell::ProgressWindows::setShowDelay(1000);
+        ProgressWindows::setShowDelay(1000);
         ImageDialogs::reset();
     }
     void buttonBesideFolder();
@@ -238,11 +238,11 @@ void TestWindowImage::cancelInTheProgressWindow()
     const QByteArray earlier = "an earlier image";
     writeBytes(f.output, earlier);
 
-    shell::ProgressWindows::setShowDelay(0);
+    ProgressWindows::setShowDelay(0);
     ImageDialogs::setNextFile(f.output);
     ImageDialogs::setNextLabel(QStringLiteral("Disc"));
     QString title;
-    whenModalShown<shell::ProgressWindow>([&](shell::ProgressWindow *window) {
+    whenModalShown<ProgressWindow>([&](ProgressWindow *window) {
         title = window->windowTitle();
         QTest::mouseClick(window->findChild<QPushButton *>("Cancel"), Qt::LeftButton);
     });

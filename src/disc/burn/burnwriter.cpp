@@ -5,7 +5,7 @@
 #include "burnlibrary.h"
 #include "burnmessages.h"
 #include "checksumsource.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 
 #include <libburn/libburn.h>
 
@@ -58,7 +58,7 @@ int percentFull(long long capacity, long long freeSpace)
 
 } // namespace
 
-void blankDisc(BurnDrive &drive, shell::Progress &progress)
+void blankDisc(BurnDrive &drive, Progress &progress)
 {
     clearBurnMessages();
     progress.startItem(QStringLiteral("Стирание диска в приводе %1").arg(drive.address()).toStdString());
@@ -73,7 +73,7 @@ void blankDisc(BurnDrive &drive, shell::Progress &progress)
 }
 
 QByteArray writeImage(BurnDrive &drive, burn_source *image, qint64 imageBytes, const WriteSettings &settings,
-                      shell::Progress &progress)
+                      Progress &progress)
 {
     clearBurnMessages();
     burn_drive *d = drive.handle();
@@ -139,7 +139,7 @@ QByteArray writeImage(BurnDrive &drive, burn_source *image, qint64 imageBytes, c
     return checksum->result();
 }
 
-VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &checksum, shell::Progress &progress)
+VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &checksum, Progress &progress)
 {
     using Result = VerifyOutcome::Result;
     clearBurnMessages();

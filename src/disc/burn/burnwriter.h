@@ -7,7 +7,7 @@
 namespace burn {
 struct burn_source;
 }
-namespace quenlo::shell {
+namespace quenlo {
 class Progress;
 }
 
@@ -27,13 +27,13 @@ struct WriteSettings {
 
 // Blanks a rewritable disc (fast blanking: the table of contents). Cannot be cancelled.
 // Raises a RuntimeError when it fails.
-void blankDisc(BurnDrive &drive, shell::Progress &progress);
+void blankDisc(BurnDrive &drive, Progress &progress);
 
 // Writes the image as one data track and closes the disc. Takes over the caller's reference to
 // `image`. Returns the Checksum of the bytes that went to the drive. Raises a RuntimeError with
 // the user's text when the image does not fit, the write fails or the user cancelled it.
 QByteArray writeImage(BurnDrive &drive, burn::burn_source *image, qint64 imageBytes, const WriteSettings &settings,
-                      shell::Progress &progress);
+                      Progress &progress);
 
 struct VerifyOutcome {
     enum class Result { Match, Mismatch, ReadFailed, Cancelled };
@@ -43,6 +43,6 @@ struct VerifyOutcome {
 };
 
 // Reads the first `imageBytes` of the disc back and compares their checksum with `checksum`.
-VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &checksum, shell::Progress &progress);
+VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray &checksum, Progress &progress);
 
 } // namespace quenlo::disc

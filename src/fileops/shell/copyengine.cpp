@@ -2,10 +2,11 @@
 
 #include "filecopy.h"
 #include "nativefs.h"
-#include "progress.h"
+#include "progress/progress.h"
 
 #include "base/cpus.h"
 #include "base/paths.h"
+#include "base/umask.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -146,7 +147,7 @@ Outcome CopyEngine::copyFiles(const CopyPlan &plan, const std::vector<fs::Fd> &r
     const auto &files = plan.files;
     FileCopyContext context{m_progress};
     context.chunkBytes = m_tuning.chunkBytes;
-    context.umask = fs::currentUmask();
+    context.umask = currentUmask();
 
     const int threads = threadCount(files.size());
     // Neighbouring files share a folder: a thread takes a run of them at a time.

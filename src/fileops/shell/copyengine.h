@@ -4,9 +4,12 @@
 #include "nativefs.h"
 #include "shellerror.h"
 
+namespace quenlo {
+class Progress;
+}
+
 namespace quenlo::shell {
 
-class Progress;
 class Prompts;
 
 struct CopyTuning {

@@ -9,9 +9,12 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace quenlo {
+class Progress;
+}
+
 namespace quenlo::shell {
 
-class Progress;
 class Prompts;
 
 struct CopyRequest {

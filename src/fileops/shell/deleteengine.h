@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+namespace quenlo {
+class Progress;
+}
+
 namespace quenlo::shell {
 
-class Progress;
 class Prompts;
 
 struct DeleteRequest {

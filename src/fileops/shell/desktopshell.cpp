@@ -3,9 +3,9 @@
 #include "copyengine.h"
 #include "messageprompts.h"
 #include "nativefs.h"
-#include "operationrunner.h"
+#include "progress/window/operationrunner.h"
 #include "pathlist.h"
-#include "progress.h"
+#include "progress/progress.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

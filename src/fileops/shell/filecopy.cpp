@@ -2,7 +2,7 @@
 
 #include "base/paths.h"
 #include "nativefs.h"
-#include "progress.h"
+#include "progress/progress.h"
 
 #include <algorithm>
 #include <cerrno>

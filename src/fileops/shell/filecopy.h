@@ -9,9 +9,11 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace quenlo::shell {
-
+namespace quenlo {
 class Progress;
+}
+
+namespace quenlo::shell {
 
 // What the copiers of one operation share.
 struct FileCopyContext {

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fcntl.h>
-#include <fstream>
 #include <linux/openat2.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
@@ -149,22 +148,6 @@ int openBeneath(int rootFd, std::string_view relative, int flags, mode_t mode)
 mode_t copiedMode(mode_t sourceMode)
 {
     return (sourceMode & 0777) | S_IWUSR;
-}
-
-mode_t currentUmask()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) {
-            try {
-                return mode_t(std::stoul(line.substr(6), nullptr, 8));
-            } catch (const std::exception &) {
-                break;
-            }
-        }
-    }
-    return 0777; // unknown: every copy sets its bits itself
 }
 
 } // namespace quenlo::shell::fs

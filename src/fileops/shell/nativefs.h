@@ -35,7 +35,4 @@ int openBeneathByNames(int rootFd, std::string_view relative, int flags, mode_t 
 // copied from a read-only medium can be deleted again.
 mode_t copiedMode(mode_t sourceMode);
 
-// The process's umask, read without changing it.
-mode_t currentUmask();
-
 } // namespace quenlo::shell::fs

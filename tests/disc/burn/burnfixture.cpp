@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "disc/burn/burndrive.h"
 #include "disc/burn/burnwriter.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 #include "testsupport.h"
 
 #include <libburn/libburn.h>
@@ -128,7 +128,7 @@ burn_source *fileSource(const QString &path)
     return burn_file_source_new(QFile::encodeName(path).constData(), nullptr);
 }
 
-HeldWrite::HeldWrite(disc::BurnDrive &drive, std::shared_ptr<HeldStream> stream, shell::Progress &progress)
+HeldWrite::HeldWrite(disc::BurnDrive &drive, std::shared_ptr<HeldStream> stream, Progress &progress)
     : m_stream(stream)
 {
     m_thread = std::thread([this, &drive, &progress] {

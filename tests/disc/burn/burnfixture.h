@@ -15,7 +15,7 @@ struct burn_source;
 namespace quenlo::disc {
 class BurnDrive;
 }
-namespace quenlo::shell {
+namespace quenlo {
 class Progress;
 }
 
@@ -45,7 +45,7 @@ burn::burn_source *heldSource(std::shared_ptr<HeldStream> stream);
 // writeImage of a held stream on a thread of its own, so a test can act while it is held.
 class HeldWrite {
 public:
-    HeldWrite(disc::BurnDrive &drive, std::shared_ptr<HeldStream> stream, shell::Progress &progress);
+    HeldWrite(disc::BurnDrive &drive, std::shared_ptr<HeldStream> stream, Progress &progress);
     ~HeldWrite() { finish(); }
     // Releases the stream and waits for the write to end.
     void finish();

@@ -6,7 +6,7 @@
 #include "disc/burn/burnmedium.h"
 #include "disc/burn/burnwriter.h"
 #include "disc/burn/checksumsource.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
@@ -168,7 +168,7 @@ private slots:
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
 
         BurnDrive drive(stdio(disc));
-        shell::Progress progress;
+        Progress progress;
         const QByteArray written = writeImage(drive, fileSource(image), imageBytes.size(), WriteSettings{}, progress);
         QCOMPARE(written, checksum(imageBytes));
         const auto snap = progress.snapshot();
@@ -206,7 +206,7 @@ private slots:
         const qint64 size = QFileInfo(image).size();
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
         BurnDrive drive(stdio(disc));
-        shell::Progress progress;
+        Progress progress;
         const QByteArray written = writeImage(drive, fileSource(image), size, WriteSettings{}, progress);
 
         QFile file(disc);
@@ -231,7 +231,7 @@ private slots:
         stream->holdAt = 12 * 1024 * 1024;
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
         BurnDrive drive(stdio(disc));
-        shell::Progress progress;
+        Progress progress;
         HeldWrite burning(drive, stream, progress);
         // Held in the middle: some bytes reported, not all. (A file has no drive buffer to report.)
         const bool held = eventually([&] { return stream->holding.load() && progress.snapshot().bytesDone > 0; });
@@ -254,7 +254,7 @@ private slots:
         stream->holdAt = 8 * 1024 * 1024;
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
         BurnDrive drive(stdio(disc));
-        shell::Progress progress;
+        Progress progress;
         HeldWrite burning(drive, stream, progress);
         const bool held = eventually([&] { return stream->holding.load(); });
         progress.requestCancel();
@@ -274,7 +274,7 @@ private slots:
         auto stream = std::make_shared<HeldStream>();
         stream->size = 4 * 1024 * 1024;
         stream->holdAt = stream->size;
-        shell::Progress progress;
+        Progress progress;
         try {
             writeImage(drive, heldSource(stream), stream->size, WriteSettings{}, progress);
             QFAIL("a write to a full device reported success");
@@ -293,7 +293,7 @@ private slots:
         const QString disc = dir.filePath(QStringLiteral("disc.iso"));
         BurnDrive drive(stdio(disc));
         QVERIFY(drive.medium().canSimulate);
-        shell::Progress progress;
+        Progress progress;
         WriteSettings settings;
         settings.simulate = true;
         writeImage(drive, fileSource(image), QFileInfo(image).size(), settings, progress);

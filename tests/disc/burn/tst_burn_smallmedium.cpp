@@ -5,7 +5,7 @@
 #include "disc/burn/burndrive.h"
 #include "disc/burn/burnmedium.h"
 #include "disc/burn/burnwriter.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -73,7 +73,7 @@ private slots:
         stream->size = image;
         stream->holdAt = image;
         BurnDrive drive(stdio(disc));
-        shell::Progress progress;
+        Progress progress;
         try {
             writeImage(drive, heldSource(stream), image, WriteSettings{}, progress);
             QFAIL("an image larger than the medium was written");
@@ -90,7 +90,7 @@ private slots:
         stream->size = 3 * 1024 * 1024;
         stream->holdAt = 64 * 1024;
         BurnDrive drive(stdio(disc));
-        shell::Progress progress;
+        Progress progress;
         HeldWrite burning(drive, stream, progress);
         QElapsedTimer waited;
         waited.start();

@@ -3,7 +3,7 @@
 #include "base/paths.h"
 #include "fileops/confined/programremoval.h"
 #include "fileops/shell/deleteengine.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 #include "fileops/shell/prompts.h"
 #include "shelltree.h"
 #include "testsupport.h"
@@ -32,7 +32,7 @@ public:
 bool deleteWithEngine(const RemovalPlan &plan)
 {
     NoPrompts prompts;
-    shell::Progress progress;
+    Progress progress;
     shell::DeleteEngine engine(prompts, progress);
     return removeProgramFolder(plan, [&](int parentFd, int folderFd, const std::string &name, const std::string &path) {
         return !engine.removeOpenedFolder(parentFd, folderFd, name, path).failed();

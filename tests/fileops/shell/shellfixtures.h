@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fileops/shell/copyengine.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 
 #include <QFile>
 #include <QString>
@@ -11,7 +11,7 @@
 namespace quenlo::testing {
 
 // Asks to stop once `afterChunks` chunks of work were reported.
-class CancellingProgress : public shell::Progress {
+class CancellingProgress : public Progress {
 public:
     explicit CancellingProgress(int afterChunks)
         : m_left(afterChunks)

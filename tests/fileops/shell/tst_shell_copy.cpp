@@ -4,7 +4,7 @@
 #include "fileops/shell/copyengine.h"
 #include "fileops/shell/messageprompts.h"
 #include "fileops/shell/myunit.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 #include "shelltree.h"
 #include "testsupport.h"
 
@@ -412,7 +412,7 @@ void TestShellCopy::linkAfterThePlanNotWrittenThrough()
         QVERIFY(!QFileInfo::exists(path("Disc/Games/" + at)));
 
     shell::MessagePrompts prompts;
-    shell::Progress progress;
+    Progress progress;
     shell::CopyRequest request;
     request.sources = {native(path("src/Editor")).toStdString()};
     request.destinations = {native(path("Disc/Games/Editor")).toStdString()};

@@ -3,7 +3,7 @@
 #include "base/messagebox.h"
 #include "fileops/shell/copyengine.h"
 #include "fileops/shell/messageprompts.h"
-#include "fileops/shell/progress.h"
+#include "progress/progress.h"
 #include "shellfixtures.h"
 #include "testsupport.h"
 

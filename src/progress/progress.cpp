@@ -1,8 +1,8 @@
 #include "progress.h"
 
-#include "shellerror.h"
+#include "base/paths.h"
 
-namespace quenlo::shell {
+namespace quenlo {
 
 void Progress::setTotals(qint64 bytes, qint64 items)
 {
@@ -41,7 +41,7 @@ Progress::Snapshot Progress::snapshot() const
             if (!newest || started.order > newest->order)
                 newest = &started;
         // Between two items the one just done stays named rather than the line going blank.
-        snap.current = displayPath(newest ? newest->path : m_lastEnded);
+        snap.current = nativepath::decode(newest ? newest->path : m_lastEnded);
     }
     snap.bytesDone = m_bytesDone.load(std::memory_order_relaxed);
     snap.bytesTotal = m_bytesTotal.load(std::memory_order_relaxed);
@@ -52,4 +52,4 @@ Progress::Snapshot Progress::snapshot() const
     return snap;
 }
 
-} // namespace quenlo::shell
+} // namespace quenlo

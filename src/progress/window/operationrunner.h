@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace quenlo::shell {
+namespace quenlo {
 
 class Progress;
 
@@ -22,4 +22,4 @@ void setShowDelay(int milliseconds);
 int showDelay();
 } // namespace ProgressWindows
 
-} // namespace quenlo::shell
+} // namespace quenlo

@@ -1,6 +1,6 @@
 #include "progresswindow.h"
 
-#include "progress.h"
+#include "progress/progress.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace quenlo::shell {
+namespace quenlo {
 namespace {
 
 QString sizeText(qint64 bytes)
@@ -142,4 +142,4 @@ void ProgressWindow::reject()
     refresh();
 }
 
-} // namespace quenlo::shell
+} // namespace quenlo

@@ -1,10 +1,10 @@
 #include "operationrunner.h"
 
-#include "progress.h"
+#include "progress/progress.h"
 
 #include "base/workerthread.h"
 
-namespace quenlo::shell {
+namespace quenlo {
 namespace {
 
 int &delaySetting()
@@ -45,4 +45,4 @@ void runWithProgress(OperationKind kind, Progress &progress, QWidget *owner, con
     worker.finish();
 }
 
-} // namespace quenlo::shell
+} // namespace quenlo

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-namespace quenlo::shell {
+namespace quenlo {
 
 // What an engine has done so far, and the user's wish to stop. Engines write it from their
 // threads; the progress window reads it.
@@ -60,4 +60,4 @@ private:
     std::atomic<int> m_bufferFill{-1};
 };
 
-} // namespace quenlo::shell
+} // namespace quenlo

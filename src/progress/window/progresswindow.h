@@ -6,7 +6,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace quenlo::shell {
+namespace quenlo {
 
 class Progress;
 
@@ -36,4 +36,4 @@ private:
     QPushButton *m_cancel;
 };
 
-} // namespace quenlo::shell
+} // namespace quenlo
