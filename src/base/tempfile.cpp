@@ -1,6 +1,7 @@
 #include "tempfile.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace quenlo::tempfile {
 namespace {
@@ -70,6 +71,30 @@ bool isTemporaryOf(std::string_view name, std::string_view of)
 {
     std::string_view before;
     return !of.empty() && splitTemporary(name, before) && before.size() == of.size() + 1 && before.substr(1) == of;
+}
+
+TempFile::TempFile(TempFile &&other) noexcept
+    : m_folder(std::exchange(other.m_folder, -1))
+    , m_fd(std::exchange(other.m_fd, -1))
+    , m_target(std::move(other.m_target))
+    , m_name(std::move(other.m_name))
+{}
+
+TempFile &TempFile::operator=(TempFile &&other) noexcept
+{
+    if (this != &other) {
+        discard();
+        m_folder = std::exchange(other.m_folder, -1);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_target = std::move(other.m_target);
+        m_name = std::move(other.m_name);
+    }
+    return *this;
+}
+
+TempFile::~TempFile()
+{
+    discard();
 }
 
 } // namespace quenlo::tempfile

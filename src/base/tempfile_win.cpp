@@ -71,30 +71,6 @@ int sweep(const std::wstring &folder, std::string_view of, bool below, int depth
 
 } // namespace
 
-TempFile::TempFile(TempFile &&other) noexcept
-    : m_folder(std::exchange(other.m_folder, -1))
-    , m_fd(std::exchange(other.m_fd, -1))
-    , m_target(std::move(other.m_target))
-    , m_name(std::move(other.m_name))
-{}
-
-TempFile &TempFile::operator=(TempFile &&other) noexcept
-{
-    if (this != &other) {
-        discard();
-        m_folder = std::exchange(other.m_folder, -1);
-        m_fd = std::exchange(other.m_fd, -1);
-        m_target = std::move(other.m_target);
-        m_name = std::move(other.m_name);
-    }
-    return *this;
-}
-
-TempFile::~TempFile()
-{
-    discard();
-}
-
 int TempFile::create(int folder, std::string_view name, mode_t)
 {
     discard();
