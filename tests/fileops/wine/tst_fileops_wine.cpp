@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -64,6 +65,9 @@ QString verdict(const QString &answer)
 class TestFileOpsWine : public QObject {
     Q_OBJECT
 private slots:
+    // The prefix is shared with the launcher's window tests: a wine server left running here,
+    // started without a display, would keep their windows from ever showing.
+    void cleanupTestCase() { QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")}); }
     void walk_data();
     void walk();
     void removeProgramFolder_data();
