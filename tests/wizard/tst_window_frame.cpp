@@ -9,6 +9,7 @@
 #include "wizardfixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -273,7 +274,8 @@ void TestWindowFrame::missingListReportedAndCreatedAtClose()
     const auto shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown[0].errorDisplay);
-    QCOMPARE(shown[0].text, QStringLiteral("Cannot open file \"%1list\". %2.").arg(f.appDir(), systemErrorText(ENOENT)));
+    QCOMPARE(shown[0].text, QStringLiteral("Cannot open file \"%1\". %2.")
+                                .arg(QDir::toNativeSeparators(f.appDir() + "list"), systemErrorText(ENOENT)));
     QCOMPARE(form.page3->Cat->count(), 0);
     form.close();
     QCOMPARE(readBytes(f.appDir() + "list"), QByteArray());
