@@ -54,6 +54,7 @@ private slots:
     void setupExeFilesFolder();
     void noToFirstQuestionKeepsEverything_data();
     void noToFirstQuestionKeepsEverything();
+    void fileInRootRefused();
     void semicolonInPathRefused();
     void textOutsideCodePageRefused_data();
     void textOutsideCodePageRefused();
@@ -397,6 +398,23 @@ void TestWindowAdd::noToFirstQuestionKeepsEverything()
     QCOMPARE(f.p->FileDir->text(), fileDir);
     QCOMPARE(f.p->Name->text(), name);
     QCOMPARE(f.p->Ser->text(), QStringLiteral("S"));
+    QCOMPARE(f.p->catalogue->entryCount(), 0);
+    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
+    QVERIFY(!QFileInfo::exists(f.target + "/Games"));
+}
+
+void TestWindowAdd::fileInRootRefused()
+{
+    AddFixture f;
+    const QString inRoot = QDir::rootPath() + "editor.exe";
+    f.fill(inRoot, "Editor", "Games");
+    f.add();
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Программа находится в корне диска: папку программы скопировать нельзя. "
+                                           "(Читайте README.TXT)"));
+    QCOMPARE(shown[0].buttons, MsgButtons::Ok);
+    QCOMPARE(f.p->FileDir->text(), inRoot);
     QCOMPARE(f.p->catalogue->entryCount(), 0);
     QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
     QVERIFY(!QFileInfo::exists(f.target + "/Games"));

@@ -1,6 +1,5 @@
 // Adding programs: the cases the Windows build leaves out. Names Windows cannot hold on the disk,
-// links in the way of the copy and permission bits can only be made here; a program in a drive
-// root is not refused by its own rule on Windows yet (below).
+// links in the way of the copy and permission bits can only be made here.
 #include "addfixture.h"
 #include "catalogue/view/catalogueview.h"
 #include "shelltree.h"
@@ -27,7 +26,6 @@ private slots:
     void linkInsideTheProgramFolderRefused_data();
     void linkInsideTheProgramFolderRefused();
     void readOnlySourceCopiedWritable();
-    void fileInRootRefused();
 };
 
 void TestWindowAddPosix::programFoldersWindowsCannotHoldRefused_data()
@@ -156,25 +154,6 @@ void TestWindowAddPosix::readOnlySourceCopiedWritable()
     f.p->TreeView1->setCurrentIndex(f.p->catalogue->entryAt(0));
     f.clickButton("Del");
     QVERIFY(MessageBoxes::takeShown().isEmpty());
-    QVERIFY(!QFileInfo::exists(f.target + "/Games"));
-}
-
-// Windows: Add's root check does not know drive roots yet ("C:/editor.exe" is refused by the
-// name rules instead, with their message).
-void TestWindowAddPosix::fileInRootRefused()
-{
-    AddFixture f;
-    const QString inRoot = QDir::rootPath() + "editor.exe";
-    f.fill(inRoot, "Editor", "Games");
-    f.add();
-    const auto shown = MessageBoxes::takeShown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].text, QStringLiteral("Программа находится в корне диска: папку программы скопировать нельзя. "
-                                           "(Читайте README.TXT)"));
-    QCOMPARE(shown[0].buttons, MsgButtons::Ok);
-    QCOMPARE(f.p->FileDir->text(), inRoot);
-    QCOMPARE(f.p->catalogue->entryCount(), 0);
-    QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
     QVERIFY(!QFileInfo::exists(f.target + "/Games"));
 }
 

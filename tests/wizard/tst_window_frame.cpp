@@ -285,16 +285,19 @@ void TestWindowFrame::listNotWritableAtCloseStillEnds()
 {
     WizardFixture f;
     TForm1 &form = f.open("Games\r\n");
-    if (!makeReadOnly(f.appDir()))
-        QSKIP("cannot make a folder read-only here");
+    FolderBlock block(f.appDir());
+    if (!block.held())
+        QSKIP("cannot keep the folder's files from being replaced here");
     QSignalSpy closed(&form, &TForm1::closed);
     form.page3->Cat->addItem("Tools");
     form.close();
-    makeWritable(f.appDir());
+    block.release();
     QCOMPARE(closed.count(), 1);
     const auto shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
-    QVERIFY(shown[0].text.startsWith(QStringLiteral("Cannot create file \"%1list\". ").arg(f.appDir())));
+    QVERIFY2(shown[0].text.startsWith(
+                 QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(f.appDir() + "list"))),
+             qPrintable(shown[0].text));
     QCOMPARE(readBytes(f.appDir() + "list"), QByteArray("Games\r\n"));
 }
 

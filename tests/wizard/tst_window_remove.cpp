@@ -180,11 +180,12 @@ void TestWindowRemove::failedDeleteKeepsTheEntry()
     RemoveFixture f(kTwoGames);
     makeFile(f.target + "/Games/Chess/chess.exe", 2'000'000);
     makeFile(f.target + "/Games/Chess/locked/in.txt", 10);
-    if (!makeReadOnly(f.target + "/Games/Chess/locked"))
-        QSKIP("this machine cannot make a folder refuse writes");
+    FolderBlock block(f.target + "/Games/Chess/locked");
+    if (!block.held())
+        QSKIP("this machine cannot keep a folder's files from being deleted");
     f.select(0);
     f.del();
-    makeWritable(f.target + "/Games/Chess/locked");
+    block.release();
     const auto boxes = MessageBoxes::takeShown();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].caption, QStringLiteral("Error"));

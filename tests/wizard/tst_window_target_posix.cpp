@@ -100,7 +100,7 @@ void TestWindowTargetPosix::reopeningPassesLinksBy()
     QCOMPARE(form.page3->catalogue->rowCount(), 2);
     const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].text.startsWith(QStringLiteral("на диске есть папки, которых нет в каталоге:\nGames/Big\n")),
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("На диске есть папки, которых нет в каталоге:\nGames/Big\n")),
              qPrintable(shown[0].text));
     QVERIFY2(!shown[0].text.contains("Out") && !shown[0].text.contains("Up"), qPrintable(shown[0].text));
     QVERIFY(!QFileInfo::exists(disc + "/Games/Big"));
