@@ -1,4 +1,5 @@
 // Page 2 and the used space: the target folder, the capacity, and Label4 on page 3.
+#include "base/folderlock.h"
 #include "catalogue/catalogue.h"
 #include "testsupport.h"
 #include "preparedfolder.h"
@@ -15,10 +16,55 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace quenlo;
 using namespace quenlo::testing;
 
 namespace {
+
+// The target folder's lock taken on a thread of its own, as another window would hold it: on
+// neither platform is a second holder in the same process let through (flock goes by open file,
+// the named mutex by thread).
+class LockHeldElsewhere {
+public:
+    explicit LockHeldElsewhere(const QString &folder)
+        : m_thread([this, folder] {
+            FolderLock lock;
+            std::unique_lock guard(m_mutex);
+            m_result = lock.take(folder);
+            m_taken = true;
+            m_changed.notify_all();
+            m_changed.wait(guard, [this] { return m_done; });
+        })
+    {
+        std::unique_lock guard(m_mutex);
+        m_changed.wait(guard, [this] { return m_taken; });
+    }
+    ~LockHeldElsewhere()
+    {
+        {
+            const std::lock_guard guard(m_mutex);
+            m_done = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    LockHeldElsewhere(const LockHeldElsewhere &) = delete;
+    LockHeldElsewhere &operator=(const LockHeldElsewhere &) = delete;
+
+    bool held() const { return m_result == FolderLock::Result::Held; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    FolderLock::Result m_result = FolderLock::Result::Failed;
+    bool m_taken = false;
+    bool m_done = false;
+    std::thread m_thread; // last: started once the rest is there
+};
 
 QColor labelColour(const TForm1 &form)
 {
@@ -44,6 +90,7 @@ private slots:
     void typingLimitedToFourCharacters();
     void openShowsThePicker();
     void browseHasItsOwnBackground();
+    void folderHeldElsewhereRefused();
     void reopeningReportsUnlistedFolders_data();
     void reopeningReportsUnlistedFolders();
     void reopeningRemovesLeftovers();
@@ -296,6 +343,34 @@ void TestWindowTarget::browseHasItsOwnBackground()
     const QColor activeBorder(0xD4, 0xD0, 0xC8);
     QCOMPARE(browse.pixelColor(blank), activeBorder);
     QVERIFY(create.pixelColor(blank) != activeBorder);
+}
+
+void TestWindowTarget::folderHeldElsewhereRefused()
+{
+    WizardFixture f;
+    TForm1 &form = f.open();
+    const QString disc = QDir::toNativeSeparators(f.scratch("Disc"));
+    QVERIFY(QDir().mkpath(disc));
+    {
+        LockHeldElsewhere other(disc);
+        QVERIFY(other.held());
+        f.next();
+        form.page2->CrDir->setText(disc);
+        form.page2->Size->setText("700");
+        f.next();
+        QCOMPARE(f.page(), 2);
+        const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.startsWith(QStringLiteral("Папка «%1» уже открыта в другом окне Quenlo.").arg(disc)),
+                 qPrintable(shown[0].text));
+        QVERIFY(form.targetDir().isEmpty());
+    }
+    // Given up: the folder is this window's now, and no one else gets it.
+    f.next();
+    QCOMPARE(f.page(), 3);
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    const LockHeldElsewhere another(disc);
+    QVERIFY(!another.held());
 }
 
 void TestWindowTarget::reopeningReportsUnlistedFolders_data()
