@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     SilentPrompts prompts;
     shell::DesktopShell desktop(prompts, [](const QUrl &) { return false; });
-    const confined::RemovalPlan plan = confined::planRemoval(QString::fromStdString(target), entry, others);
+    confined::RemovalPlan plan = confined::planRemoval(QString::fromStdString(target), entry, others);
     if (plan.allowed()) {
         confined::removeProgramFolder(plan,
                                       [&](int parentFd, int folderFd, const std::string &name, const std::string &path) {

@@ -43,7 +43,7 @@ struct FilesRemoval {
 FilesRemoval removeProgramFiles(const QString &targetDir, const QString &pathEntry, const QStringList &otherEntries)
 {
     using Verdict = confined::RemovalPlan::Verdict;
-    const confined::RemovalPlan plan = confined::planRemoval(targetDir, pathEntry, otherEntries);
+    confined::RemovalPlan plan = confined::planRemoval(targetDir, pathEntry, otherEntries);
     switch (plan.verdict) {
     case Verdict::Allowed:
         // A failure may come after a part was deleted: count again either way.

@@ -32,7 +32,7 @@ bool TForm1::ReportUnlistedFolders(const QString &folder)
         // Walked down from the folder without following links, like any program's removal.
         for (const QString &relative : unlisted) {
             const QString entry = QString(relative).replace(u'/', u'\\') + u'\\';
-            const confined::RemovalPlan plan = confined::planRemoval(folder, entry, paths);
+            confined::RemovalPlan plan = confined::planRemoval(folder, entry, paths);
             if (plan.allowed())
                 confined::removeProgramFolder(plan, deleteThroughShell);
         }

@@ -35,6 +35,7 @@ QColor labelColour(const Page3Programs &p)
 class TestWindowRemove : public QObject {
     Q_OBJECT
 private slots:
+    void lastProgramOfCategoryTakesTheCategory();
     void controlsAsDesigned();
     void nothingSelectedDoesNothing();
     void categoryWithAnotherProgramStays();
@@ -308,6 +309,22 @@ void TestWindowRemove::rightClickOpensMenu()
         menu->close();
     }
     QCOMPARE(openedAt, global);
+}
+
+// Its folder is let go of before the category is looked at: without POSIX deletion (wine, FAT)
+// a deleted folder that is still held keeps its name.
+void TestWindowRemove::lastProgramOfCategoryTakesTheCategory()
+{
+    RemoveFixture f(kTwoGames);
+    makeFile(f.target + "/Tools/Calc/calc.exe", 10);
+    makeFile(f.target + "/Tools/Calc/sub/x", 10);
+    makeFile(f.target + "/Games/Chess/chess.exe", 10);
+    f.select(6);
+    f.del();
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QVERIFY(!QFileInfo::exists(f.target + "/Tools"));
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/chess.exe"));
+    QCOMPARE(f.p->catalogue->entryCount(), 6);
 }
 
 QTEST_MAIN(TestWindowRemove)

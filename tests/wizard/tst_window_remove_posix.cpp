@@ -1,5 +1,5 @@
 // Removing programs: the cases the Windows build leaves out. Links on the recorded path can only
-// be made here; the category's removal cannot be seen under wine (below).
+// be made here.
 #include "removefixture.h"
 
 #include <QFile>
@@ -12,7 +12,6 @@ class TestWindowRemovePosix : public QObject {
 private slots:
     void linksOnTheWayAreNotFollowed_data();
     void linksOnTheWayAreNotFollowed();
-    void lastProgramOfCategoryTakesTheCategory();
 };
 
 void TestWindowRemovePosix::linksOnTheWayAreNotFollowed_data()
@@ -38,22 +37,6 @@ void TestWindowRemovePosix::linksOnTheWayAreNotFollowed()
     QVERIFY(QFile::link(f.target, f.target + "/Cat/D"));
     QVERIFY(QFile::link(f.scratch(""), f.target + "/Link"));
     f.removeFirstAndCompare("warning", "");
-}
-
-// wine has no POSIX deletion: a folder deleted while the removal still holds it open keeps its
-// name until the last handle closes, so the category is not empty yet when it is looked at.
-void TestWindowRemovePosix::lastProgramOfCategoryTakesTheCategory()
-{
-    RemoveFixture f(kTwoGames);
-    makeFile(f.target + "/Tools/Calc/calc.exe", 10);
-    makeFile(f.target + "/Tools/Calc/sub/x", 10);
-    makeFile(f.target + "/Games/Chess/chess.exe", 10);
-    f.select(6);
-    f.del();
-    QVERIFY(MessageBoxes::takeShown().isEmpty());
-    QVERIFY(!QFileInfo::exists(f.target + "/Tools"));
-    QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/chess.exe"));
-    QCOMPARE(f.p->catalogue->entryCount(), 6);
 }
 
 QTEST_MAIN(TestWindowRemovePosix)

@@ -18,6 +18,11 @@ std::string Walk::stopPath() const
     return m_stopName.empty() ? reached : joined(reached, m_stopName);
 }
 
+void Walk::release(size_t level)
+{
+    m_fds[level] = Fd();
+}
+
 void Walk::push(Fd folder, const std::string &name)
 {
     m_ids.push_back(identityOf(folder.get()));

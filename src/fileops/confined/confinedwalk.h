@@ -50,6 +50,9 @@ public:
     // Removes the folder of `level` (1 or deeper) when it is empty and still the folder walked
     // to; never follows a link put in its place. False when it stays.
     bool removeIfEmpty(size_t level) const;
+    // Lets go of the folder of `level`: without POSIX deletion (wine, FAT, Windows before 10) a
+    // folder deleted while it is held keeps its name, and the folder above is not empty yet.
+    void release(size_t level);
 
 private:
     // With the platform's separator.

@@ -116,14 +116,15 @@ RemovalPlan planRemoval(const QString &targetDir, const QString &pathEntry, cons
 
 namespace quenlo::confined {
 
-bool removeProgramFolder(const RemovalPlan &plan, const FolderDeleter &deleteFolder)
+bool removeProgramFolder(RemovalPlan &plan, const FolderDeleter &deleteFolder)
 {
     if (!plan.allowed())
         return false;
-    const Walk &walk = plan.walk;
+    Walk &walk = plan.walk;
     const size_t level = plan.programLevel();
     if (!deleteFolder(walk.fd(level - 1), walk.fd(level), walk.name(level), walk.path(level)))
         return false;
+    walk.release(level);
     if (plan.hasCategoryFolder())
         walk.removeIfEmpty(level - 1);
     return true;

@@ -48,6 +48,6 @@ using FolderDeleter = std::function<bool(int parentFd, int folderFd, const std::
 
 // An allowed plan's program folder, through the descriptors its walk opened; then the folder
 // that held it, when that is empty and not the target folder. False when the deleter failed.
-bool removeProgramFolder(const RemovalPlan &plan, const FolderDeleter &deleteFolder);
+bool removeProgramFolder(RemovalPlan &plan, const FolderDeleter &deleteFolder);
 
 } // namespace quenlo::confined

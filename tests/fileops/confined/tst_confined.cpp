@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 #include <QTest>
 
 #include <cstdio>
@@ -29,7 +30,7 @@ public:
     QStringList errors;
 };
 
-bool deleteWithEngine(const RemovalPlan &plan)
+bool deleteWithEngine(RemovalPlan plan)
 {
     NoPrompts prompts;
     Progress progress;
@@ -149,13 +150,13 @@ void TestConfined::swappedForALinkAfterTheCheck()
     const QString target = dir.path() + "/Disc";
     makeTree(target, {"Games/Chess/c.exe=c", "Games/Chess/sub/s=s"});
     makeTree(dir.path(), {"Outside/Chess/keep.txt=precious"});
-    const RemovalPlan plan = planRemoval(target, R"(Games\Chess\c.exe)", {});
+    RemovalPlan plan = planRemoval(target, R"(Games\Chess\c.exe)", {});
     QVERIFY(plan.allowed());
     QVERIFY(QDir().rename(target + "/Games", target + "/Moved"));
     QVERIFY(QFile::link(dir.path() + "/Outside", target + "/Games"));
     const auto outside = treeOf(QFile::encodeName(dir.path() + "/Outside"));
 
-    QVERIFY(deleteWithEngine(plan));
+    QVERIFY(deleteWithEngine(std::move(plan)));
     QCOMPARE(treeOf(QFile::encodeName(dir.path() + "/Outside")), outside);
     QVERIFY(!QFileInfo::exists(target + "/Moved/Chess"));
     QVERIFY(QFileInfo(target + "/Games").isSymLink()); // the link is not the folder checked
