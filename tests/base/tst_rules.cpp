@@ -209,58 +209,60 @@ void TestRules::nativePaths_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("folderIsRoot");
+    // With its last delimiter: the working folder ExecuteFile gives a program.
+    QTest::addColumn<QString>("directory");
     QTest::newRow("file in folder") << "/games/editor/editor.exe"
                                     << "/games/editor"
-                                    << "editor.exe" << false;
+                                    << "editor.exe" << false << "/games/editor/";
     QTest::newRow("file in root") << "/editor.exe"
                                   << "/"
-                                  << "editor.exe" << true;
+                                  << "editor.exe" << true << "/";
     QTest::newRow("trailing slash") << "/games/editor/"
                                     << "/games/editor"
-                                    << "" << false;
+                                    << "" << false << "/games/editor/";
     QTest::newRow("root") << "/"
                           << "/"
-                          << "" << true;
+                          << "" << true << "/";
     QTest::newRow("relative") << "editor.exe"
                               << ""
-                              << "editor.exe" << false;
+                              << "editor.exe" << false << "";
     QTest::newRow("colon is no delimiter") << "/d:/x"
                                            << "/d:"
-                                           << "x" << false;
+                                           << "x" << false << "/d:/";
 #ifdef Q_OS_WIN
     // As a user types them: "\" delimits too, and a drive's root keeps its delimiter.
     QTest::newRow("typed") << R"(C:\Games\Editor\editor.exe)"
                            << R"(C:\Games\Editor)"
-                           << "editor.exe" << false;
+                           << "editor.exe" << false << R"(C:\Games\Editor\)";
     QTest::newRow("typed, in a drive's root") << R"(C:\editor.exe)"
                                               << R"(C:\)"
-                                              << "editor.exe" << true;
+                                              << "editor.exe" << true << R"(C:\)";
     QTest::newRow("dialog's, in a drive's root") << "c:/editor.exe"
                                                  << "c:/"
-                                                 << "editor.exe" << true;
+                                                 << "editor.exe" << true << "c:/";
     QTest::newRow("mixed") << R"(C:\Disc/Games\x.exe)"
                            << R"(C:\Disc/Games)"
-                           << "x.exe" << false;
+                           << "x.exe" << false << R"(C:\Disc/Games\)";
     QTest::newRow("typed folder") << R"(C:\Games\Editor\)"
                                   << R"(C:\Games\Editor)"
-                                  << "" << false;
+                                  << "" << false << R"(C:\Games\Editor\)";
     QTest::newRow("current drive's root") << R"(\editor.exe)"
                                           << R"(\)"
-                                          << "editor.exe" << true;
+                                          << "editor.exe" << true << R"(\)";
     QTest::newRow("network") << R"(\\server\share\a.exe)"
                              << R"(\\server\share)"
-                             << "a.exe" << false;
+                             << "a.exe" << false << R"(\\server\share\)";
     // Not a root: "D:" is that drive's current folder; the name rules refuse the ":".
     QTest::newRow("drive relative") << "D:editor.exe"
                                     << ""
-                                    << "D:editor.exe" << false;
+                                    << "D:editor.exe" << false << "";
 #else
     QTest::newRow("backslash is a name character") << R"(/a\b/c.exe)"
                                                    << R"(/a\b)"
-                                                   << "c.exe" << false;
+                                                   << "c.exe" << false << R"(/a\b/)";
     QTest::newRow("backslash alone") << R"(C:\editor.exe)"
                                      << ""
-                                     << R"(C:\editor.exe)" << false;
+                                     << R"(C:\editor.exe)" << false << "";
 #endif
 }
 
@@ -273,6 +275,7 @@ void TestRules::nativePaths()
     QCOMPARE(nativepath::fileName(path), name);
     QCOMPARE(nativepath::fileName(nativepath::encode(path)), nativepath::encode(name));
     QTEST(nativepath::isRoot(folder), "folderIsRoot");
+    QTEST(nativepath::directoryWithDelimiter(path), "directory");
 }
 
 // The engines' byte paths and the windows' texts must follow the same rules.
