@@ -1,12 +1,14 @@
 #!/bin/sh
-# Makes the wine prefix of the Windows tests once; later runs reuse it.
-#   makeprefix.sh PREFIX
+# Makes a wine prefix of the Windows tests once; later runs reuse it. Its programs run under
+# LOCALE (C.UTF-8 when not given), which wine.sh reads back from the prefix.
+#   makeprefix.sh PREFIX [LOCALE]
 set -eu
 prefix=$1
+locale=${2:-C.UTF-8}
 marker=$prefix/.quenlo-ready
 [ -f "$marker" ] && exit 0
 command -v wine >/dev/null || { echo "wine is missing: run scripts/setup.sh" >&2; exit 1; }
-export WINEPREFIX=$prefix WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8
+export WINEPREFIX=$prefix WINEDEBUG=-all LANG=$locale LC_ALL=$locale
 mkdir -p "$prefix"
 timeout 240 xvfb-run -a wineboot -i
 # Qt under wine sees fontconfig's fonts only; without a substitute, "MS Shell Dlg" (the dialog
@@ -22,4 +24,5 @@ timeout 60 wineserver -w
 test -f "$prefix/system.reg"
 grep -q '"MS Shell Dlg"="Liberation Sans"' "$prefix/system.reg"
 grep -q '"QT_QPA_PLATFORM"="offscreen"' "$prefix/user.reg"
+echo "$locale" >"$prefix/.quenlo-locale"
 touch "$marker"
