@@ -83,7 +83,7 @@ void announceAsAlerts()
 // needs closing to be an answer of its own.
 class MessageDialog : public QDialog {
 public:
-    MessageDialog(const QString &caption, const QString &text, MsgKind kind, MsgButtons buttons)
+    MessageDialog(const QString &caption, const QString &text, MsgKind kind, MsgButtons buttons, MsgAnswer defaultAnswer)
         : QDialog(QApplication::activeWindow(),
                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
         , m_escapeAnswer(buttons == MsgButtons::Ok      ? MsgAnswer::Ok
@@ -112,8 +112,10 @@ public:
         if (buttons == MsgButtons::Ok) {
             addButton(row, "OK", QCoreApplication::translate("MessageDlg", "OK"), MsgAnswer::Ok, true);
         } else {
-            addButton(row, "&Yes", QCoreApplication::translate("MessageDlg", "&Yes"), MsgAnswer::Yes, true);
-            addButton(row, "&No", QCoreApplication::translate("MessageDlg", "&No"), MsgAnswer::No, false);
+            addButton(row, "&Yes", QCoreApplication::translate("MessageDlg", "&Yes"), MsgAnswer::Yes,
+                      defaultAnswer != MsgAnswer::No);
+            addButton(row, "&No", QCoreApplication::translate("MessageDlg", "&No"), MsgAnswer::No,
+                      defaultAnswer == MsgAnswer::No);
             if (buttons == MsgButtons::YesNoCancel)
                 addButton(row, "Cancel", QCoreApplication::translate("MessageDlg", "Cancel"), MsgAnswer::Cancel, false);
         }
@@ -250,10 +252,13 @@ private:
     MsgAnswer m_answer = MsgAnswer::Cancel;
 };
 
-MsgAnswer showBox(const QString &caption, const QString &text, MsgKind kind, MsgButtons buttons, bool errorDisplay)
+MsgAnswer showBox(const QString &caption, const QString &text, MsgKind kind, MsgButtons buttons, bool errorDisplay,
+                  MsgAnswer defaultAnswer)
 {
+    if (buttons == MsgButtons::Ok)
+        defaultAnswer = MsgAnswer::Ok;
     SeamState &state = seam();
-    state.shown.append({caption, text, kind, buttons, errorDisplay, state.beepPending});
+    state.shown.append({caption, text, kind, buttons, errorDisplay, state.beepPending, defaultAnswer});
     state.beepPending = false;
     if (!state.queued.empty()) {
         const MsgAnswer answer = state.queued.front();
@@ -261,16 +266,16 @@ MsgAnswer showBox(const QString &caption, const QString &text, MsgKind kind, Msg
         return answer;
     }
     if (state.headless)
-        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
-    MessageDialog dialog(caption, text, kind, buttons);
+        return defaultAnswer;
+    MessageDialog dialog(caption, text, kind, buttons, defaultAnswer);
     return dialog.ask();
 }
 
 } // namespace
 
-MsgAnswer MessageDlg(const QString &text, MsgKind kind, MsgButtons buttons)
+MsgAnswer MessageDlg(const QString &text, MsgKind kind, MsgButtons buttons, MsgAnswer defaultAnswer)
 {
-    return showBox(captionFor(kind), text, kind, buttons, false);
+    return showBox(captionFor(kind), text, kind, buttons, false, defaultAnswer);
 }
 
 QString withFullStop(const QString &message)
@@ -282,7 +287,7 @@ QString withFullStop(const QString &message)
 
 void ShowErrorDisplay(const QString &message)
 {
-    showBox(QStringLiteral("Quenlo"), withFullStop(message), MsgKind::Error, MsgButtons::Ok, true);
+    showBox(QStringLiteral("Quenlo"), withFullStop(message), MsgKind::Error, MsgButtons::Ok, true, MsgAnswer::Ok);
 }
 
 void MessageBeep()

@@ -14,7 +14,8 @@ enum class MsgAnswer { Ok, Yes, No, Cancel };
 // The program's own message: centred, caption and icon by kind, "OK" alone (Enter and Escape
 // answer OK) or "&Yes"/"&No" (Yes on Enter, No on Escape). Captions and buttons are English, or
 // the user's language where the application loaded a translation.
-MsgAnswer MessageDlg(const QString &text, MsgKind kind, MsgButtons buttons);
+// A question whose Yes cannot be undone takes No as its default (Enter), `defaultAnswer`.
+MsgAnswer MessageDlg(const QString &text, MsgKind kind, MsgButtons buttons, MsgAnswer defaultAnswer = MsgAnswer::Yes);
 
 // The application's error display: caption "Quenlo", error icon, OK, the full-stop rule.
 void ShowErrorDisplay(const QString &message);
@@ -34,6 +35,7 @@ struct Shown {
     MsgButtons buttons;
     bool errorDisplay;
     bool beepBefore; // a beep came since the box before it
+    MsgAnswer defaultAnswer;
 };
 
 void queueAnswer(MsgAnswer answer);

@@ -1,4 +1,5 @@
 #include "paths.h"
+#include "paths_platform.h"
 
 namespace quenlo {
 namespace {
@@ -16,12 +17,16 @@ qsizetype lastDelimiter(const QString &path, QStringView delimiters)
     return -1;
 }
 
-QString folderPartIn(const QString &path, QStringView delimiters, QChar separator)
+// A root's delimiter stays: a leading one, one after another delimiter (or after a drive,
+// `rootLength`), and one that is not a separator (the ":" of "C:").
+QString folderPartIn(const QString &path, QStringView delimiters, QStringView separators, qsizetype rootLength)
 {
     qsizetype i = lastDelimiter(path, delimiters);
     if (i < 0)
         return QString();
-    if (i > 0 && path[i] == separator && !isDelimiter(path[i - 1], delimiters))
+    if (i < rootLength)
+        return path.left(rootLength);
+    if (i > 0 && separators.contains(path[i]) && !isDelimiter(path[i - 1], delimiters))
         return path.left(i);
     return path.left(i + 1);
 }
@@ -37,13 +42,12 @@ QString directoryIn(const QString &path, QStringView delimiters)
 }
 
 constexpr QStringView kWindowsDelimiters = u"\\:";
-constexpr QStringView kNativeDelimiters = u"/";
 
 } // namespace
 
 QString winpath::folderPart(const QString &path)
 {
-    return folderPartIn(path, kWindowsDelimiters, u'\\');
+    return folderPartIn(path, kWindowsDelimiters, u"\\", 0);
 }
 QString winpath::fileName(const QString &path)
 {
@@ -72,21 +76,26 @@ QString winpath::driveRoot(const QString &path)
 
 QString nativepath::folderPart(const QString &path)
 {
-    return folderPartIn(path, kNativeDelimiters, u'/');
+    return folderPartIn(path, platform::delimiters(), platform::delimiters(), platform::driveRootLength(path));
 }
 QString nativepath::fileName(const QString &path)
 {
-    return fileNameIn(path, kNativeDelimiters);
+    return fileNameIn(path, platform::delimiters());
 }
 QString nativepath::directoryWithDelimiter(const QString &path)
 {
-    return directoryIn(path, kNativeDelimiters);
+    return directoryIn(path, platform::delimiters());
 }
 
 std::string nativepath::fileName(const std::string &path)
 {
-    const auto slash = path.find_last_of('/');
+    const auto slash = path.find_last_of(platform::byteDelimiters());
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool nativepath::isRoot(const QString &folder)
+{
+    return !folder.isEmpty() && folderPart(folder) == folder;
 }
 
 QString nativepath::join(const QString &folder, const QString &name)

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // Path rules in two styles, as ntpath and posixpath: the Windows style for the catalogue's
-// disc paths ("\" and ":" delimit), the native style for the disk ("/" delimits).
+// disc paths ("\" and ":" delimit), the native style for the disk ("/" delimits; in the
+// Windows build "\" too, as a typed path has it, and "C:\" is a root).
 namespace quenlo::winpath {
 
 // Up to the last "\" or ":"; that "\" is dropped unless it follows "\" or ":" or starts the
@@ -38,6 +39,8 @@ QString folderPart(const QString &path);
 QString fileName(const QString &path);
 std::string fileName(const std::string &path);
 QString directoryWithDelimiter(const QString &path);
+// A folder that is its own folder part: "/", and "C:\" or "\" on Windows.
+bool isRoot(const QString &folder);
 
 // "folder/name", and "/name" in the root. Otherwise plain concatenation: "a/" and "x" give
 // "a//x", as the path rules join.

@@ -1,4 +1,5 @@
 #include "paths.h"
+#include "paths_platform.h"
 
 namespace quenlo {
 
@@ -12,6 +13,22 @@ std::string nativepath::encode(const QString &path)
 QString nativepath::decode(std::string_view path)
 {
     return QString::fromUtf8(path.data(), qsizetype(path.size()));
+}
+
+QStringView nativepath::platform::delimiters()
+{
+    return u"\\/";
+}
+
+std::string_view nativepath::platform::byteDelimiters()
+{
+    return "\\/";
+}
+
+// "C:" alone names the drive's current folder, not its root: the delimiter after it stays.
+qsizetype nativepath::platform::driveRootLength(QStringView path)
+{
+    return winpath::driveRoot(path.toString()).isEmpty() ? 0 : 3;
 }
 
 } // namespace quenlo

@@ -211,7 +211,7 @@ void TForm1::AddClick()
                 return;
             }
             if (!input.category.isEmpty()) {
-                if (!input.singleFile && nativepath::folderPart(input.fileDir) == QStringLiteral("/")) {
+                if (!input.singleFile && nativepath::isRoot(nativepath::folderPart(input.fileDir))) {
                     warn(QStringLiteral("Программа находится в корне диска: папку программы скопировать нельзя."));
                     return;
                 }

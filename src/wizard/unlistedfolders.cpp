@@ -23,10 +23,11 @@ bool TForm1::ReportUnlistedFolders(const QString &folder)
     const QStringList unlisted = disc::unlistedProgramFolders(paths, folder);
     if (unlisted.isEmpty())
         return true;
-    const MsgAnswer answer = MessageDlg(QStringLiteral("на диске есть папки, которых нет в каталоге:\n%1\n\n"
+    // Yes deletes for good: Enter keeps them.
+    const MsgAnswer answer = MessageDlg(QStringLiteral("На диске есть папки, которых нет в каталоге:\n%1\n\n"
                                                        "Удалить их со всем содержимым? «No» оставит их в папке.")
                                             .arg(disc::listFew(unlisted)),
-                                        MsgKind::Warning, MsgButtons::YesNo);
+                                        MsgKind::Warning, MsgButtons::YesNo, MsgAnswer::No);
     if (answer == MsgAnswer::Yes) {
         // Walked down from the folder without following links, like any program's removal.
         for (const QString &relative : unlisted) {

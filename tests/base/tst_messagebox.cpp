@@ -34,21 +34,27 @@ void TestMessageBox::realBoxAnswers_data()
     QTest::addColumn<int>("buttons");
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("defaultAnswer");
     const int ok = int(MsgButtons::Ok), yesNo = int(MsgButtons::YesNo);
-    QTest::newRow("ok enter") << ok << "enter" << int(MsgAnswer::Ok);
-    QTest::newRow("ok escape") << ok << "escape" << int(MsgAnswer::Ok);
-    QTest::newRow("ok space") << ok << "space" << int(MsgAnswer::Ok);
-    QTest::newRow("ok closed") << ok << "close" << int(MsgAnswer::Cancel);
-    QTest::newRow("yesno enter") << yesNo << "enter" << int(MsgAnswer::Yes);
-    QTest::newRow("yesno escape") << yesNo << "escape" << int(MsgAnswer::No);
-    QTest::newRow("yesno click no") << yesNo << "&No" << int(MsgAnswer::No);
-    QTest::newRow("yesno alt+n") << yesNo << "alt+n" << int(MsgAnswer::No);
-    QTest::newRow("yesno closed") << yesNo << "close" << int(MsgAnswer::Cancel);
+    QTest::newRow("ok enter") << ok << "enter" << int(MsgAnswer::Ok) << int(MsgAnswer::Yes);
+    QTest::newRow("ok escape") << ok << "escape" << int(MsgAnswer::Ok) << int(MsgAnswer::Yes);
+    QTest::newRow("ok space") << ok << "space" << int(MsgAnswer::Ok) << int(MsgAnswer::Yes);
+    QTest::newRow("ok closed") << ok << "close" << int(MsgAnswer::Cancel) << int(MsgAnswer::Yes);
+    QTest::newRow("yesno enter") << yesNo << "enter" << int(MsgAnswer::Yes) << int(MsgAnswer::Yes);
+    QTest::newRow("yesno escape") << yesNo << "escape" << int(MsgAnswer::No) << int(MsgAnswer::Yes);
+    QTest::newRow("yesno click no") << yesNo << "&No" << int(MsgAnswer::No) << int(MsgAnswer::Yes);
+    QTest::newRow("yesno alt+n") << yesNo << "alt+n" << int(MsgAnswer::No) << int(MsgAnswer::Yes);
+    QTest::newRow("yesno closed") << yesNo << "close" << int(MsgAnswer::Cancel) << int(MsgAnswer::Yes);
     const int yesNoCancel = int(MsgButtons::YesNoCancel);
-    QTest::newRow("yesnocancel enter") << yesNoCancel << "enter" << int(MsgAnswer::Yes);
-    QTest::newRow("yesnocancel escape") << yesNoCancel << "escape" << int(MsgAnswer::Cancel);
-    QTest::newRow("yesnocancel click no") << yesNoCancel << "&No" << int(MsgAnswer::No);
-    QTest::newRow("yesnocancel click cancel") << yesNoCancel << "Cancel" << int(MsgAnswer::Cancel);
+    QTest::newRow("yesnocancel enter") << yesNoCancel << "enter" << int(MsgAnswer::Yes) << int(MsgAnswer::Yes);
+    QTest::newRow("yesnocancel escape") << yesNoCancel << "escape" << int(MsgAnswer::Cancel) << int(MsgAnswer::Yes);
+    QTest::newRow("yesnocancel click no") << yesNoCancel << "&No" << int(MsgAnswer::No) << int(MsgAnswer::Yes);
+    QTest::newRow("yesnocancel click cancel") << yesNoCancel << "Cancel" << int(MsgAnswer::Cancel) << int(MsgAnswer::Yes);
+    // A question whose Yes cannot be undone: Enter and Space answer No, Yes must be chosen.
+    QTest::newRow("no first: enter") << yesNo << "enter" << int(MsgAnswer::No) << int(MsgAnswer::No);
+    QTest::newRow("no first: space") << yesNo << "space" << int(MsgAnswer::No) << int(MsgAnswer::No);
+    QTest::newRow("no first: click yes") << yesNo << "&Yes" << int(MsgAnswer::Yes) << int(MsgAnswer::No);
+    QTest::newRow("no first: escape") << yesNo << "escape" << int(MsgAnswer::No) << int(MsgAnswer::No);
 }
 
 void TestMessageBox::realBoxAnswers()
@@ -56,6 +62,7 @@ void TestMessageBox::realBoxAnswers()
     QFETCH(int, buttons);
     QFETCH(QString, action);
     QFETCH(int, answer);
+    QFETCH(int, defaultAnswer);
     whenModalShown<QDialog>([action](QDialog *box) {
         if (action == "enter")
             QTest::keyClick(box->focusWidget(), Qt::Key_Return);
@@ -70,7 +77,7 @@ void TestMessageBox::realBoxAnswers()
         else
             box->findChild<QPushButton *>(action)->click();
     });
-    QCOMPARE(int(MessageDlg("Текст", MsgKind::Warning, MsgButtons(buttons))), answer);
+    QCOMPARE(int(MessageDlg("Текст", MsgKind::Warning, MsgButtons(buttons), MsgAnswer(defaultAnswer))), answer);
 }
 
 void TestMessageBox::realBoxShowsCaptionAndButtons()

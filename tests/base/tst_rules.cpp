@@ -208,27 +208,60 @@ void TestRules::nativePaths_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folderIsRoot");
     QTest::newRow("file in folder") << "/games/editor/editor.exe"
                                     << "/games/editor"
-                                    << "editor.exe";
+                                    << "editor.exe" << false;
     QTest::newRow("file in root") << "/editor.exe"
                                   << "/"
-                                  << "editor.exe";
+                                  << "editor.exe" << true;
     QTest::newRow("trailing slash") << "/games/editor/"
                                     << "/games/editor"
-                                    << "";
+                                    << "" << false;
     QTest::newRow("root") << "/"
                           << "/"
-                          << "";
+                          << "" << true;
     QTest::newRow("relative") << "editor.exe"
                               << ""
-                              << "editor.exe";
+                              << "editor.exe" << false;
+    QTest::newRow("colon is no delimiter") << "/d:/x"
+                                           << "/d:"
+                                           << "x" << false;
+#ifdef Q_OS_WIN
+    // As a user types them: "\" delimits too, and a drive's root keeps its delimiter.
+    QTest::newRow("typed") << R"(C:\Games\Editor\editor.exe)"
+                           << R"(C:\Games\Editor)"
+                           << "editor.exe" << false;
+    QTest::newRow("typed, in a drive's root") << R"(C:\editor.exe)"
+                                              << R"(C:\)"
+                                              << "editor.exe" << true;
+    QTest::newRow("dialog's, in a drive's root") << "c:/editor.exe"
+                                                 << "c:/"
+                                                 << "editor.exe" << true;
+    QTest::newRow("mixed") << R"(C:\Disc/Games\x.exe)"
+                           << R"(C:\Disc/Games)"
+                           << "x.exe" << false;
+    QTest::newRow("typed folder") << R"(C:\Games\Editor\)"
+                                  << R"(C:\Games\Editor)"
+                                  << "" << false;
+    QTest::newRow("current drive's root") << R"(\editor.exe)"
+                                          << R"(\)"
+                                          << "editor.exe" << true;
+    QTest::newRow("network") << R"(\\server\share\a.exe)"
+                             << R"(\\server\share)"
+                             << "a.exe" << false;
+    // Not a root: "D:" is that drive's current folder; the name rules refuse the ":".
+    QTest::newRow("drive relative") << "D:editor.exe"
+                                    << ""
+                                    << "D:editor.exe" << false;
+#else
     QTest::newRow("backslash is a name character") << R"(/a\b/c.exe)"
                                                    << R"(/a\b)"
-                                                   << "c.exe";
-    QTest::newRow("colon is a name character") << "/d:/x"
-                                               << "/d:"
-                                               << "x";
+                                                   << "c.exe" << false;
+    QTest::newRow("backslash alone") << R"(C:\editor.exe)"
+                                     << ""
+                                     << R"(C:\editor.exe)" << false;
+#endif
 }
 
 void TestRules::nativePaths()
@@ -238,6 +271,8 @@ void TestRules::nativePaths()
     QFETCH(QString, name);
     QCOMPARE(nativepath::folderPart(path), folder);
     QCOMPARE(nativepath::fileName(path), name);
+    QCOMPARE(nativepath::fileName(nativepath::encode(path)), nativepath::encode(name));
+    QTEST(nativepath::isRoot(folder), "folderIsRoot");
 }
 
 // The engines' byte paths and the windows' texts must follow the same rules.

@@ -75,8 +75,17 @@ void TestProgramRules::programFolderNameNative_data()
                           << "";
     QTest::newRow("bare name") << "editor.exe"
                                << "";
+#ifdef Q_OS_WIN
+    QTest::newRow("typed") << R"(C:\Games\Editor\editor.exe)"
+                           << "Editor";
+    QTest::newRow("typed folder") << R"(C:\Games\Editor\)"
+                                  << "Editor";
+    QTest::newRow("typed, in a drive's root") << R"(C:\editor.exe)"
+                                              << "";
+#else
     QTest::newRow("backslash is part of a name") << R"(/g/a\b/x.exe)"
                                                  << R"(a\b)";
+#endif
 }
 
 void TestProgramRules::programFolderNameNative()
@@ -137,6 +146,21 @@ void TestProgramRules::copyAndEntry_data()
                                      << "/c/Setup.exe files"
                                      << "/t/Tools/Setup"
                                      << R"(Tools\Setup\a.exe)";
+#ifdef Q_OS_WIN
+    // Typed with "\": the same copy and record as the file dialog's "/" gives.
+    QTest::newRow("typed, many files") << false << R"(C:\Games\Editor\editor.exe)"
+                                       << "Editor"
+                                       << "Games"
+                                       << R"(C:\Games\Editor)"
+                                       << "/t/Games/Editor"
+                                       << R"(Games\Editor\editor.exe)";
+    QTest::newRow("typed, single file") << true << R"(C:\Games\Editor\editor.exe)"
+                                        << "My Editor"
+                                        << "Games"
+                                        << R"(C:\Games\Editor\editor.exe)"
+                                        << "/t/Games/My Editor/editor.exe"
+                                        << R"(Games\My Editor\editor.exe)";
+#endif
 }
 
 void TestProgramRules::copyAndEntry()

@@ -45,8 +45,8 @@ void TestRoad::twoProgramsAndFinish()
     makeFile(f.appDir() + "EXE/Autorun.exe", launcher);
 
     // A program folder with a sub-folder, and a single program file with a Cyrillic name. The
-    // program files are named as the file dialog names them ("/" on Windows too), the target
-    // folder as a user types it.
+    // target folder and the first program are typed as a user types them ("\" on Windows), the
+    // second program is named as the file dialog names it ("/" on Windows too).
     const QString editor = f.scratch("src/Editor");
     makeFile(editor + "/editor.exe", randomBytes(150000, 1));
     makeFile(editor + "/data/words.txt", QByteArray("a\r\nb\r\n"));
@@ -59,7 +59,7 @@ void TestRoad::twoProgramsAndFinish()
     f.reachPage3(target, "700");
 
     Page3Programs &p = *f.form().page3;
-    p.FileDir->setText(editor + "/editor.exe");
+    p.FileDir->setText(QDir::toNativeSeparators(editor + "/editor.exe"));
     p.Name->setText("Editor");
     p.Cat->setEditText("Games");
     f.clickButton("Add");

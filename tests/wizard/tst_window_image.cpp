@@ -306,7 +306,7 @@ void TestWindowImage::unlistedFolderAskedAbout()
     QVERIFY(!shown.isEmpty());
     QCOMPARE(shown[0].buttons, MsgButtons::YesNo);
     QCOMPARE(shown[0].text.section(u'\n', 0, 1),
-             QStringLiteral("на диске есть папки, которых нет в каталоге:\nGames/Big"));
+             QStringLiteral("На диске есть папки, которых нет в каталоге:\nGames/Big"));
     QCOMPARE(QFileInfo::exists(f.target + "/Games/Big"), !deleted);
     QVERIFY(QFileInfo::exists(f.target + "/Games/Editor/editor.exe"));
     QCOMPARE(QFileInfo::exists(f.output), written);

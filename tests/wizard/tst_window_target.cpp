@@ -400,7 +400,8 @@ void TestWindowTarget::reopeningReportsUnlistedFolders()
     const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].buttons, MsgButtons::YesNo);
-    QVERIFY2(shown[0].text.startsWith(QStringLiteral("на диске есть папки, которых нет в каталоге:\nGames/Big\n")),
+    QCOMPARE(shown[0].defaultAnswer, MsgAnswer::No); // Enter keeps them
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("На диске есть папки, которых нет в каталоге:\nGames/Big\n")),
              qPrintable(shown[0].text));
     QVERIFY2(!shown[0].text.contains("Out") && !shown[0].text.contains("Up") && !shown[0].text.contains("editor"),
              qPrintable(shown[0].text));

@@ -29,10 +29,13 @@ QWidget *ownerWindow(WindowHandle hwnd)
 }
 
 // The record's path lists are already in the shell's form, ended by an empty string: the wide
-// copy keeps every NUL, and Qt's own terminating NUL follows.
+// copy keeps every NUL, and Qt's own terminating NUL follows. The shell wants "\" where the
+// file dialog and our joins write "/" (no Windows name holds a "/").
 std::wstring wideList(const QString &shellList)
 {
-    return shellList.toStdWString();
+    QString list = shellList;
+    list.replace(u'/', u'\\');
+    return list.toStdWString();
 }
 
 bool hasWildcard(const QString &shellList)
