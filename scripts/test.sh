@@ -6,6 +6,17 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
+# Qt for Windows takes longest on a fresh machine (qt-windows.sh builds it once, then it is
+# cached): it builds beside the Linux stages at the lowest priority, so it takes only the time
+# they leave idle (downloads, links, tests that wait on wine) until they are done.
+# In a process group of its own, so that a failure here stops its compilers too.
+qtlog=$(mktemp)
+set -m
+nice -n 19 scripts/qt-windows.sh >/dev/null 2>"$qtlog" &
+qt=$!
+set +m
+trap 'kill -- -$qt 2>/dev/null || true; rm -f "$qtlog"' EXIT
+
 # The style first: it takes a second, and a finding fails the run like a broken test.
 scripts/format.sh --check
 
@@ -20,5 +31,9 @@ cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # A missing mingw or wine fails here, as any other missing tool does.
+if ! wait $qt; then
+  cat "$qtlog" >&2
+  exit 1
+fi
 QUENLO_NO_SETUP=1 scripts/build-windows.sh
 ctest --test-dir build-windows --output-on-failure -j "$jobs"
