@@ -87,10 +87,11 @@ bool renameOpenFile(HANDLE file, const std::wstring &to, bool replace)
         if (SetFileInformationByHandle(file, FileRenameInfo, info, DWORD(buffer.size())))
             return true;
         const DWORD error = GetLastError();
+        // A file being replaced may show no attributes at all for that moment (delete pending).
         const DWORD attributes = GetFileAttributesW(to.c_str());
-        const bool transient = replace && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
-                               && attributes != INVALID_FILE_ATTRIBUTES
-                               && !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+        const bool lasting = attributes != INVALID_FILE_ATTRIBUTES
+                             && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+        const bool transient = replace && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && !lasting;
         if (!transient || wait > 128) {
             SetLastError(error);
             return false;
