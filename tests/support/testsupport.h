@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <QApplication>
@@ -46,5 +47,25 @@ void makeFile(const QString &path, qint64 size);
 // false when this machine cannot do it; undo with makeWritable.
 bool makeReadOnly(const QString &path);
 void makeWritable(const QString &path);
+
+// Keeps the files in `folder` from being deleted or replaced while it lives, as the platform
+// can: Linux makes the folder refuse writes (makeReadOnly), Windows holds each file open as
+// another program would, sharing neither writes nor deletion. held() is false when this
+// machine cannot.
+class FolderBlock {
+public:
+    explicit FolderBlock(const QString &folder);
+    ~FolderBlock() { release(); }
+    FolderBlock(const FolderBlock &) = delete;
+    FolderBlock &operator=(const FolderBlock &) = delete;
+
+    bool held() const { return m_held; }
+    void release();
+
+private:
+    QString m_folder;
+    QList<qintptr> m_handles; // Windows
+    bool m_held = false;
+};
 
 } // namespace quenlo::testing

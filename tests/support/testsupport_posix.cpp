@@ -47,4 +47,16 @@ void makeWritable(const QString &path)
         ::chmod(name.constData(), st.st_mode | 0200);
 }
 
+FolderBlock::FolderBlock(const QString &folder)
+    : m_folder(folder)
+    , m_held(makeReadOnly(folder))
+{}
+
+void FolderBlock::release()
+{
+    if (m_held)
+        makeWritable(m_folder);
+    m_held = false;
+}
+
 } // namespace quenlo::testing

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <QDir>
+
 #include <windows.h>
 
 namespace quenlo::testing {
@@ -20,6 +22,26 @@ void makeWritable(const QString &path)
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES)
         SetFileAttributesW(name.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+}
+
+FolderBlock::FolderBlock(const QString &folder)
+    : m_folder(folder)
+{
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const HANDLE file = CreateFileW(QDir::toNativeSeparators(QDir(folder).filePath(name)).toStdWString().c_str(),
+                                        GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            m_handles << reinterpret_cast<qintptr>(file);
+    }
+    m_held = !m_handles.isEmpty();
+}
+
+void FolderBlock::release()
+{
+    for (const qintptr handle : std::as_const(m_handles))
+        CloseHandle(reinterpret_cast<HANDLE>(handle));
+    m_handles.clear();
+    m_held = false;
 }
 
 } // namespace quenlo::testing

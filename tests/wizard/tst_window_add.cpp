@@ -4,6 +4,7 @@
 #include "catalogue/view/catalogueview.h"
 #include "fileops/shell/pathlist.h"
 #include "fileops/shell/shellcalls.h"
+#include "addfixture.h"
 #include "shelltree.h"
 #include "testsupport.h"
 #include "wizard/filedialogs.h"
@@ -29,76 +30,6 @@
 using namespace quenlo;
 using namespace quenlo::testing;
 
-namespace {
-
-// The catalogue as lines: one leading "-" per level.
-QStringList tree(const Catalogue &catalogue)
-{
-    QStringList out;
-    for (const auto &line : catalogue.lines())
-        out << QString(line.depth, u'-') + line.text;
-    return out;
-}
-
-QStringList items(const QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-QColor labelColour(const Page3Programs &p)
-{
-    return p.Label4->palette().color(QPalette::WindowText);
-}
-
-struct AddFixture : WizardFixture {
-    QString source; // the program's folder
-    QString target;
-    Page3Programs *p = nullptr;
-
-    explicit AddFixture(const QString &capacity = "700", const QByteArray &list = "Tools\r\n")
-    {
-        source = scratch("src/Editor");
-        makeFile(source + "/editor.exe", QByteArray(1000, 'x'));
-        makeFile(source + "/data/level1.dat", QByteArray(500, 'x'));
-        target = scratch("Disc");
-        open(list);
-        reachPage3(target, capacity);
-        p = form().page3;
-    }
-    void fill(const QString &fileDir, const QString &name, const QString &category)
-    {
-        p->FileDir->setText(fileDir);
-        p->Name->setText(name);
-        p->Cat->setEditText(category);
-    }
-    void add() { clickButton("Add"); }
-    // Add with these fields is refused by one warning that says `inWarning`: nothing is copied
-    // or made, below the target folder or outside it, no record, the list and the fields stay.
-    QString lastWarning;
-    void addRefused(const QString &fileDir, const QString &name, const QString &category, const QString &inWarning)
-    {
-        const QByteArray root = QFile::encodeName(scratch(""));
-        const auto before = treeOf(root);
-        fill(fileDir, name, category);
-        add();
-        const auto shown = MessageBoxes::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
-        lastWarning = shown[0].text;
-        QVERIFY2(lastWarning.contains(inWarning), qPrintable(lastWarning));
-        QCOMPARE(treeOf(root), before);
-        QCOMPARE(p->catalogue->entryCount(), 0);
-        QCOMPARE(items(p->Cat), QStringList{"Tools"});
-        QCOMPARE(p->FileDir->text(), fileDir);
-        QCOMPARE(p->Name->text(), name);
-    }
-};
-
-} // namespace
-
 class TestWindowAdd : public QObject {
     Q_OBJECT
 private slots:
@@ -113,7 +44,6 @@ private slots:
     void existingFolderInOtherCaseIsUsed();
     void namesWindowsCannotHoldRefused_data();
     void namesWindowsCannotHoldRefused();
-    void sourceWithNamesWindowsCannotHoldRefused();
     void sourceBesideNamesInOtherCaseRefused();
     void serialEntry_data();
     void serialEntry();
@@ -131,11 +61,8 @@ private slots:
     void targetInsideProgramFolderRefusedByShell();
     void destinationOutsideTheTargetRefused_data();
     void destinationOutsideTheTargetRefused();
-    void linkInsideTheProgramFolderRefused_data();
-    void linkInsideTheProgramFolderRefused();
     void failedCopyRemovesOnlyWhatItMade_data();
     void failedCopyRemovesOnlyWhatItMade();
-    void readOnlySourceCopiedWritable();
     void labelColoursAfterAdd_data();
     void labelColoursAfterAdd();
     void invalidCapacityEndsAddAfterCopy();
@@ -246,6 +173,10 @@ void TestWindowAdd::existingFolderInOtherCaseIsUsed_data()
                                        << "Editor"
                                        << "ИГРЫ"
                                        << "Игры/Editor";
+    QTest::newRow("program folder as typed") << false << "Games/Editor"
+                                             << "Editor"
+                                             << "Games"
+                                             << "Games/Editor";
     QTest::newRow("program folder") << false << "Games/editor"
                                     << "Editor"
                                     << "Games"
@@ -306,21 +237,9 @@ void TestWindowAdd::namesWindowsCannotHoldRefused_data()
     QTest::newRow("category nul.txt") << false << editor << "Editor"
                                       << "nul.txt"
                                       << "имя устройства";
-    QTest::newRow("program folder COM1") << false << "COM1"
-                                         << "Editor"
-                                         << "Games"
-                                         << "«Директория программы»: «COM1» — имя устройства";
-    QTest::newRow("program folder ending in a space") << false << "Editor "
-                                                      << "Editor"
-                                                      << "Games"
-                                                      << "«Директория программы»: «Editor » — точка или пробел";
     QTest::newRow("name with a question mark, single file") << true << editor << "Why?"
                                                             << "Games"
                                                             << "«Название программы»: «Why?» — знак";
-    QTest::newRow("program folder, no category") << false << "a>b"
-                                                 << "Editor"
-                                                 << ""
-                                                 << "«Директория программы»: «a>b»";
 }
 
 // Refused before anything is copied or made; the message names the field, the name and the rule.
@@ -332,24 +251,7 @@ void TestWindowAdd::namesWindowsCannotHoldRefused()
     QFETCH(QString, category);
     QFETCH(QString, inWarning);
     AddFixture f;
-    const QString exe = f.scratch("src/" + program + "/editor.exe");
-    makeFile(exe, QByteArray("MZ"));
-    if (single)
-        f.p->One->click();
-    f.addRefused(exe, name, category, inWarning);
-    QVERIFY2(f.lastWarning.endsWith("Программа не добавлена. (Читайте README.TXT)"), qPrintable(f.lastWarning));
-}
-
-void TestWindowAdd::sourceWithNamesWindowsCannotHoldRefused()
-{
-    AddFixture f;
-    for (const char *name : {"a.txt", "A.TXT", "Dir/x", "dir/y", "lt<x", "gt>x", "pipe|x", "quote\"x", "trail.",
-                             "trail ", "CON", "NUL", "COM1", "aux.txt", "con.txt"})
-        makeFile(f.source + u'/' + QString::fromUtf8(name), QByteArray("x"));
-    f.addRefused(f.source + "/editor.exe", "Editor", "Games",
-                 "В папке программы есть имена, которые Windows не откроет с диска");
-    QVERIFY2(f.lastWarning.contains("(всего: 13)"), qPrintable(f.lastWarning)); // two pairs, eleven names
-    QCOMPARE(f.lastWarning.count(" — "), 5);
+    f.programRefused(single, program, name, category, inWarning);
 }
 
 // The program added again after its files were renamed: Windows would see one file twice.
@@ -437,8 +339,7 @@ void TestWindowAdd::emptyFileFieldAnsweredYes()
     QCOMPARE(shown[0].buttons, MsgButtons::YesNo);
     QVERIFY(shown[0].beepBefore);
     // Nothing to copy: the shell's error window, and no record pointing at nothing.
-    QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown[1].caption, QStringLiteral("Error"));
+    expectShellErrorWindow(shown.mid(1));
     QCOMPARE(f.p->catalogue->entryCount(), 0);
     QVERIFY(!QFileInfo::exists(f.target + "/Games")); // the folder this Add made
     QCOMPARE(f.p->Name->text(), QStringLiteral("X"));
@@ -505,14 +406,15 @@ void TestWindowAdd::noToFirstQuestionKeepsEverything()
 void TestWindowAdd::fileInRootRefused()
 {
     AddFixture f;
-    f.fill("/editor.exe", "Editor", "Games");
+    const QString inRoot = QDir::rootPath() + "editor.exe";
+    f.fill(inRoot, "Editor", "Games");
     f.add();
     const auto shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QStringLiteral("Программа находится в корне диска: папку программы скопировать нельзя. "
                                            "(Читайте README.TXT)"));
     QCOMPARE(shown[0].buttons, MsgButtons::Ok);
-    QCOMPARE(f.p->FileDir->text(), QStringLiteral("/editor.exe"));
+    QCOMPARE(f.p->FileDir->text(), inRoot);
     QCOMPARE(f.p->catalogue->entryCount(), 0);
     QCOMPARE(items(f.p->Cat), QStringList{"Tools"});
     QVERIFY(!QFileInfo::exists(f.target + "/Games"));
@@ -635,20 +537,9 @@ void TestWindowAdd::destinationOutsideTheTargetRefused_data()
                                                       << "Editor"
                                                       << "Games"
                                                       << "«Директория программы»";
-    QTest::newRow("category folder a link leading out") << false << exe << "Editor"
-                                                        << "Out"
-                                                        << "ссылка";
-    QTest::newRow("program folder a link leading out") << false << exe << "Editor"
-                                                       << "Games"
-                                                       << "ссылка";
     QTest::newRow("category folder a file") << false << exe << "Editor"
                                             << "top.bin"
                                             << "ссылка или файл";
-    QTest::newRow("source name not UTF-8")
-        << false << QString("src/X") + QChar::ReplacementCharacter + "/Editor/editor.exe"
-        << "Editor"
-        << "Games"
-        << "UTF-8";
 }
 
 void TestWindowAdd::destinationOutsideTheTargetRefused()
@@ -659,57 +550,10 @@ void TestWindowAdd::destinationOutsideTheTargetRefused()
     QFETCH(QString, category);
     QFETCH(QString, inWarning);
     AddFixture f;
-    makeFile(f.target + "/top.bin", QByteArray("top"));
-    makeFile(f.scratch("Escaped/keep.txt"), QByteArray("outside"));
-    QVERIFY(QDir().mkpath(f.target + "/Games"));
-    QVERIFY(QFile::link(f.scratch("Escaped"), f.target + "/Out"));
-    QVERIFY(QFile::link(f.scratch("Escaped"), f.target + "/Games/Editor"));
+    f.makeOutsideCases();
     if (single)
         f.p->One->click();
     f.addRefused(f.scratch(fileDir), name, category, inWarning);
-}
-
-// A program folder someone else prepared (an unpacked archive) with a link where the copy writes.
-void TestWindowAdd::linkInsideTheProgramFolderRefused_data()
-{
-    QTest::addColumn<QString>("at"); // in Games/Editor
-    QTest::addColumn<QString>("to"); // below the scratch folder
-    const QList<std::pair<const char *, QString>> targets{
-        {"a folder outside", "Outside/dir"},
-        {"a file outside", "Outside/keep.txt"},
-        {"another program", "Disc/Tools/Calc"},
-        {"nothing", "nowhere"},
-    };
-    for (const QString &at : QStringList{"data", "editor.exe", "data/level1.dat", "data/maps"}) {
-        for (const auto &[what, to] : targets)
-            QTest::addRow("%s to %s", qPrintable(at), what) << at << to;
-    }
-}
-
-void TestWindowAdd::linkInsideTheProgramFolderRefused()
-{
-    QFETCH(QString, at);
-    QFETCH(QString, to);
-    AddFixture f;
-    makeFile(f.source + "/data/maps/one.map", QByteArray("map"));
-    makeTree(f.scratch("Outside"), {"keep.txt=outside", "dir/old.txt=outside"});
-    makeTree(f.target, {"Tools/Calc/calc.exe=calc", "Games/Editor/editor.exe=old", "Games/Editor/data/level1.dat=old",
-                        "Games/Editor/data/maps/one.map=old"});
-    const QString link = f.target + "/Games/Editor/" + at;
-    QVERIFY(QFileInfo(link).isDir() ? QDir(link).removeRecursively() : QFile::remove(link));
-    QVERIFY(QFile::link(f.scratch(to), link));
-    const QByteArray root = QFile::encodeName(f.scratch(""));
-    const auto before = treeOf(root);
-
-    f.fill(f.source + "/editor.exe", "Editor", "Games");
-    f.add();
-    const auto shown = MessageBoxes::takeShown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].caption, QStringLiteral("Error"));
-    QVERIFY2(shown[0].text.contains(link) && shown[0].text.contains("is a link"), qPrintable(shown[0].text));
-    QCOMPARE(treeOf(root), before); // nothing written, in the target folder or outside
-    QCOMPARE(f.p->catalogue->entryCount(), 0);
-    QCOMPARE(f.p->FileDir->text(), f.source + "/editor.exe");
 }
 
 void TestWindowAdd::failedCopyRemovesOnlyWhatItMade_data()
@@ -750,28 +594,6 @@ void TestWindowAdd::failedCopyRemovesOnlyWhatItMade()
     QCOMPARE(left, after);
     QCOMPARE(f.p->catalogue->entryCount(), 0);
     QCOMPARE(f.p->FileDir->text(), f.source + "/editor.exe"); // kept for another try
-}
-
-void TestWindowAdd::readOnlySourceCopiedWritable()
-{
-    AddFixture f;
-    // As copied from a CD: nothing writable.
-    QVERIFY(QFile::setPermissions(f.source + "/data/level1.dat", QFile::ReadOwner | QFile::ReadGroup));
-    QVERIFY(QFile::setPermissions(f.source + "/data", QFile::ReadOwner | QFile::ExeOwner));
-    QVERIFY(QFile::setPermissions(f.source, QFile::ReadOwner | QFile::ExeOwner));
-    f.fill(f.source + "/editor.exe", "Editor", "Games");
-    f.add();
-    QFile::setPermissions(f.source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::setPermissions(f.source + "/data", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const auto tree = treeOf(QFile::encodeName(f.target));
-    QCOMPARE(tree.value("Games/Editor"), QByteArray("dir 700"));
-    QCOMPARE(tree.value("Games/Editor/data"), QByteArray("dir 700"));
-    QVERIFY(tree.value("Games/Editor/data/level1.dat").startsWith("file 640 "));
-    f.p->DelCh->setChecked(true);
-    f.p->TreeView1->setCurrentIndex(f.p->catalogue->entryAt(0));
-    f.clickButton("Del");
-    QVERIFY(MessageBoxes::takeShown().isEmpty());
-    QVERIFY(!QFileInfo::exists(f.target + "/Games"));
 }
 
 void TestWindowAdd::labelColoursAfterAdd_data()

@@ -37,13 +37,26 @@ QStringList listedFiles(QFileDialog *dialog)
         3000);
     if (!read)
         return {};
-    QTest::qWait(50);
-    for (int row = 0; row < model->rowCount(folder); ++row) {
-        const QModelIndex entry = model->index(row, 0, folder);
-        if (!model->isDir(entry))
-            names << model->fileName(entry);
+    // A new filter is applied a moment later, sooner or later by the platform: the list counts
+    // once it has stayed the same for a while.
+    const auto files = [&] {
+        QStringList found;
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            const QModelIndex entry = model->index(row, 0, folder);
+            if (!model->isDir(entry))
+                found << model->fileName(entry);
+        }
+        found.sort();
+        return found;
+    };
+    names = files();
+    for (int still = 0, rounds = 0; still < 4 && rounds < 60; ++still, ++rounds) {
+        QTest::qWait(50);
+        if (const QStringList now = files(); now != names) {
+            names = now;
+            still = -1;
+        }
     }
-    names.sort();
     return names;
 }
 
@@ -71,7 +84,7 @@ void TestWindowDialogs::programDialogFiltersIgnoreCaseAndRemember()
 {
     WizardFixture f;
     f.open();
-    for (const char *name : {"EDITOR.EXE", "editor.exe", "Tool.Exe", "readme.txt", "pack.RAR", "pack.zip"})
+    for (const char *name : {"EDITOR.EXE", "chess.exe", "Tool.Exe", "readme.txt", "pack.RAR", "pack.zip"})
         writeBytes(f.scratch(name), "x");
     ProgramDialog *dialog = f.form().page3->OpenDialog1;
 
@@ -96,7 +109,7 @@ void TestWindowDialogs::programDialogFiltersIgnoreCaseAndRemember()
     });
     QCOMPARE(dialog->execute(), std::optional<QString>(f.scratch("pack.RAR")));
     QCOMPARE(folder, QFileInfo(f.scratch("x")).absolutePath());
-    QCOMPARE(executables, (QStringList{"EDITOR.EXE", "Tool.Exe", "editor.exe"}));
+    QCOMPARE(executables, (QStringList{"EDITOR.EXE", "Tool.Exe", "chess.exe"}));
     QCOMPARE(archives, (QStringList{"pack.RAR", "pack.zip"}));
 
     // The last filter comes back, and "*.*" lists every file.

@@ -1,6 +1,7 @@
 // Pages 4 and 5 and the finishing step: what goes into the target folder, byte for byte.
 #include "catalogue/catalogue.h"
 #include "fileops/shell/shellcalls.h"
+#include "finishfixture.h"
 #include "testsupport.h"
 #include "wizard/filedialogs.h"
 #include "wizard/page3programs.h"
@@ -19,48 +20,6 @@
 using namespace quenlo;
 using namespace quenlo::testing;
 
-namespace {
-
-const QByteArray kAutoRunInf = "[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=ICON.ICO\r\n";
-
-struct FinishFixture : WizardFixture {
-    QString target;
-    Page4Options *p4 = nullptr;
-
-    explicit FinishFixture(bool withLauncher = true)
-    {
-        if (withLauncher) {
-            QDir().mkpath(appDir() + "EXE");
-            writeBytes(appDir() + "EXE/Autorun.exe", "MZ launcher");
-        }
-        writeBytes(scratch("disc.ico"), "icon bytes");
-        target = scratch("Disc");
-        open("Games\r\n");
-        reachPage3(target, "700");
-        form().page3->catalogue->addFirst("Editor");
-        p4 = form().page4;
-        next();
-        next();
-        QCOMPARE(page(), 5);
-    }
-    QStringList targetFiles() const { return QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-
-    // Back to page 4, the icon chosen, then Finish, which must close the window.
-    void finishWithIcon()
-    {
-        back();
-        p4->Ico->click();
-        FileOpenDialog::setNextAnswer(scratch("disc.ico"));
-        clickButton("Button1");
-        next();
-        QSignalSpy closed(&form(), &TForm1::closed);
-        clickButton("Finish");
-        QCOMPARE(closed.count(), 1);
-    }
-};
-
-} // namespace
-
 class TestWindowFinish : public QObject {
     Q_OBJECT
 private slots:
@@ -72,16 +31,12 @@ private slots:
     void iconChosenThenUnchecked();
     void existingLauncherAndIconKept();
     void launcherMissingIsNotReported();
-    void catalogueNotCreatableEndsBeforeAnyCopy();
     void readOnlyAutoRunInf();
-    void finishAgainAfterTheCauseIsMended();
     void folderButtonOpensTarget();
     void closingAsksToWriteCatalogue_data();
     void closingAsksToWriteCatalogue();
     void closingAfterFinishAsksNothing();
     void failedWriteOnClosingKeepsWindow();
-    void linkAtAFileIsReplacedNotFollowed_data();
-    void linkAtAFileIsReplacedNotFollowed();
     void leftoversGoUserFilesStay();
 };
 
@@ -202,22 +157,6 @@ void TestWindowFinish::launcherMissingIsNotReported()
     QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Files.txt"}));
 }
 
-void TestWindowFinish::catalogueNotCreatableEndsBeforeAnyCopy()
-{
-    FinishFixture f;
-    QVERIFY(QDir(f.target).removeRecursively());
-    QSignalSpy closed(&f.form(), &TForm1::closed);
-    f.clickButton("Finish");
-    const auto shown = MessageBoxes::takeShown();
-    QCOMPARE(shown.size(), 1);
-    QVERIFY(shown[0].errorDisplay);
-    QVERIFY2(shown[0].text.startsWith(QStringLiteral("Cannot create file \"%1/Files.txt\". ").arg(f.target)),
-             qPrintable(shown[0].text));
-    QCOMPARE(closed.count(), 0);
-    QCOMPARE(f.page(), 5);
-    QVERIFY(!QFileInfo::exists(f.target));
-}
-
 void TestWindowFinish::readOnlyAutoRunInf()
 {
     FinishFixture f;
@@ -233,20 +172,6 @@ void TestWindowFinish::readOnlyAutoRunInf()
     // What came before stays.
     QCOMPARE(readBytes(f.target + "/Files.txt"), QByteArray("Editor\r\n"));
     QCOMPARE(readBytes(f.target + "/Autorun.exe"), QByteArray("MZ launcher"));
-}
-
-void TestWindowFinish::finishAgainAfterTheCauseIsMended()
-{
-    FinishFixture f;
-    QVERIFY(QDir(f.target).removeRecursively());
-    f.clickButton("Finish");
-    QCOMPARE(MessageBoxes::takeShown().size(), 1);
-    QVERIFY(QDir().mkpath(f.target));
-    QSignalSpy closed(&f.form(), &TForm1::closed);
-    f.clickButton("Finish");
-    QVERIFY(MessageBoxes::takeShown().isEmpty());
-    QCOMPARE(closed.count(), 1);
-    QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt"}));
 }
 
 void TestWindowFinish::folderButtonOpensTarget()
@@ -359,41 +284,6 @@ void TestWindowFinish::failedWriteOnClosingKeepsWindow()
     QVERIFY2(shown[1].text.contains("Files.txt"), qPrintable(shown[1].text));
     QCOMPARE(closedSpy.size(), 0);
     QVERIFY(f.form().isVisible());
-}
-
-void TestWindowFinish::linkAtAFileIsReplacedNotFollowed_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("written");
-    QTest::newRow("Files.txt") << "Files.txt" << QByteArray("Editor\r\n");
-    QTest::newRow("AutoRun.inf") << "AutoRun.inf" << kAutoRunInf;
-    QTest::newRow("Autorun.exe") << "Autorun.exe" << QByteArray("MZ launcher");
-    QTest::newRow("Icon.ico") << "Icon.ico" << QByteArray("icon bytes");
-}
-
-void TestWindowFinish::linkAtAFileIsReplacedNotFollowed()
-{
-    QFETCH(QString, name);
-    QFETCH(QByteArray, written);
-    FinishFixture f;
-    const QString outside = f.scratch("outside");
-    QVERIFY(QDir().mkpath(outside));
-    writeBytes(outside + "/notes.txt", "precious user notes");
-    // What a clean-up in the link target's folder would have taken.
-    writeBytes(outside + "/.notes.txt.abc", "mine");
-    writeBytes(outside + "/.notes.txt.quenlo-0123456789abcdef.tmp", "mine too");
-    QVERIFY(QFile::link(outside + "/notes.txt", f.target + "/" + name));
-    f.finishWithIcon();
-
-    QCOMPARE(readBytes(outside + "/notes.txt"), QByteArray("precious user notes"));
-    QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-             (QStringList{".notes.txt.abc", ".notes.txt.quenlo-0123456789abcdef.tmp", "notes.txt"}));
-    QCOMPARE(readBytes(outside + "/.notes.txt.abc"), QByteArray("mine"));
-    const QFileInfo there(f.target + "/" + name);
-    QVERIFY(!there.isSymLink());
-    QVERIFY(there.isFile());
-    QCOMPARE(readBytes(there.filePath()), written);
-    QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt", "Icon.ico"}));
 }
 
 void TestWindowFinish::leftoversGoUserFilesStay()

@@ -9,6 +9,7 @@
 #include "wizardfixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -273,7 +274,8 @@ void TestWindowFrame::missingListReportedAndCreatedAtClose()
     const auto shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown[0].errorDisplay);
-    QCOMPARE(shown[0].text, QStringLiteral("Cannot open file \"%1list\". %2.").arg(f.appDir(), systemErrorText(ENOENT)));
+    QCOMPARE(shown[0].text, QStringLiteral("Cannot open file \"%1\". %2.")
+                                .arg(QDir::toNativeSeparators(f.appDir() + "list"), systemErrorText(ENOENT)));
     QCOMPARE(form.page3->Cat->count(), 0);
     form.close();
     QCOMPARE(readBytes(f.appDir() + "list"), QByteArray());
@@ -283,16 +285,19 @@ void TestWindowFrame::listNotWritableAtCloseStillEnds()
 {
     WizardFixture f;
     TForm1 &form = f.open("Games\r\n");
-    if (!makeReadOnly(f.appDir()))
-        QSKIP("cannot make a folder read-only here");
+    FolderBlock block(f.appDir());
+    if (!block.held())
+        QSKIP("cannot keep the folder's files from being replaced here");
     QSignalSpy closed(&form, &TForm1::closed);
     form.page3->Cat->addItem("Tools");
     form.close();
-    makeWritable(f.appDir());
+    block.release();
     QCOMPARE(closed.count(), 1);
     const auto shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
-    QVERIFY(shown[0].text.startsWith(QStringLiteral("Cannot create file \"%1list\". ").arg(f.appDir())));
+    QVERIFY2(shown[0].text.startsWith(
+                 QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(f.appDir() + "list"))),
+             qPrintable(shown[0].text));
     QCOMPARE(readBytes(f.appDir() + "list"), QByteArray("Games\r\n"));
 }
 

@@ -2,6 +2,7 @@
 // is ever deleted.
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
+#include "removefixture.h"
 #include "shelltree.h"
 #include "testsupport.h"
 #include "wizard/page2target.h"
@@ -29,29 +30,6 @@ QColor labelColour(const Page3Programs &p)
     return p.Label4->palette().color(QPalette::WindowText);
 }
 
-// A target folder prepared by hand and a catalogue loaded from a file anyone may have written.
-struct RemoveFixture : WizardFixture {
-    QString target;
-    Page3Programs *p = nullptr;
-
-    RemoveFixture(const QByteArray &filesTxt, const QString &capacity = "700")
-    {
-        target = scratch("Disc");
-        QDir().mkpath(target);
-        open();
-        reachPage3(target, capacity);
-        p = form().page3;
-        writeBytes(scratch("Files.txt"), filesTxt);
-        p->catalogue->load(scratch("Files.txt"));
-    }
-    void select(int absoluteIndex) { p->TreeView1->setCurrentIndex(p->catalogue->entryAt(absoluteIndex)); }
-    void del() { clickButton("Del"); }
-};
-
-const QByteArray kTwoGames = "Chess\r\n\tGames\\Chess\\chess.exe\r\n\tNo Serial\r\n"
-                             "Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n"
-                             "Calc\r\n\tTools\\Calc\\calc.exe\r\n\t123\r\n";
-
 } // namespace
 
 class TestWindowRemove : public QObject {
@@ -59,7 +37,6 @@ class TestWindowRemove : public QObject {
 private slots:
     void controlsAsDesigned();
     void nothingSelectedDoesNothing();
-    void lastProgramOfCategoryTakesTheCategory();
     void categoryWithAnotherProgramStays();
     void withoutFilesOnlyTheEntryGoes();
     void lastEntryGivesInvalidIndex();
@@ -100,20 +77,6 @@ void TestWindowRemove::nothingSelectedDoesNothing()
     QVERIFY(MessageBoxes::takeShown().isEmpty());
     QCOMPARE(f.p->catalogue->entryCount(), 9);
     QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/chess.exe"));
-}
-
-void TestWindowRemove::lastProgramOfCategoryTakesTheCategory()
-{
-    RemoveFixture f(kTwoGames);
-    makeFile(f.target + "/Tools/Calc/calc.exe", 10);
-    makeFile(f.target + "/Tools/Calc/sub/x", 10);
-    makeFile(f.target + "/Games/Chess/chess.exe", 10);
-    f.select(6);
-    f.del();
-    QVERIFY(MessageBoxes::takeShown().isEmpty());
-    QVERIFY(!QFileInfo::exists(f.target + "/Tools"));
-    QVERIFY(QFileInfo::exists(f.target + "/Games/Chess/chess.exe"));
-    QCOMPARE(f.p->catalogue->entryCount(), 6);
 }
 
 void TestWindowRemove::categoryWithAnotherProgramStays()
@@ -185,13 +148,6 @@ void TestWindowRemove::onlyTheProgramsOwnFolderGoes_data()
     QTest::addColumn<QString>("shown");   // "warning", "error" or "" (no message)
     QTest::addColumn<QString>("deleted"); // below the scratch folder, or ""
     const QString refused = "warning";
-    QTest::newRow("a link on the way, cleaned by ..") << R"(Cat\L\..\Prog\x.exe)" << refused << "";
-    QTest::newRow("a link, then .. twice") << R"(Cat\L\..\..\Prog\x.exe)" << refused << "";
-    QTest::newRow("a link, then .. and a missing folder") << R"(Cat\L\..\Nope\Prog\x.exe)" << refused << "";
-    QTest::newRow("a link to another program's category") << R"(Cat\G\Chess\x.exe)" << refused << "";
-    QTest::newRow("a link to the target folder") << R"(Cat\D\Games\x.exe)" << refused << "";
-    QTest::newRow("a link leading out") << R"(Link\Victim\Prog\x.exe)" << refused << "";
-    QTest::newRow("a program folder that is a link") << R"(Cat\L\x.exe)" << refused << "";
     QTest::newRow("inside another program") << R"(Games\Chess\sub\x.exe)" << refused << "";
     QTest::newRow("another program's folder") << R"(Games\Chess\other.exe)" << refused << "";
     QTest::newRow("a category shared with others") << R"(Games\x.exe)" << refused << "";
@@ -215,43 +171,8 @@ void TestWindowRemove::onlyTheProgramsOwnFolderGoes()
     QFETCH(QString, entry);
     QFETCH(QString, shown);
     QFETCH(QString, deleted);
-    const QByteArray filesTxt = "Bad\r\n\t" + entry.toLatin1()
-                                + "\r\n\tNo Serial\r\n"
-                                  "Chess\r\n\tGames\\Chess\\chess.exe\r\n\tNo Serial\r\n"
-                                  "Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n";
-    RemoveFixture f(filesTxt);
-    makeFile(f.scratch("Victim/Prog/important.txt"), QByteArray("precious"));
-    makeFile(f.scratch("Victim/deep/f.txt"), QByteArray("deep"));
-    makeFile(f.target + "/Cat/Prog/x.exe", QByteArray("x"));
-    makeFile(f.target + "/Games/Chess/chess.exe", QByteArray("chess"));
-    makeFile(f.target + "/Games/Chess/sub/s.txt", QByteArray("sub"));
-    makeFile(f.target + "/Games/Editor/editor.exe", QByteArray("editor"));
-    makeFile(f.target + "/top.bin", QByteArray("top"));
-    QVERIFY(QFile::link(f.scratch("Victim/deep"), f.target + "/Cat/L"));
-    QVERIFY(QFile::link(f.target + "/Games", f.target + "/Cat/G"));
-    QVERIFY(QFile::link(f.target, f.target + "/Cat/D"));
-    QVERIFY(QFile::link(f.scratch(""), f.target + "/Link"));
-    const QByteArray root = QFile::encodeName(f.scratch(""));
-    auto expected = treeOf(root);
-    for (const QByteArray &path : expected.keys())
-        if (!deleted.isEmpty() && (path == deleted.toUtf8() || path.startsWith(deleted.toUtf8() + '/')))
-            expected.remove(path);
-
-    f.select(0);
-    f.del();
-
-    const auto boxes = MessageBoxes::takeShown();
-    if (shown.isEmpty()) {
-        QVERIFY(boxes.isEmpty());
-    } else {
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].caption, shown == "warning" ? QStringLiteral("Warning") : QStringLiteral("Error"));
-        if (shown == "warning")
-            QVERIFY(boxes[0].text.startsWith(QStringLiteral("Файлы программы не были удалены")));
-    }
-    QCOMPARE(treeOf(root), expected);          // the folder outside and the other programs included
-    QCOMPARE(f.p->catalogue->entryCount(), 6); // the entry leaves the tree
-    QCOMPARE(f.p->catalogue->text(f.p->catalogue->entryAt(0)), QStringLiteral("Chess"));
+    OwnFolderCase f(entry);
+    f.removeFirstAndCompare(shown, deleted);
 }
 
 void TestWindowRemove::failedDeleteKeepsTheEntry()
@@ -259,11 +180,12 @@ void TestWindowRemove::failedDeleteKeepsTheEntry()
     RemoveFixture f(kTwoGames);
     makeFile(f.target + "/Games/Chess/chess.exe", 2'000'000);
     makeFile(f.target + "/Games/Chess/locked/in.txt", 10);
-    if (!makeReadOnly(f.target + "/Games/Chess/locked"))
-        QSKIP("this machine cannot make a folder refuse writes");
+    FolderBlock block(f.target + "/Games/Chess/locked");
+    if (!block.held())
+        QSKIP("this machine cannot keep a folder's files from being deleted");
     f.select(0);
     f.del();
-    makeWritable(f.target + "/Games/Chess/locked");
+    block.release();
     const auto boxes = MessageBoxes::takeShown();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
@@ -367,7 +289,9 @@ void TestWindowRemove::rightClickOpensMenu()
     RemoveFixture f(kTwoGames);
     QMenu *menu = f.p->PopupMenu1;
     CatalogueView *view = f.p->TreeView1;
-    const QPoint at = view->visualRect(f.p->catalogue->entryAt(0)).center();
+    // Near the left of the row: the menu then fits the screen on its right, whatever the font.
+    const QRect row = view->visualRect(f.p->catalogue->entryAt(0));
+    const QPoint at(row.left() + 10, row.center().y());
     const QPoint global = view->viewport()->mapToGlobal(at);
     QPoint openedAt;
     QTimer::singleShot(0, menu, [&] { // whether the menu runs its own loop or not

@@ -56,7 +56,7 @@ void WizardFixture::reachPage3(const QString &targetDir, const QString &capacity
     if (page() == 1)
         next();
     m_form->page2->Create->click();
-    m_form->page2->CrDir->setText(targetDir);
+    m_form->page2->CrDir->setText(QDir::toNativeSeparators(targetDir));
     m_form->page2->Size->setText(capacity);
     next();
     QCOMPARE(page(), 3);
@@ -78,7 +78,7 @@ Page5Fixture::Page5Fixture(const QString &capacity, const QString &programPath)
 {
     QDir().mkpath(appDir() + "EXE");
     writeBytes(appDir() + "EXE/Autorun.exe", "MZ launcher");
-    target = scratch("Disc");
+    target = QDir::toNativeSeparators(scratch("Disc"));
     open("Games\r\n");
     reachPage3(target, capacity);
     makeFile(target + "/Games/Editor/editor.exe", "MZ editor");

@@ -35,7 +35,8 @@ public:
     void clickButton(const QString &name);
     void next() { clickButton("Next"); }
     void back() { clickButton("Prev"); }
-    // Page 2 in create mode with a new folder and the capacity, then Next to page 3.
+    // Page 2 in create mode with a new folder, typed as the platform writes paths, and the
+    // capacity, then Next to page 3.
     void reachPage3(const QString &targetDir, const QString &capacity);
     // What the buttons below the pages show: "B", "N", "F" for each visible one.
     QString buttons() const;
@@ -46,13 +47,18 @@ private:
     std::unique_ptr<TForm1> m_form;
 };
 
+// The shell's own error window after a copy it refused, as `shown` recorded it: one of the
+// program's boxes from the Linux shell layer; none on Windows, whose shell shows a window of its
+// own (wizardfixture_<platform>.cpp).
+void expectShellErrorWindow(const QList<MessageBoxes::Shown> &shown);
+
 // Page 5 reached with a launcher in AppDir and one program copied into the target folder "Disc"
 // and recorded in the catalogue under `programPath` (which may name a file that is not there).
 class Page5Fixture : public WizardFixture {
 public:
     explicit Page5Fixture(const QString &capacity = "700", const QString &programPath = "Games\\Editor\\editor.exe");
 
-    QString target;
+    QString target; // as typed on page 2
     // The files at the top of the target folder, hidden ones included.
     QStringList targetFiles() const;
 };

@@ -1,6 +1,8 @@
 #include "desktopshell.h"
 
+#include "base/fd.h"
 #include "base/paths.h"
+#include "base/winhandles.h"
 #include "base/win32errno.h"
 #include "destinationcheck_win.h"
 #include "messageprompts.h"
@@ -9,7 +11,11 @@
 #include "progress/window/operationrunner.h"
 #include "progress/progress.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QWidget>
+
+#include <string_view>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -43,6 +49,15 @@ bool hasWildcard(const QString &shellList)
     return shellList.contains(u'*') || shellList.contains(u'?');
 }
 
+// "folder\*": everything in the folder, for the shell.
+QString contentsOf(QString folder)
+{
+    folder.replace(u'/', u'\\');
+    while (folder.endsWith(u'\\'))
+        folder.chop(1);
+    return folder + QStringLiteral("\\*");
+}
+
 // FOF_FILESONLY only matters for wildcard names, which no Windows name holds and no caller
 // passes; wine, though, also leaves a copied folder's sub-folders out under it.
 FILEOP_FLAGS shellFlags(const FileOperation &operation)
@@ -51,6 +66,68 @@ FILEOP_FLAGS shellFlags(const FileOperation &operation)
     if (!hasWildcard(operation.pFrom) && !hasWildcard(operation.pTo.value_or(QString())))
         flags &= ~FILEOP_FLAGS(FOF_FILESONLY);
     return flags;
+}
+
+// A folder copied onto a folder that is already there lands inside it, one level deeper than the
+// record names; copying what the folder holds instead puts it at exactly the destination. One
+// source and one destination, as Add copies; a folder with nothing in it is there already.
+enum class FolderCopy { AsRecorded, Contents, NothingToCopy };
+
+FolderCopy folderOntoFolder(const FileOperation &operation)
+{
+    const QStringList sources = fromShellList(operation.pFrom);
+    const QStringList destinations = fromShellList(operation.pTo.value_or(QString()));
+    if (sources.size() != 1 || destinations.size() != 1 || hasWildcard(sources[0]))
+        return FolderCopy::AsRecorded;
+    const DWORD from = GetFileAttributesW(sources[0].toStdWString().c_str());
+    const DWORD to = GetFileAttributesW(destinations[0].toStdWString().c_str());
+    if (from == INVALID_FILE_ATTRIBUTES || to == INVALID_FILE_ATTRIBUTES || !(from & FILE_ATTRIBUTE_DIRECTORY)
+        || !(to & FILE_ATTRIBUTE_DIRECTORY))
+        return FolderCopy::AsRecorded;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileExW(contentsOf(sources[0]).toStdWString().c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return FolderCopy::NothingToCopy;
+    bool any = false;
+    do {
+        const std::wstring_view name(found.cFileName);
+        any = name != L"." && name != L"..";
+    } while (!any && FindNextFileW(search, &found));
+    FindClose(search);
+    return any ? FolderCopy::Contents : FolderCopy::NothingToCopy;
+}
+
+bool isFolder(const QString &path)
+{
+    const DWORD attributes = GetFileAttributesW(path.toStdWString().c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool folderKey(const QString &path, quenlo::win::FileKey &key)
+{
+    std::uint32_t error = 0;
+    const Fd folder(quenlo::win::openFolderPath(QDir::toNativeSeparators(path).toStdWString(), error));
+    return folder.valid() && quenlo::win::keyOf(folder.get(), key);
+}
+
+// Whether `destination` or a folder above it is the folder `source`, by what the folders are.
+// The shell is meant to refuse such a copy; wine's copies the folder into itself.
+bool insideFolder(const QString &source, const QString &destination)
+{
+    quenlo::win::FileKey from;
+    if (!folderKey(source, from))
+        return false;
+    QString path = QDir::fromNativeSeparators(destination);
+    for (;;) {
+        quenlo::win::FileKey key;
+        if (folderKey(path, key) && key == from)
+            return true;
+        const QString parent = QFileInfo(path).path();
+        if (parent == path || parent.isEmpty())
+            return false;
+        path = parent;
+    }
 }
 
 Outcome removalOutcome(const win::RemovalResult &result)
@@ -86,7 +163,21 @@ int DesktopShell::fileOperation(FileOperation &operation)
     if (operation.wFunc != FO_COPY && operation.wFunc != FO_DELETE)
         return result::InvalidFunction;
     if (operation.wFunc == FO_COPY) {
-        for (const QString &destination : fromShellList(operation.pTo.value_or(QString()))) {
+        const QStringList destinations = fromShellList(operation.pTo.value_or(QString()));
+        for (const QString &source : fromShellList(operation.pFrom)) {
+            if (!isFolder(source))
+                continue;
+            for (const QString &destination : destinations) {
+                if (insideFolder(source, destination)) {
+                    const Outcome refused =
+                        destinationInsideSource(nativepath::encode(source), nativepath::encode(destination));
+                    m_prompts.showError(refused.message);
+                    operation.fAnyOperationsAborted = true;
+                    return refused.code;
+                }
+            }
+        }
+        for (const QString &destination : destinations) {
             const std::string link = win::reparsePointAtOrBelow(nativepath::encode(destination));
             if (!link.empty()) {
                 const Outcome refused = linkAtDestination(link);
@@ -96,7 +187,19 @@ int DesktopShell::fileOperation(FileOperation &operation)
             }
         }
     }
-    const std::wstring from = wideList(operation.pFrom);
+    std::wstring from = wideList(operation.pFrom);
+    if (operation.wFunc == FO_COPY) {
+        switch (folderOntoFolder(operation)) {
+        case FolderCopy::AsRecorded:
+            break;
+        case FolderCopy::Contents:
+            // The flags stay those of the record: the wildcard is ours, not the caller's.
+            from = wideList(contentsOf(fromShellList(operation.pFrom).constFirst()) + QChar(u'\0'));
+            break;
+        case FolderCopy::NothingToCopy:
+            return 0;
+        }
+    }
     const std::wstring to = operation.pTo ? wideList(*operation.pTo) : std::wstring();
     SHFILEOPSTRUCTW record{};
     record.hwnd = reinterpret_cast<HWND>(operation.hwnd);

@@ -8,7 +8,8 @@
 namespace quenlo::testing {
 
 // Every entry below `root`, by relative path: "dir 755", "file 644 <contents>", "link <target>".
-// Times are left out; modes are the permission bits.
+// Times are left out; modes are the permission bits, on Windows "rw" or "ro" (the read-only
+// attribute), and a reparse point is "link" with its tag.
 QMap<QByteArray, QByteArray> treeOf(const QByteArray &root);
 
 // Makes folders and files below root: "a/" a folder, "a/b=text" a file with that text, any
