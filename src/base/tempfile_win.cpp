@@ -74,7 +74,7 @@ int sweep(const std::wstring &folder, std::string_view of, bool below, int depth
 
 // Renames the open file to `to`. A rename over a file that another save is replacing at that
 // moment, or that a reader holds without FILE_SHARE_DELETE, is refused for a while: it is tried
-// again for a fifth of a second. A read-only file is refused for good.
+// again for a quarter of a second. A read-only file or a folder is refused at once.
 bool renameOpenFile(HANDLE file, const std::wstring &to, bool replace)
 {
     std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
