@@ -28,14 +28,26 @@ qtversion=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null) ||
 upstream=${qtversion%%+*}
 gccversion=$($cxx -dumpfullversion)
 
-# Only what the wizard and its tests use. The dfsg source has no wintab (tabletevent); without
-# direct2d the link needs directwrite3 off too; zstd is patched to be a shared library.
+# Only what the wizard and its tests use: a fifth less to build on a fresh machine. The dfsg
+# source has no wintab (tabletevent); without direct2d the link needs directwrite3 off too; zstd
+# is patched to be a shared library; the Vista style's precompiled header wants inputdialog.
 options=(-release -static -static-runtime -opensource -confirm-license -xplatform win32-g++
          -nomake examples -nomake tests -no-opengl -no-dbus -no-zstd -no-icu
-         -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype
+         -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype
          -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3
          -no-feature-network -no-feature-sql -no-feature-xml -no-feature-printsupport
-         -no-feature-concurrent -no-feature-vulkan)
+         -no-feature-concurrent -no-feature-vulkan
+         -no-feature-jpeg -no-feature-gif -no-feature-movie -no-feature-pdf
+         -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-textodfwriter
+         -no-feature-undocommand -no-feature-undostack -no-feature-undogroup -no-feature-undoview
+         -no-feature-systemtrayicon -no-feature-sessionmanager
+         -no-feature-sharedmemory -no-feature-systemsemaphore
+         -no-feature-graphicsview -no-feature-mdiarea -no-feature-dockwidget -no-feature-toolbox
+         -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-keysequenceedit
+         -no-feature-lcdnumber -no-feature-dial -no-feature-splashscreen -no-feature-commandlinkbutton
+         -no-feature-fontcombobox -no-feature-syntaxhighlighter -no-feature-textbrowser
+         -no-feature-colordialog -no-feature-fontdialog -no-feature-errormessage
+         -no-feature-wizard -no-feature-tablewidget -no-feature-datawidgetmapper -no-feature-columnview)
 key=$(printf '%s\n' "$qtversion" "$gccversion" "${options[@]}" |
       sha256sum | cut -c1-12)
 prefix=$cache/qt-$upstream-mingw64-gcc$gccversion-$key
