@@ -6,6 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -n "${QUENLO_NO_SETUP:-}" ] || scripts/setup.sh --windows
 qt=$(scripts/qt-windows.sh)
+# CMake keeps the Qt it found first: a build made with another Qt starts its cache afresh.
+if [ -f build-windows/CMakeCache.txt ] && [ "$(cat build-windows/.quenlo-qt 2>/dev/null)" != "$qt" ]; then
+  rm -f build-windows/CMakeCache.txt
+fi
+mkdir -p build-windows
+echo "$qt" >build-windows/.quenlo-qt
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-x86_64.cmake" \
   -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \

@@ -3,13 +3,16 @@
 #include "win32errno.h"
 #include "winhandles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <utility>
+#include <vector>
 #include <windows.h>
 
 // Windows: the folder is a handle (winhandles.h); names are UTF-8. A writer opens its temporary
-// without FILE_SHARE_DELETE, so a clean-up of another process cannot remove it while it lives.
+// without FILE_SHARE_DELETE and renames it through that handle, so a clean-up of another process
+// cannot remove it while it lives, up to the moment it takes its name.
 namespace quenlo::tempfile {
 namespace {
 
@@ -69,6 +72,34 @@ int sweep(const std::wstring &folder, std::string_view of, bool below, int depth
     return removed;
 }
 
+// Renames the open file to `to`. A rename over a file that another save is replacing at that
+// moment, or that a reader holds without FILE_SHARE_DELETE, is refused for a while: it is tried
+// again for a quarter of a second. A read-only file or a folder is refused at once.
+bool renameOpenFile(HANDLE file, const std::wstring &to, bool replace)
+{
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + to.size() * sizeof(wchar_t));
+    auto *info = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+    info->ReplaceIfExists = replace;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = DWORD(to.size() * sizeof(wchar_t));
+    std::copy(to.begin(), to.end(), info->FileName);
+    for (DWORD wait = 1;; wait *= 2) {
+        if (SetFileInformationByHandle(file, FileRenameInfo, info, DWORD(buffer.size())))
+            return true;
+        const DWORD error = GetLastError();
+        // A file being replaced may show no attributes at all for that moment (delete pending).
+        const DWORD attributes = GetFileAttributesW(to.c_str());
+        const bool lasting = attributes != INVALID_FILE_ATTRIBUTES
+                             && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+        const bool transient = replace && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && !lasting;
+        if (!transient || wait > 128) {
+            SetLastError(error);
+            return false;
+        }
+        Sleep(wait);
+    }
+}
+
 } // namespace
 
 int TempFile::create(int folder, std::string_view name, mode_t)
@@ -80,8 +111,8 @@ int TempFile::create(int folder, std::string_view name, mode_t)
     const auto [part, base] = splitPath(name);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = part + nameFor(base, randomPart());
-        const HANDLE file = CreateFileW((prefix + win::widen(temp)).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = CreateFileW((prefix + win::widen(temp)).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS)
                 continue;
@@ -101,19 +132,16 @@ int TempFile::land(bool replace)
     if (m_fd < 0)
         return EBADF;
     const HANDLE file = win::toHandle(std::exchange(m_fd, -1));
+    const std::wstring prefix = folderPrefix(m_folder);
+    // The data reach the disk before the name does; without `replace`, any name there, a link
+    // included, makes the rename fail.
     int err = FlushFileBuffers(file) ? 0 : lastErrno();
+    if (err == 0 && !renameOpenFile(file, prefix + win::widen(m_target), replace))
+        err = lastErrno();
     if (!CloseHandle(file) && err == 0)
         err = lastErrno();
-    const std::wstring prefix = folderPrefix(m_folder);
-    const std::wstring temp = prefix + win::widen(m_name);
-    if (err == 0) {
-        // Without MOVEFILE_REPLACE_EXISTING any name there, a link included, makes it fail.
-        const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-        if (!MoveFileExW(temp.c_str(), (prefix + win::widen(m_target)).c_str(), flags))
-            err = lastErrno();
-    }
     if (err != 0)
-        DeleteFileW(temp.c_str());
+        DeleteFileW((prefix + win::widen(m_name)).c_str());
     m_name.clear();
     return err;
 }

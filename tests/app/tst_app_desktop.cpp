@@ -5,13 +5,11 @@
 #include "base/messagebox.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
-#include "disc/burn/burndrive.h"
+#include "desktopdisc.h"
 #include "fileops/shell/shellcalls.h"
 #include "picker/topendir.h"
 #include "testsupport.h"
-#include "wizard/burndialog.h"
 #include "wizard/filedialogs.h"
-#include "wizard/imagedialogs.h"
 #include "wizard/page2target.h"
 #include "wizard/page3programs.h"
 #include "wizard/page4options.h"
@@ -105,8 +103,7 @@ void TestAppDesktop::init()
 void TestAppDesktop::cleanup()
 {
     m_windows.reset();
-    ImageDialogs::reset();
-    BurnDialogs::reset();
+    desktopdisc::reset();
     setAppDirForTesting(QString());
 }
 
@@ -179,8 +176,7 @@ void TestAppDesktop::enterPressesTheFocusedButton_data()
     QTest::newRow("Delete") << 3 << "Del" << false << enter;
     QTest::newRow("icon button") << 4 << "Button1" << false << enter;
     QTest::newRow("Папка") << 5 << "Folder" << false << enter;
-    QTest::newRow("Образ диска") << 5 << "Image" << false << enter;
-    QTest::newRow("Записать диск") << 5 << "Burn" << false << keypadEnter;
+    desktopdisc::addEnterRows();
     QTest::newRow("Finish") << 5 << "Finish" << false << enter;
     QTest::newRow("picker's Open") << 2 << "Open" << true << enter;
     QTest::newRow("picker's Закрыть") << 2 << "Cancel" << true << keypadEnter;
@@ -211,19 +207,14 @@ void TestAppDesktop::enterPressesTheFocusedButton()
     shell::setShell(&quiet);
     if (button == "OpenFile" || button == "Button1")
         FileOpenDialog::setNextAnswer(std::nullopt); // cancelled at once
-    if (button == "Image")
-        ImageDialogs::setNextFile(std::nullopt);
-    if (button == "Burn") {
-        disc::BurnDrives::setScanAddresses({"stdio:" + scratch("disc.iso")});
-        BurnDialogs::setNextChoice(std::nullopt);
-    }
+    const bool discButton = desktopdisc::answerCancelled(button, scratch("disc.iso"));
     QSignalSpy pressed(target, &QPushButton::clicked);
     QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     shell::setShell(nullptr);
-    disc::BurnDrives::clearScanAddresses();
+    desktopdisc::reset();
     QCOMPARE(pressed.count(), 1);
     // The disc buttons went as far as their dialogs, which the seams answered as cancelled.
-    if (button == "Image" || button == "Burn")
+    if (discButton)
         QVERIFY(MessageBoxes::takeShown().isEmpty());
 }
 
@@ -339,8 +330,6 @@ void TestAppDesktop::controlsAndWindowsHaveNames()
         {picker.findChild<QListWidget *>("DirectoryListBox1"), "Папки"},
         {picker.findChild<QComboBox *>("DriveComboBox1"), "Диск"},
         {form.Next, "Далее"},
-        {form.page5->Image, "Образ диска…"},
-        {form.page5->Burn, "Записать диск…"},
     };
     form.page3->Cat->setEditText("Games");
     for (const auto &[widget, name] : named) {
@@ -356,29 +345,7 @@ void TestAppDesktop::controlsAndWindowsHaveNames()
     QCOMPARE(dialog->role(), QAccessible::Dialog);
     QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Открыть"));
 
-    // The disc dialogs' fields are named after the captions beside them.
-    LabelDialog labelDialog(&form, "Disc");
-    BurnDialog burnDialog(&form, {}, "Disc", {});
-    const QList<std::tuple<QDialog *, QString, QString>> fields{
-        {&labelDialog, "Label", "Метка диска (до 16 знаков)"},
-        {&burnDialog, "Drive", "Привод"},
-        {&burnDialog, "Speed", "Скорость"},
-        {&burnDialog, "Label", "Метка диска (до 16 знаков)"},
-        {&burnDialog, "Simulate", "Пробная запись (без лазера, диск не меняется)"},
-        {&burnDialog, "Verify", "Проверить диск после записи"},
-        {&burnDialog, "Refresh", "Обновить"},
-        {&burnDialog, "OK", "Записать"},
-    };
-    for (const auto &[window, control, name] : fields) {
-        auto *widget = window->findChild<QWidget *>(control);
-        QVERIFY2(widget, qPrintable(control));
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
-        QVERIFY2(accessible, qPrintable(control));
-        QCOMPARE(accessible->text(QAccessible::Name), name);
-    }
-    QCOMPARE(QAccessible::queryAccessibleInterface(&burnDialog)->role(), QAccessible::Dialog);
-    QCOMPARE(QAccessible::queryAccessibleInterface(&burnDialog)->text(QAccessible::Name),
-             QStringLiteral("Запись диска"));
+    desktopdisc::checkNames(form);
 }
 
 void TestAppDesktop::categoryBoxKeepsItemsAndActions()

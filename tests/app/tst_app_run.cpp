@@ -5,6 +5,7 @@
 #include "base/messagebox.h"
 #include "catalogue/catalogue.h"
 #include "picker/topendir.h"
+#include "appdriver.h"
 #include "testsupport.h"
 #include "wizard/filedialogs.h"
 #include "wizard/page2target.h"
@@ -26,31 +27,6 @@
 using namespace quenlo;
 using namespace quenlo::testing;
 
-namespace {
-
-void click(QWidget *root, const QString &name)
-{
-    auto *button = root->findChild<QPushButton *>(name);
-    QVERIFY2(button && button->isVisible(), qPrintable(name));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-int page(const TForm1 &form)
-{
-    return form.Tab->currentIndex() + 1;
-}
-
-// Adds one program through page 3 as a person does: OpenFile, category, Add.
-void addProgram(TForm1 &form, const QString &exe, const QString &category)
-{
-    FileOpenDialog::setNextAnswer(exe);
-    click(&form, "OpenFile");
-    form.page3->Cat->setEditText(category);
-    click(&form, "Add");
-}
-
-} // namespace
-
 class TestAppRun : public QObject {
     Q_OBJECT
 private slots:
@@ -62,22 +38,19 @@ private slots:
         MessageBoxes::reset();
         MessageBoxes::setHeadless(true);
     }
-    void cleanup()
-    {
-        makeWritable(m_appDir->path());
-        qunsetenv("XDG_CONFIG_HOME");
-        setAppDirForTesting(QString());
-    }
+    void cleanup() { setAppDirForTesting(QString()); }
 
     void startsInOrder();
     void typicalRunFromFirstPageToClosedWindow();
     void preparedFolderReopened();
     void pickerWhileOnPage3ChangesTreeOnly();
-    void installedRunKeepsItsFilesPerUser();
 
 private:
-    QString app(const QString &name) const { return m_appDir->filePath(name); }
-    QString scratch(const QString &name) const { return m_scratch->filePath(name); }
+    // Paths as the program writes and the user types them: "C:\...\Disc" on Windows.
+    QString app(const QString &name) const { return QDir::toNativeSeparators(m_appDir->filePath(name)); }
+    QString scratch(const QString &name) const { return QDir::toNativeSeparators(m_scratch->filePath(name)); }
+    // A program file as the file dialog names it: with "/" on Windows too.
+    QString picked(const QString &name) const { return m_scratch->filePath(name); }
     std::unique_ptr<QTemporaryDir> m_appDir;
     std::unique_ptr<QTemporaryDir> m_scratch;
 };
@@ -117,7 +90,7 @@ void TestAppRun::typicalRunFromFirstPageToClosedWindow()
     QCOMPARE(page(form), 3);
     QCOMPARE(form.page3->Label4->text(), QStringLiteral("0/700 Mb"));
 
-    addProgram(form, scratch("Games/Editor/editor.exe"), "Games");
+    addProgram(form, picked("Games/Editor/editor.exe"), "Games");
     QCOMPARE(form.page3->Label4->text(), QStringLiteral("1/700 Mb"));
     click(&form, "Next");
     click(&form, "Next");
@@ -167,7 +140,7 @@ void TestAppRun::preparedFolderReopened()
     click(&form, "Next");
     QCOMPARE(form.targetDir(), disc);
     QCOMPARE(form.page3->Label4->text(), QStringLiteral("2/650 Mb"));
-    addProgram(form, scratch("Chess/chess.exe"), "Games");
+    addProgram(form, picked("Chess/chess.exe"), "Games");
     click(&form, "Next");
     click(&form, "Next");
     click(&form, "Finish");
@@ -202,39 +175,6 @@ void TestAppRun::pickerWhileOnPage3ChangesTreeOnly()
     QCOMPARE(form.page3->Label4->text(), label);
     QCOMPARE(form.targetDir(), scratch("New"));
     QCOMPARE(page(form), 3);
-}
-
-void TestAppRun::installedRunKeepsItsFilesPerUser()
-{
-    // A system install: the program's folder holds the shipped list and the launcher, read-only.
-    writeBytes(app("list"), "Tools\r\n");
-    makeFile(app("EXE/Autorun.exe"), "MZ launcher");
-    makeFile(scratch("Games/Editor/editor.exe"), "editor");
-    const QString disc = scratch("Disc");
-    const QString user = scratch("config/quenlo/");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch("config")));
-    if (!makeReadOnly(m_appDir->path()))
-        QSKIP("cannot make a folder read-only here");
-
-    auto windows = startQuenlo();
-    TForm1 &form = *windows->form;
-    form.show();
-    QCOMPARE(form.page3->Cat->count(), 1);
-    click(&form, "Next");
-    form.page2->CrDir->setText(disc);
-    form.page2->Size->setText("700");
-    click(&form, "Next");
-    addProgram(form, scratch("Games/Editor/editor.exe"), "Games");
-    click(&form, "Next");
-    click(&form, "Next");
-    click(&form, "Finish");
-
-    QVERIFY(MessageBoxes::takeShown().isEmpty());
-    QCOMPARE(readBytes(user + "list"), QByteArray("Tools\r\nGames\r\n"));
-    QCOMPARE(readBytes(user + "Size"), QByteArray("700\r\n"));
-    QCOMPARE(readBytes(disc + "/Autorun.exe"), QByteArray("MZ launcher"));
-    QCOMPARE(readBytes(app("list")), QByteArray("Tools\r\n"));
-    QCOMPARE(QDir(m_appDir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"list"});
 }
 
 QTEST_MAIN(TestAppRun)

@@ -8,8 +8,6 @@
 #include "progress/progress.h"
 #include "progress/window/progresswindow.h"
 #include "testsupport.h"
-#include "wizard/burndialog.h"
-#include "wizard/imagedialogs.h"
 #include "wizard/tform1.h"
 
 #include <QApplication>
@@ -130,7 +128,7 @@ void TestAppTranslations::progressWindow()
 
 void TestAppTranslations::qtsOwnTexts()
 {
-    // Qt's translation reaches its own dialogs: the burn and label dialogs' buttons, file dialogs.
+    // Qt's translation reaches its own dialogs: button boxes, file dialogs.
     QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), expect("Cancel", "Отмена"));
     QFileDialog dialog;
@@ -143,14 +141,6 @@ void TestAppTranslations::wizardTextsUnchanged()
     MessageBoxes::setHeadless(true); // no "list" beside the test
     TForm1 form;
     MessageBoxes::setHeadless(false);
-    // The disc dialogs: the platform's buttons beside the program's own "Записать".
-    LabelDialog label(&form, "Disc");
-    // Qt writes OK in Latin letters in Russian too, and so do our boxes.
-    QCOMPARE(label.findChild<QPushButton *>("OK")->text(), QStringLiteral("OK"));
-    QCOMPARE(label.findChild<QPushButton *>("Cancel")->text(), expect("Cancel", "Отмена"));
-    BurnDialog burn(&form, {}, "Disc", {});
-    QCOMPARE(burn.findChild<QPushButton *>("OK")->text(), QStringLiteral("Записать"));
-    QCOMPARE(burn.findChild<QPushButton *>("Cancel")->text(), expect("Cancel", "Отмена"));
     QCOMPARE(form.Next->text(), QStringLiteral("Далее"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Quenlo v1.1"));
     QVERIFY(TForm1::welcomeText().startsWith(QStringLiteral("Добро пожаловать")));

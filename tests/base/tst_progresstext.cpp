@@ -21,12 +21,21 @@ QString n(double value, int decimals)
 class TestProgressText : public QObject {
     Q_OBJECT
 private slots:
+    void runsUnderTheLocaleAsked();
     void estimate_data();
     void estimate();
     void restartsOnNewPhase();
     void texts_data();
     void texts();
 };
+
+void TestProgressText::runsUnderTheLocaleAsked()
+{
+    // The Russian run must really be Russian, or the cases below prove nothing for it.
+    const bool russian = qEnvironmentVariable("LANG").startsWith(QStringLiteral("ru"));
+    QCOMPARE(QLocale().language() == QLocale::Russian, russian);
+    QCOMPARE(n(0.5, 1), russian ? QStringLiteral("0,5") : QStringLiteral("0.5"));
+}
 
 void TestProgressText::estimate_data()
 {

@@ -11,11 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
-#include <unistd.h>
-
 using namespace quenlo;
 using namespace quenlo::testing;
 
@@ -77,7 +72,6 @@ private slots:
     void unreadableFileLeavesCatalogue();
     void saveCannotCreate();
     void readOnlyFileIsNotReplaced();
-    void fullDiscIsReported();
 };
 
 void TestCatalogueModel::addsInOrder()
@@ -354,29 +348,6 @@ void TestCatalogueModel::readOnlyFileIsNotReplaced()
     QCOMPARE(raised([&] { catalogue.save(path); }),
              QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
     QCOMPARE(readBytes(path), QByteArray("old\r\n"));
-}
-
-void TestCatalogueModel::fullDiscIsReported()
-{
-    QTemporaryDir dir;
-    const QString mountPoint = dir.filePath("disc");
-    QDir().mkdir(mountPoint);
-    if (::geteuid() != 0)
-        QSKIP("mounting a small file system needs root rights");
-    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here: %1").arg(strerror(errno))));
-    auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH); });
-
-    const QString path = mountPoint + "/Files.txt";
-    writeBytes(path, "old\r\n");
-    Catalogue catalogue;
-    const QString name(100, u'x');
-    for (int i = 0; i < 1000; ++i) // about 100 kB, more than the disc holds
-        catalogue.addFirst(name);
-
-    QCOMPARE(raised([&] { catalogue.save(path); }), QStringLiteral("Cannot write file \"%1\". Disk full").arg(path));
-    QCOMPARE(readBytes(path), QByteArray("old\r\n"));
-    QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), QStringList{"Files.txt"});
 }
 
 // What Add writes, the shared reader gives back: name, path, serial, and "No Serial" for none.

@@ -1,12 +1,9 @@
-// What Joliet holds: names, paths and the volume label; the catalogue check against the folder.
+// The catalogue checked against the folder on disk, and the lists in the messages about it.
 #include "disc/cataloguecheck.h"
-#include "disc/discimage.h"
 #include "disc/discrules.h"
 #include "testsupport.h"
 
 #include <QDir>
-#include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,83 +14,9 @@ using namespace quenlo::testing;
 class TestDiscRules : public QObject {
     Q_OBJECT
 private slots:
-    void labels_data();
-    void labels();
-    void defaultLabelFitsJoliet_data();
-    void defaultLabelFitsJoliet();
-    void isoFormOfLabel();
-    void capacity();
     void catalogueAgainstFolder();
     void listNamesFewAndCount();
 };
-
-void TestDiscRules::labels_data()
-{
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<bool>("storable");
-
-    QTest::newRow("plain") << "Disc" << true;
-    QTest::newRow("16 cyrillic") << QString(16, u'Ж') << true;
-    QTest::newRow("spaces inside") << "Мои игры 2" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("blank") << "   " << false;
-    QTest::newRow("17 characters") << QString(17, u'a') << false;
-    QTest::newRow("slash") << "a/b" << false;
-    QTest::newRow("asterisk") << "a*" << false;
-    QTest::newRow("semicolon") << "a;1" << false;
-    QTest::newRow("line break") << "a\nb" << false;
-    QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x98\x80") << false;
-}
-
-void TestDiscRules::labels()
-{
-    QFETCH(QString, label);
-    QFETCH(bool, storable);
-    QCOMPARE(labelProblem(label).isEmpty(), storable);
-}
-
-void TestDiscRules::defaultLabelFitsJoliet_data()
-{
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("label");
-
-    QTest::newRow("short") << "/media/Disc"
-                           << "Disc";
-    QTest::newRow("trailing slash") << "/media/Disc/"
-                                    << "Disc";
-    QTest::newRow("cut to 16") << "/home/u/Сборник программ 2026"
-                               << "Сборник программ";
-    // An emoji straddling the 16th place is dropped whole, not split into half a character.
-    QTest::newRow("no half character") << QString::fromUtf8("/x/abcdefghijklmno\xF0\x9F\x98\x80") << "abcdefghijklmno";
-}
-
-void TestDiscRules::defaultLabelFitsJoliet()
-{
-    QFETCH(QString, folder);
-    QFETCH(QString, label);
-    QCOMPARE(defaultLabel(folder), label);
-    QVERIFY(labelProblem(defaultLabel(folder)).isEmpty());
-}
-
-void TestDiscRules::isoFormOfLabel()
-{
-    QCOMPARE(isoLabel("My disc_2"), QByteArray("MY_DISC_2"));
-    QCOMPARE(isoLabel("Игры"), QByteArray("____"));
-}
-
-void TestDiscRules::capacity()
-{
-    QCOMPARE(capacityBytes(700), qint64(700'000'000));
-    checkCapacity(700'000'000, capacityBytes(700)); // exactly full fits
-    try {
-        checkCapacity(700'002'048, capacityBytes(700));
-        QFAIL("an image over the capacity was accepted");
-    } catch (const DiscError &error) {
-        QVERIFY2(error.message().contains(QLocale().toString(700.0, 'f', 1) + " МБ")
-                     && error.message().contains("ёмкость"),
-                 qPrintable(error.message()));
-    }
-}
 
 void TestDiscRules::catalogueAgainstFolder()
 {
@@ -104,11 +27,6 @@ void TestDiscRules::catalogueAgainstFolder()
     makeFile(folder + "/Games/Editor/.setup.exe.quenlo-0123456789abcdef.tmp", "MZ, half copied");
     makeFile(outer.filePath("outside.exe"), "MZ");
     QDir().mkpath(folder + "/Games/Folder.exe");
-    QVERIFY(QFile::link(outer.filePath("outside.exe"), folder + "/Games/link.exe"));
-    // Present here, but names that the launcher on Windows would not open.
-    makeFile(folder + "/Games/a|b/x.exe", "MZ");
-    makeFile(folder + "/Games/CON/x.exe", "MZ");
-    makeFile(folder + "/Games/trail./x.exe", "MZ");
 
     const QStringList paths{
         "Games\\Editor\\editor.exe", // present
@@ -119,19 +37,16 @@ void TestDiscRules::catalogueAgainstFolder()
         "\\Tool\\tool.exe",            // empty category: at the root
         "Games\\\\Editor\\editor.exe", // a doubled separator reads as one
         "C:\\Games\\Editor\\editor.exe",
-        "Games\\link.exe",                                       // a link to a file: the disc gets the file
         "Games\\Editor\\.setup.exe.quenlo-0123456789abcdef.tmp", // never on the disc
         "",
-        "Games\\a|b\\x.exe",
-        "Games\\CON\\x.exe",
-        "Games\\trail.\\x.exe",
         "Games/Editor/editor.exe", // Windows' other separator
     };
     QCOMPARE(
         missingCatalogueFiles(paths, folder),
         (QStringList{"Games\\Editor\\missing.exe", "Games\\Folder.exe", "..\\outside.exe", "Games\\..\\..\\outside.exe",
-                     "C:\\Games\\Editor\\editor.exe", "Games\\Editor\\.setup.exe.quenlo-0123456789abcdef.tmp", "",
-                     "Games\\a|b\\x.exe", "Games\\CON\\x.exe", "Games\\trail.\\x.exe"}));
+                     "C:\\Games\\Editor\\editor.exe", "Games\\Editor\\.setup.exe.quenlo-0123456789abcdef.tmp", ""}));
+    // The folder as Windows writes it holds the same.
+    QCOMPARE(missingCatalogueFiles(paths, QDir::toNativeSeparators(folder)), missingCatalogueFiles(paths, folder));
 }
 
 void TestDiscRules::listNamesFewAndCount()

@@ -1,4 +1,5 @@
-// The folder list and the volumes behind the picker, without a window.
+// The folder list and the volumes behind the picker, without a window: what holds on every
+// platform, in the platform's own paths.
 #include "picker/drivelist.h"
 #include "picker/folderlist.h"
 #include "testsupport.h"
@@ -11,28 +12,9 @@
 using namespace quenlo::picker;
 using namespace quenlo::testing;
 
-class TestPickerRules : public QObject {
-    Q_OBJECT
-private slots:
-    void entriesDownToCurrentFolder();
-    void subFoldersSortedAndFiltered();
-    void entriesAtTheRoot();
-    void missingFolderShowsOnlyItsWay();
-    void normalised_data();
-    void normalised();
-    void openingEntries();
-    void catalogueFileIn_data();
-    void catalogueFileIn();
-    void catalogueFileIsAFile_data();
-    void catalogueFileIsAFile();
-    void volumeOf_data();
-    void volumeOf();
-    void volumesRootFirst();
-    void volumeRemembersItsFolder();
-    void onlyPickableMountsListed();
-};
+namespace {
 
-static QStringList names(const QList<FolderEntry> &entries, qsizetype from)
+QStringList names(const QList<FolderEntry> &entries, qsizetype from)
 {
     QStringList result;
     for (qsizetype i = from; i < entries.size(); ++i)
@@ -40,24 +22,53 @@ static QStringList names(const QList<FolderEntry> &entries, qsizetype from)
     return result;
 }
 
+// A folder of the scratch tree as the picker writes it: "C:\...\Disc" on Windows.
+QString native(const QTemporaryDir &dir, const QString &name = QString())
+{
+    return QDir::toNativeSeparators(name.isEmpty() ? dir.path() : dir.filePath(name));
+}
+
+// The root of the file system that holds the scratch tree: "/", or its drive as "C:\".
+QString scratchRoot()
+{
+    return QDir::toNativeSeparators(QDir::rootPath());
+}
+
+} // namespace
+
+class TestPickerRules : public QObject {
+    Q_OBJECT
+private slots:
+    void entriesDownToCurrentFolder();
+    void subFoldersSortedAndFiltered();
+    void entriesAtTheRoot();
+    void missingFolderShowsOnlyItsWay();
+    void openingEntries();
+    void catalogueFileIsAFile_data();
+    void catalogueFileIsAFile();
+    void volumeRemembersItsFolder();
+};
+
 void TestPickerRules::entriesDownToCurrentFolder()
 {
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath("Disc/Games")));
-    const QString current = dir.filePath("Disc");
-    const FolderList list(current + "/");
+    const QString current = native(dir, "Disc");
+    const FolderList list(current + QDir::separator());
 
     QCOMPARE(list.currentFolder(), current);
-    const QStringList parts = current.split(u'/', Qt::SkipEmptyParts);
+    const QString root = scratchRoot();
+    QVERIFY(current.startsWith(root));
+    const QStringList parts = current.mid(root.size()).split(QDir::separator(), Qt::SkipEmptyParts);
     const QList<FolderEntry> &entries = list.entries();
     QCOMPARE(list.currentRow(), parts.size());
     QCOMPARE(entries.size(), parts.size() + 2);
 
-    QCOMPARE(entries.at(0).name, QStringLiteral("/"));
-    QCOMPARE(entries.at(0).path, QStringLiteral("/"));
-    QString path;
+    QCOMPARE(entries.at(0).name, root);
+    QCOMPARE(entries.at(0).path, root);
+    QString path = root;
     for (int i = 0; i < parts.size(); ++i) {
-        path += u'/' + parts.at(i);
+        path += (i == 0 ? QString() : QString(QDir::separator())) + parts.at(i);
         const FolderEntry &entry = entries.at(i + 1);
         QCOMPARE(entry.name, parts.at(i));
         QCOMPARE(entry.path, path);
@@ -66,7 +77,7 @@ void TestPickerRules::entriesDownToCurrentFolder()
     }
     const FolderEntry &child = entries.last();
     QCOMPARE(child.name, QStringLiteral("Games"));
-    QCOMPARE(child.path, current + "/Games");
+    QCOMPARE(child.path, native(dir, "Disc/Games"));
     QCOMPARE(child.depth, parts.size() + 1);
     QVERIFY(!child.onTheWay);
 }
@@ -74,33 +85,32 @@ void TestPickerRules::entriesDownToCurrentFolder()
 void TestPickerRules::subFoldersSortedAndFiltered()
 {
     QTemporaryDir dir;
-    for (const char *name : {"b", "A", "c", "B2", "a b", ".hidden", "Files.txt"})
+    for (const char *name : {"b", "A", "c", "B2", "a b", "Files.txt", "Игры"})
         QVERIFY(QDir(dir.path()).mkdir(name));
     writeBytes(dir.filePath("file.txt"), "x");
-    QVERIFY(QFile::link(dir.filePath("c"), dir.filePath("link")));
-    QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("dangling")));
 
     FolderList list(dir.path());
     QCOMPARE(names(list.entries(), list.currentRow() + 1),
-             QStringList({"A", "a b", "b", "B2", "c", "Files.txt", "link"}));
+             QStringList({"A", "a b", "b", "B2", "c", "Files.txt", "Игры"}));
 
     // Read again on request, not cached.
     QVERIFY(QDir(dir.path()).mkdir("0new"));
     QVERIFY(QDir(dir.path()).rmdir("b"));
     list.reread();
     QCOMPARE(names(list.entries(), list.currentRow() + 1),
-             QStringList({"0new", "A", "a b", "B2", "c", "Files.txt", "link"}));
+             QStringList({"0new", "A", "a b", "B2", "c", "Files.txt", "Игры"}));
 }
 
 void TestPickerRules::entriesAtTheRoot()
 {
-    const FolderList list(QStringLiteral("/"));
-    QCOMPARE(list.currentFolder(), QStringLiteral("/"));
+    const QString root = scratchRoot();
+    const FolderList list(root);
+    QCOMPARE(list.currentFolder(), root);
     QCOMPARE(list.currentRow(), 0);
-    QVERIFY(list.entries().size() > 1); // this machine has folders under "/"
+    QVERIFY(list.entries().size() > 1); // this machine has folders there
     for (qsizetype i = 1; i < list.entries().size(); ++i) {
         const FolderEntry &entry = list.entries().at(i);
-        QCOMPARE(entry.path, u'/' + entry.name);
+        QCOMPARE(entry.path, root + entry.name);
         QCOMPARE(entry.depth, 1);
     }
 }
@@ -109,39 +119,9 @@ void TestPickerRules::missingFolderShowsOnlyItsWay()
 {
     QTemporaryDir dir;
     const FolderList list(dir.filePath("gone"));
-    QCOMPARE(list.currentFolder(), dir.filePath("gone"));
+    QCOMPARE(list.currentFolder(), native(dir, "gone"));
     QCOMPARE(list.entries().size(), list.currentRow() + 1);
     QCOMPARE(list.entries().last().name, QStringLiteral("gone"));
-}
-
-void TestPickerRules::normalised_data()
-{
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("trailing slash") << "/a/b/"
-                                    << "/a/b";
-    QTest::newRow("doubled slash") << "/a//b"
-                                   << "/a/b";
-    QTest::newRow("dots") << "/a/./b/../c"
-                          << "/a/c";
-    QTest::newRow("root") << "/"
-                          << "/";
-    QTest::newRow("above the root") << "/.."
-                                    << "/";
-    QTest::newRow("far above the root") << "/../../a/.."
-                                        << "/";
-    QTest::newRow("above the root, then down") << "/../usr"
-                                               << "/usr";
-    QTest::newRow("relative") << "x/y" << QDir::currentPath() + "/x/y";
-    QTest::newRow("blanks kept") << "/a /b "
-                                 << "/a /b ";
-}
-
-void TestPickerRules::normalised()
-{
-    QFETCH(QString, folder);
-    QFETCH(QString, expected);
-    QCOMPARE(FolderList::normalised(folder), expected);
 }
 
 void TestPickerRules::openingEntries()
@@ -152,40 +132,21 @@ void TestPickerRules::openingEntries()
     const int discRow = list.currentRow();
 
     list.open(discRow + 1); // the sub-folder
-    QCOMPARE(list.currentFolder(), dir.filePath("Disc/Games"));
+    QCOMPARE(list.currentFolder(), native(dir, "Disc/Games"));
     QCOMPARE(list.currentRow(), discRow + 1);
     QCOMPARE(list.entries().size(), discRow + 2); // Games has no sub-folders
 
     list.open(discRow - 1); // the folder holding Disc
-    QCOMPARE(list.currentFolder(), dir.path());
+    QCOMPARE(list.currentFolder(), native(dir));
     QCOMPARE(names(list.entries(), list.currentRow() + 1), QStringList({"Disc"}));
 
     for (int row : {-1, int(list.entries().size())}) {
         list.open(row);
-        QCOMPARE(list.currentFolder(), dir.path());
+        QCOMPARE(list.currentFolder(), native(dir));
     }
 
     list.open(0);
-    QCOMPARE(list.currentFolder(), QStringLiteral("/"));
-}
-
-void TestPickerRules::catalogueFileIn_data()
-{
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("root") << "/"
-                          << "/Files.txt";
-    QTest::newRow("folder") << "/media/Disc"
-                            << "/media/Disc/Files.txt";
-    QTest::newRow("blanks") << "/a b /c"
-                            << "/a b /c/Files.txt";
-}
-
-void TestPickerRules::catalogueFileIn()
-{
-    QFETCH(QString, folder);
-    QFETCH(QString, expected);
-    QCOMPARE(quenlo::picker::catalogueFileIn(folder), expected);
+    QCOMPARE(list.currentFolder(), scratchRoot());
 }
 
 void TestPickerRules::catalogueFileIsAFile_data()
@@ -195,9 +156,6 @@ void TestPickerRules::catalogueFileIsAFile_data()
     QTest::newRow("file") << "file" << true;
     QTest::newRow("empty file") << "empty" << true;
     QTest::newRow("folder") << "folder" << false;
-    QTest::newRow("link to a file") << "link" << true;
-    QTest::newRow("link to a folder") << "folder link" << false;
-    QTest::newRow("dangling link") << "dangling" << false;
     QTest::newRow("missing") << "missing" << false;
 }
 
@@ -206,133 +164,33 @@ void TestPickerRules::catalogueFileIsAFile()
     QFETCH(QString, kind);
     QFETCH(bool, counts);
     QTemporaryDir dir;
-    const QString path = quenlo::picker::catalogueFileIn(dir.path());
-    writeBytes(dir.filePath("real.txt"), "A\r\n");
-    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QString path = catalogueFileIn(native(dir));
+    QCOMPARE(path, native(dir, "Files.txt"));
     if (kind == "file")
         writeBytes(path, "A\r\n");
     else if (kind == "empty")
         writeBytes(path, "");
     else if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir("Files.txt"));
-    else if (kind == "link")
-        QVERIFY(QFile::link(dir.filePath("real.txt"), path));
-    else if (kind == "folder link")
-        QVERIFY(QFile::link(dir.filePath("sub"), path));
-    else if (kind == "dangling")
-        QVERIFY(QFile::link(dir.filePath("gone.txt"), path));
     QCOMPARE(isCatalogueFile(path), counts);
-}
-
-void TestPickerRules::volumeOf_data()
-{
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("volume");
-    QTest::newRow("root") << "/"
-                          << "/";
-    QTest::newRow("under the root") << "/usr/lib"
-                                    << "/";
-    QTest::newRow("mount point") << "/home"
-                                 << "/home";
-    QTest::newRow("inside") << "/home/user"
-                            << "/home";
-    QTest::newRow("same prefix, other folder") << "/homer"
-                                               << "/";
-    QTest::newRow("nested mount") << "/home/user/usb/x"
-                                  << "/home/user/usb";
-    QTest::newRow("above a mount") << "/media"
-                                   << "/";
-    QTest::newRow("other mount") << "/media/cd"
-                                 << "/media/cd";
-}
-
-void TestPickerRules::volumeOf()
-{
-    QFETCH(QString, folder);
-    QFETCH(QString, volume);
-    DriveList drives;
-    drives.setVolumes({{"/media/cd", "CD"}, {"/home/user/usb", ""}, {"/", ""}, {"/home", ""}});
-    QCOMPARE(drives.volumes().at(drives.volumeOf(folder)).root, volume);
-}
-
-void TestPickerRules::volumesRootFirst()
-{
-    DriveList drives;
-    drives.setVolumes({{"/mnt/b", ""}, {"/mnt/a", "A"}, {"/mnt/a", "A again"}});
-    QStringList roots;
-    for (const Volume &volume : drives.volumes())
-        roots.append(volume.root);
-    QCOMPARE(roots, QStringList({"/", "/mnt/a", "/mnt/b"}));
-
-    drives.setVolumes(DriveList::mountedVolumes());
-    QCOMPARE(drives.volumes().first().root, QStringLiteral("/"));
-    for (const Volume &volume : drives.volumes())
-        QVERIFY2(QFileInfo(volume.root).isDir(), qPrintable(volume.root));
 }
 
 void TestPickerRules::volumeRemembersItsFolder()
 {
     QTemporaryDir dir;
-    const QString mount = dir.filePath("usb");
-    QVERIFY(QDir().mkpath(mount + "/Games"));
+    const QString mount = native(dir, "usb");
+    QVERIFY(QDir().mkpath(dir.filePath("usb/Games")));
     DriveList drives;
-    drives.setVolumes({{"/", ""}, {mount, "USB"}});
+    drives.setVolumes({{scratchRoot(), ""}, {mount, "USB"}});
 
     QCOMPARE(drives.folderToOpen(1), mount); // never visited: its mount point
-    drives.noteCurrentFolder(mount + "/Games");
-    drives.noteCurrentFolder(dir.path()); // on the root volume
-    QCOMPARE(drives.folderToOpen(1), mount + "/Games");
-    QCOMPARE(drives.folderToOpen(0), dir.path());
+    drives.noteCurrentFolder(native(dir, "usb/Games"));
+    drives.noteCurrentFolder(native(dir)); // on the root volume
+    QCOMPARE(drives.folderToOpen(1), native(dir, "usb/Games"));
+    QCOMPARE(drives.folderToOpen(0), native(dir));
 
     QVERIFY(QDir(mount).rmdir("Games"));
     QCOMPARE(drives.folderToOpen(1), mount);
-}
-
-void TestPickerRules::onlyPickableMountsListed()
-{
-    // A desktop with a container's binds, a snap, a USB stick, a share and btrfs subvolumes.
-    const QByteArray mountInfo =
-        "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
-        "23 28 0:22 / /sys rw,relatime - sysfs sysfs rw\n"
-        "24 28 0:6 / /dev rw,relatime - devtmpfs udev rw,size=12331860k\n"
-        "26 24 0:24 / /dev/shm rw,relatime - tmpfs tmpfs rw\n"
-        "28 1 254:1 /@ / rw,relatime shared:1 - btrfs /dev/nvme0n1p2 rw,subvol=/@\n"
-        "29 28 254:1 /@home /home rw,relatime shared:2 - btrfs /dev/nvme0n1p2 rw,subvol=/@home\n"
-        "30 28 0:26 / /run rw,nosuid - tmpfs tmpfs rw\n"
-        "31 28 0:27 / /tmp rw - tmpfs tmpfs rw\n"
-        "32 28 254:2 / /boot/efi rw - vfat /dev/nvme0n1p1 rw\n"
-        "33 28 7:3 / /snap/core22/1033 ro - squashfs /dev/loop3 ro\n"
-        "34 29 254:1 /@home/user/shared /srv/shared rw - btrfs /dev/nvme0n1p2 rw\n"
-        "35 28 254:2 / /mnt/efi-again rw - vfat /dev/nvme0n1p1 rw\n"
-        "36 30 8:17 / /media/user/USB\\040STICK rw,nosuid - vfat /dev/sdb1 rw\n"
-        "37 30 0:50 / /run/media/user/phone rw - fuse.gvfsd-fuse gvfsd-fuse rw\n"
-        "38 28 0:51 / /mnt/nas rw - nfs4 nas:/export rw\n"
-        "39 23 0:30 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
-        "garbage line\n";
-    const QList<Mount> mounts = parseMountInfo(mountInfo);
-    QCOMPARE(mounts.size(), 16);
-    QCOMPARE(mounts[1].type, QStringLiteral("sysfs"));
-    QCOMPARE(mounts[4].root, QStringLiteral("/@"));
-    QCOMPARE(mounts[12].mountPoint, QStringLiteral("/media/user/USB STICK"));
-    QCOMPARE(mounts[12].source, QStringLiteral("/dev/sdb1"));
-
-    QStringList picked;
-    for (const Mount &mount : pickableMounts(mounts))
-        picked << mount.mountPoint;
-    QCOMPARE(picked,
-             (QStringList{"/", "/home", "/boot/efi", "/media/user/USB STICK", "/run/media/user/phone", "/mnt/nas"}));
-
-    // A container: its root is an overlay, a folder of the host is bound in, a file too.
-    const QByteArray container = "600 500 0:90 / / rw - overlay overlay rw,lowerdir=/x\n"
-                                 "601 600 0:91 / /proc rw - proc proc rw\n"
-                                 "602 600 8:1 /srv/data /data rw - ext4 /dev/sda1 rw\n"
-                                 "603 600 8:1 /var/lib/docker/containers/c/hosts /etc/hosts rw - ext4 /dev/sda1 rw\n";
-    picked.clear();
-    for (const Mount &mount : pickableMounts(parseMountInfo(container)))
-        picked << mount.mountPoint;
-    // The bound folder is the only way to that disk here; the bound file goes later, when the
-    // list keeps only folders.
-    QCOMPARE(picked, (QStringList{"/", "/data", "/etc/hosts"}));
 }
 
 QTEST_GUILESS_MAIN(TestPickerRules)

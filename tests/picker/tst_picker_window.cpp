@@ -70,6 +70,13 @@ private:
     QPushButton *button(const char *name) const { return m_picker->findChild<QPushButton *>(name); }
     int rowOf(const QString &name) const;
     QString sizeFile() const { return m_appDir->filePath("Size"); }
+    // The scratch disc folder, or a path in it, as the picker writes it ("C:\...\Disc" on Windows).
+    QString disc(const QString &name = QString()) const
+    {
+        return QDir::toNativeSeparators(name.isEmpty() ? m_disc->path() : m_disc->filePath(name));
+    }
+    // The root of the file system that holds it: "/", or its drive as "C:\".
+    static QString root() { return QDir::toNativeSeparators(QDir::rootPath()); }
 
     std::unique_ptr<QTemporaryDir> m_appDir;
     std::unique_ptr<QTemporaryDir> m_disc;
@@ -157,7 +164,7 @@ void TestPickerWindow::startsAtWorkingFolder()
     QVERIFY(QDir::setCurrent(m_disc->path()));
     TOpenDir picker(&m_main->brDir, &m_main->size, m_main->loader());
     QDir::setCurrent(saved);
-    QCOMPARE(picker.currentFolder(), m_disc->path());
+    QCOMPARE(picker.currentFolder(), disc());
     QVERIFY(picker.isHidden());
 }
 
@@ -165,7 +172,7 @@ void TestPickerWindow::longNamesAreNotCut()
 {
     const QString name = QStringLiteral("Очень длинное имя папки с программами, играми и всем прочим");
     QVERIFY(QDir().mkpath(m_disc->filePath(name + "/Games")));
-    m_picker->setCurrentFolder(m_disc->filePath(name));
+    m_picker->setCurrentFolder(disc(name));
     m_picker->showPicker();
     QVERIFY(QTest::qWaitForWindowExposed(m_picker.get()));
     QCoreApplication::processEvents(); // the list lays its entries out late
@@ -207,7 +214,7 @@ void TestPickerWindow::open()
     QFETCH(bool, loads);
     QFETCH(QString, error);
 
-    const QString catalogue = m_disc->filePath("Files.txt");
+    const QString catalogue = disc("Files.txt");
     if (filesTxt == "file")
         writeBytes(catalogue, "A\r\n\tB\r\n");
     else if (filesTxt == "empty")
@@ -225,7 +232,7 @@ void TestPickerWindow::open()
     button("Open")->click();
 
     QVERIFY(m_picker->isHidden());
-    QCOMPARE(m_main->brDir.text(), m_disc->path());
+    QCOMPARE(m_main->brDir.text(), disc());
     QCOMPARE(m_main->size.text(), size);
     QCOMPARE(m_main->loadedFrom, loads ? QStringList{catalogue} : QStringList());
     const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
@@ -236,7 +243,7 @@ void TestPickerWindow::open()
         QVERIFY(shown.first().errorDisplay);
         QCOMPARE(shown.first().text, error);
     }
-    QCOMPARE(m_picker->currentFolder(), m_disc->path());
+    QCOMPARE(m_picker->currentFolder(), disc());
 }
 
 void TestPickerWindow::loadErrorKeepsRestoredSize()
@@ -247,7 +254,7 @@ void TestPickerWindow::loadErrorKeepsRestoredSize()
     button("Open")->click();
 
     QVERIFY(m_picker->isHidden());
-    QCOMPARE(m_main->brDir.text(), m_disc->path());
+    QCOMPARE(m_main->brDir.text(), disc());
     QCOMPARE(m_main->size.text(), QStringLiteral("700"));
     QCOMPARE(m_main->loadedFrom.size(), 1);
     const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
@@ -259,13 +266,14 @@ void TestPickerWindow::loadErrorKeepsRestoredSize()
 
 void TestPickerWindow::openAtTheRoot()
 {
-    m_picker->setCurrentFolder(QStringLiteral("/"));
+    m_picker->setCurrentFolder(root());
     QCOMPARE(list()->currentRow(), 0);
     button("Open")->click();
-    QCOMPARE(m_main->brDir.text(), QStringLiteral("/"));
+    QCOMPARE(m_main->brDir.text(), root());
     // The catalogue is looked for in the root itself; this machine's root may or may not hold one.
-    const bool rootHasCatalogue = QFileInfo(QStringLiteral("/Files.txt")).isFile();
-    QCOMPARE(m_main->loadedFrom, rootHasCatalogue ? QStringList{QStringLiteral("/Files.txt")} : QStringList());
+    const QString catalogue = root() + QStringLiteral("Files.txt");
+    const bool rootHasCatalogue = QFileInfo(catalogue).isFile();
+    QCOMPARE(m_main->loadedFrom, rootHasCatalogue ? QStringList{catalogue} : QStringList());
 }
 
 void TestPickerWindow::openWithBrDirDisabled()
@@ -273,7 +281,7 @@ void TestPickerWindow::openWithBrDirDisabled()
     writeBytes(m_disc->filePath("Files.txt"), "A\r\n");
     m_main->brDir.setEnabled(false);
     button("Open")->click();
-    QCOMPARE(m_main->brDir.text(), m_disc->path());
+    QCOMPARE(m_main->brDir.text(), disc());
     QCOMPARE(m_main->size.text(), QStringLiteral("700"));
     QCOMPARE(m_main->loadedFrom.size(), 1);
 }
@@ -292,10 +300,10 @@ void TestPickerWindow::highlightingDoesNotOpen()
     QTest::keyClick(list(), Qt::Key_Up);
     QTest::keyClick(list(), Qt::Key_Down);
     QCOMPARE(list()->currentRow(), row);
-    QCOMPARE(m_picker->currentFolder(), m_disc->path());
+    QCOMPARE(m_picker->currentFolder(), disc());
 
     button("Open")->click();
-    QCOMPARE(m_main->brDir.text(), m_disc->path());
+    QCOMPARE(m_main->brDir.text(), disc());
     QVERIFY(m_main->loadedFrom.isEmpty());
     QCOMPARE(m_main->size.text(), QStringLiteral("old"));
 }
@@ -328,12 +336,12 @@ void TestPickerWindow::openingAnEntry()
     };
 
     openRow(rowOf("Games"));
-    QCOMPARE(m_picker->currentFolder(), m_disc->filePath("Games"));
+    QCOMPARE(m_picker->currentFolder(), disc("Games"));
     QCOMPARE(list()->currentItem()->text(), QStringLiteral("Games"));
     QCOMPARE(list()->item(list()->count() - 1)->text(), QStringLiteral("Editor"));
 
     openRow(0); // the root, at the top of the list
-    QCOMPARE(m_picker->currentFolder(), QStringLiteral("/"));
+    QCOMPARE(m_picker->currentFolder(), root());
     QVERIFY(m_picker->isVisible());
     QCOMPARE(m_main->brDir.text(), QStringLiteral("old folder"));
 }
@@ -367,7 +375,7 @@ void TestPickerWindow::keys()
     QCOMPARE(m_main->brDir.text(), QStringLiteral("old folder"));
     QCOMPARE(m_main->size.text(), QStringLiteral("old"));
     QVERIFY(m_main->loadedFrom.isEmpty());
-    QCOMPARE(m_picker->currentFolder(), m_disc->path());
+    QCOMPARE(m_picker->currentFolder(), disc());
 }
 
 void TestPickerWindow::hiddenAndShownAgain()
@@ -379,7 +387,7 @@ void TestPickerWindow::hiddenAndShownAgain()
 
     QVERIFY(QDir(m_disc->path()).mkdir("Tools")); // made while hidden
     m_picker->showPicker();
-    QCOMPARE(m_picker->currentFolder(), m_disc->path());
+    QCOMPARE(m_picker->currentFolder(), disc());
     QVERIFY(rowOf("Tools") > rowOf("Games"));
 
     button("Cancel")->click();
@@ -389,7 +397,7 @@ void TestPickerWindow::hiddenAndShownAgain()
     QVERIFY(m_picker->isHidden());
     m_picker->showPicker();
     QVERIFY(m_picker->isVisible());
-    QCOMPARE(m_picker->currentFolder(), m_disc->path());
+    QCOMPARE(m_picker->currentFolder(), disc());
     QCOMPARE(list()->currentItem()->text(), QDir(m_disc->path()).dirName());
     QCOMPARE(m_main->brDir.text(), QStringLiteral("old folder"));
     QCOMPARE(m_main->size.text(), QStringLiteral("old"));
@@ -400,23 +408,25 @@ void TestPickerWindow::driveSelectorFollowsFolder()
 {
     auto *drives = m_picker->findChild<QComboBox *>("DriveComboBox1");
     m_picker->showPicker(); // the volumes are read when the window is shown
-    QVERIFY(drives->count() >= 1);
-    QCOMPARE(drives->itemText(0).section(u' ', 0, 0), QStringLiteral("/"));
-
-    m_picker->setCurrentFolder(QStringLiteral("/"));
-    QCOMPARE(drives->currentIndex(), 0);
-
-    QVERIFY(QDir(m_disc->path()).mkdir("Games"));
     picker::DriveList volumes;
     volumes.setVolumes(picker::DriveList::mountedVolumes());
-    const int discVolume = volumes.volumeOf(m_disc->path());
-    m_picker->setCurrentFolder(m_disc->filePath("Games"));
+    QCOMPARE(drives->count(), volumes.volumes().size());
+    const int rootVolume = volumes.volumeOf(root());
+    QCOMPARE(volumes.volumes().at(rootVolume).root, root());
+    QCOMPARE(drives->itemText(rootVolume).section(u' ', 0, 0), root());
+
+    m_picker->setCurrentFolder(root());
+    QCOMPARE(drives->currentIndex(), rootVolume);
+
+    QVERIFY(QDir(m_disc->path()).mkdir("Games"));
+    const int discVolume = volumes.volumeOf(disc());
+    m_picker->setCurrentFolder(disc("Games"));
     QCOMPARE(drives->currentIndex(), discVolume);
 
     // Choosing the volume the list is on keeps the folder it was left in, not its mount point.
     m_picker->showPicker();
     drives->activated(discVolume);
-    QCOMPARE(m_picker->currentFolder(), m_disc->filePath("Games"));
+    QCOMPARE(m_picker->currentFolder(), disc("Games"));
     QCOMPARE(list()->currentItem()->text(), QStringLiteral("Games"));
 }
 

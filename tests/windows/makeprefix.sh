@@ -1,12 +1,17 @@
 #!/bin/sh
-# Makes the wine prefix of the Windows tests once; later runs reuse it.
-#   makeprefix.sh PREFIX
+# Makes a wine prefix of the Windows tests once; later runs reuse it. Its programs run under
+# LOCALE (C.UTF-8 when not given), which wine.sh reads back from the prefix.
+#   makeprefix.sh PREFIX [LOCALE]
 set -eu
 prefix=$1
+locale=${2:-C.UTF-8}
 marker=$prefix/.quenlo-ready
-[ -f "$marker" ] && exit 0
+fonts=/usr/share/fonts/truetype/liberation2
+# A prefix made before the font folder was set is brought up to date.
+[ -f "$marker" ] && grep -q '"QT_QPA_FONTDIR"' "$prefix/user.reg" && exit 0
+[ -d "$fonts" ] || { echo "$fonts is missing: run scripts/setup.sh" >&2; exit 1; }
 command -v wine >/dev/null || { echo "wine is missing: run scripts/setup.sh" >&2; exit 1; }
-export WINEPREFIX=$prefix WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8
+export WINEPREFIX=$prefix WINEDEBUG=-all LANG=$locale LC_ALL=$locale
 mkdir -p "$prefix"
 timeout 240 xvfb-run -a wineboot -i
 # Qt under wine sees fontconfig's fonts only; without a substitute, "MS Shell Dlg" (the dialog
@@ -18,8 +23,13 @@ done
 # wine passes no QT_* variable of the host on to its programs; the prefix's own environment
 # gives the tests Qt's offscreen platform.
 timeout 60 wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /d offscreen /f >/dev/null
+# The offscreen platform reads fonts from a folder, not from Windows: the host's Liberation fonts,
+# which have Arial's metrics, so a text measured here is as wide as on Windows.
+timeout 60 wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /d "$(winepath -w "$fonts")" /f >/dev/null
 timeout 60 wineserver -w
 test -f "$prefix/system.reg"
 grep -q '"MS Shell Dlg"="Liberation Sans"' "$prefix/system.reg"
 grep -q '"QT_QPA_PLATFORM"="offscreen"' "$prefix/user.reg"
+grep -q '"QT_QPA_FONTDIR"' "$prefix/user.reg"
+echo "$locale" >"$prefix/.quenlo-locale"
 touch "$marker"

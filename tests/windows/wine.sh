@@ -4,8 +4,11 @@ set -eu
 command -v wine >/dev/null || { echo "wine is missing: run scripts/setup.sh" >&2; exit 1; }
 : "${WINEPREFIX:?the Windows tests need their wine prefix (the wineprefix test makes it)}"
 export WINEDEBUG=${WINEDEBUG:--all}
-# wine forgets the font substitute whenever LANG changes, so every run uses the prefix's LANG.
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# wine forgets the font substitute whenever LANG changes, so every run uses the prefix's own
+# locale, the one it was made under (makeprefix.sh).
+locale=C.UTF-8
+[ ! -f "$WINEPREFIX/.quenlo-locale" ] || locale=$(cat "$WINEPREFIX/.quenlo-locale")
+export LANG="$locale" LC_ALL="$locale"
 program=$1
 shift
 case $(basename "$program") in

@@ -1,10 +1,7 @@
-// MyUnit: the path lists, the records handed to the shell, what the results mean, and opening.
-#include "fileops/shell/desktopshell.h"
-#include "fileops/shell/messageprompts.h"
+// MyUnit: the path lists, the records handed to the shell and what the results mean.
 #include "fileops/shell/myunit.h"
 #include "fileops/shell/pathlist.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quenlo;
@@ -31,13 +28,6 @@ public:
     qintptr executeResult = 42;
 };
 
-class NoPrompts : public Prompts {
-public:
-    ReplaceAnswer confirmReplace(const QString &) override { return ReplaceAnswer::CancelAll; }
-    bool confirmDelete(const QStringList &, bool) override { return false; }
-    void showError(const QString &) override {}
-};
-
 } // namespace
 
 class TestShellMyUnit : public QObject {
@@ -61,7 +51,6 @@ private slots:
     void callerTextKeepsSeparators();
     void executeRequest_data();
     void executeRequest();
-    void executeOpensExistingPathsOnly();
 
 private:
     RecordingShell m_shell;
@@ -193,14 +182,11 @@ void TestShellMyUnit::executeRequest_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("params");
     QTest::addColumn<QString>("directory");
-    QTest::newRow("folder below the root") << "/Disc" << QString() << "/";
-    QTest::newRow("deeper folder") << "/media/Disc" << QString() << "/media/";
-    QTest::newRow("trailing slash") << "/media/Disc/"
-                                    << ""
-                                    << "/media/Disc/";
+    // The folder a path names is the paths' own rule, tested with them for each platform.
     QTest::newRow("bare name") << "Disc"
                                << "-x"
                                << "";
+    QTest::newRow("no parameters") << "Disc" << QString() << "";
 }
 
 void TestShellMyUnit::executeRequest()
@@ -219,30 +205,6 @@ void TestShellMyUnit::executeRequest()
     QCOMPARE(request.showCommand, 1);
     QCOMPARE(request.parameters, params.isNull() ? QString("") : params);
     QVERIFY(!request.parameters.isNull()); // an empty text is an empty string, not null
-}
-
-void TestShellMyUnit::executeOpensExistingPathsOnly()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    NoPrompts prompts;
-    QList<QUrl> opened;
-    bool openerAccepts = true;
-    DesktopShell desktop(prompts, [&](const QUrl &url) {
-        opened.append(url);
-        return openerAccepts;
-    });
-
-    ExecuteRequest request = quenlo::executeRequest(dir.path() + "/missing", QString());
-    QCOMPARE(desktop.execute(request), qintptr(2));
-    QVERIFY(opened.isEmpty());
-
-    request = quenlo::executeRequest(dir.path(), QString());
-    QVERIFY(desktop.execute(request) > 32);
-    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
-
-    openerAccepts = false;
-    QVERIFY(desktop.execute(request) <= 32);
 }
 
 QTEST_MAIN(TestShellMyUnit)

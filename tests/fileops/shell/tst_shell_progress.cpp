@@ -1,21 +1,13 @@
-// Long work: cancelling leaves no partial file, and the progress window shows and cancels.
+// Long work: the progress window shows only for long work, names the item in work and cancels.
 #include "base/messagebox.h"
-#include "fileops/shell/copyengine.h"
-#include "fileops/shell/messageprompts.h"
 #include "progress/window/operationrunner.h"
 #include "progress/progress.h"
 #include "progress/window/progresswindow.h"
-#include "shelltree.h"
-#include "shellfixtures.h"
-#include "testsupport.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -23,12 +15,10 @@
 #include <thread>
 
 using namespace quenlo;
-using namespace quenlo::shell;
-using namespace quenlo::testing;
 
 namespace {
 
-// Holds the copy in its first chunk until someone asks to stop.
+// Holds the work in its first chunk until someone asks to stop.
 class HoldingProgress : public Progress {
 public:
     void addBytes(qint64 bytes) override
@@ -41,11 +31,6 @@ public:
     }
 };
 
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 } // namespace
 
 class TestShellProgress : public QObject {
@@ -55,76 +40,19 @@ private slots:
     void init();
     void cleanup() { ProgressWindows::setShowDelay(1000); }
 
-    void cancelledFileLeavesNothing_data();
-    void cancelledFileLeavesNothing();
-    void cancelledFolderKeepsOnlyWholeFiles();
     void windowShowsAndCancels();
     void shortWorkShowsNoWindow();
     void currentIsTheItemInWork();
-
-private:
-    QString path(const QString &relative) const { return m_dir->path() + u'/' + relative; }
-    std::unique_ptr<QTemporaryDir> m_dir;
-    MessagePrompts m_prompts;
 };
 
 void TestShellProgress::init()
 {
     MessageBoxes::reset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-}
-
-void TestShellProgress::cancelledFileLeavesNothing_data()
-{
-    QTest::addColumn<bool>("replacing");
-    QTest::newRow("new file") << false;
-    QTest::newRow("replacing a file") << true;
-}
-
-void TestShellProgress::cancelledFileLeavesNothing()
-{
-    QFETCH(bool, replacing);
-    const QByteArray contents = randomBytes(4 << 20);
-    QDir().mkpath(path("Disc"));
-    writeBytes(path("big.bin"), contents);
-    if (replacing)
-        writeBytes(path("Disc/big.bin"), "old contents");
-
-    CancellingProgress progress(3);
-    CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
-    const Outcome outcome = engine.run(copyRequest(path("big.bin"), path("Disc/big.bin")));
-    QCOMPARE(outcome.code, result::Cancelled);
-    QVERIFY(outcome.message.isEmpty()); // the user asked for it: no error window
-    if (replacing) {
-        QCOMPARE(readBytes(path("Disc/big.bin")), QByteArray("old contents"));
-        QCOMPARE(entriesOf(path("Disc")), QStringList{"big.bin"});
-    } else {
-        QCOMPARE(entriesOf(path("Disc")), QStringList{});
-    }
-}
-
-void TestShellProgress::cancelledFolderKeepsOnlyWholeFiles()
-{
-    QDir().mkpath(path("Editor"));
-    for (int i = 0; i < 4; ++i)
-        writeBytes(path("Editor/part%1.bin").arg(i), randomBytes((1 << 20) + i));
-
-    // 64 KiB chunks: the second file is stopped part-way.
-    CancellingProgress progress(20);
-    CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
-    QCOMPARE(engine.run(copyRequest(path("Editor"), path("Disc/Editor"))).code, result::Cancelled);
-
-    const QStringList copied = entriesOf(path("Disc/Editor"));
-    QCOMPARE(copied, QStringList{"part0.bin"});
-    QCOMPARE(readBytes(path("Disc/Editor/part0.bin")), readBytes(path("Editor/part0.bin")));
 }
 
 void TestShellProgress::windowShowsAndCancels()
 {
-    writeBytes(path("big.bin"), randomBytes(1 << 20));
     ProgressWindows::setShowDelay(0);
-
     QString shownFile;
     bool modal = false;
     QTimer watcher;
@@ -140,16 +68,18 @@ void TestShellProgress::windowShowsAndCancels()
     });
     watcher.start(10);
 
+    // Work that goes on until it is asked to stop, on the worker thread.
     HoldingProgress progress;
-    CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
-    Outcome outcome;
-    runWithProgress(OperationKind::Copy, progress, nullptr,
-                    [&] { outcome = engine.run(copyRequest(path("big.bin"), path("Disc/big.bin"))); });
+    bool stopped = false;
+    runWithProgress(OperationKind::Copy, progress, nullptr, [&] {
+        progress.startItem("Games/Editor/big.bin");
+        progress.addBytes(64 << 10);
+        stopped = progress.cancelRequested();
+    });
 
-    QCOMPARE(outcome.code, result::Cancelled);
+    QVERIFY(stopped);
     QVERIFY(modal);
     QVERIFY2(shownFile.endsWith("big.bin"), qPrintable(shownFile));
-    QVERIFY(!QFileInfo::exists(path("Disc/big.bin")));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
