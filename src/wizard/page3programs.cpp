@@ -152,11 +152,12 @@ void Page3Programs::SerialClick()
     theme::setEditEnabled(Ser, Serial->isChecked());
 }
 
+// The path as the system writes it ("\" on Windows), as a user would type it.
 void Page3Programs::OpenFileClick()
 {
     guarded([this] {
         if (const auto chosen = OpenDialog1->execute())
-            FileDir->setText(*chosen);
+            FileDir->setText(QDir::toNativeSeparators(*chosen));
         Name->setText(ProgramFolderName(FileDir->text()));
     });
 }
@@ -224,7 +225,7 @@ void Page3Programs::DropPath(const QString &path)
 {
     const QFileInfo dropped(path);
     if (!dropped.isDir()) {
-        FileDir->setText(QDir::cleanPath(dropped.absoluteFilePath()));
+        FileDir->setText(QDir::toNativeSeparators(QDir::cleanPath(dropped.absoluteFilePath())));
         Name->setText(ProgramFolderName(FileDir->text()));
         return;
     }
@@ -233,7 +234,7 @@ void Page3Programs::DropPath(const QString &path)
     const QStringList programs =
         QDir(folder).entryList({QStringLiteral("*.exe")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     if (programs.size() == 1) {
-        FileDir->setText(nativepath::join(folder, programs.front()));
+        FileDir->setText(QDir::toNativeSeparators(nativepath::join(folder, programs.front())));
         Name->setText(ProgramFolderName(FileDir->text()));
         return;
     }

@@ -716,7 +716,7 @@ void TestWindowAdd::droppingFillsTheProgram()
         FileOpenDialog::setNextAnswer(f.scratch(chosen));
     // On the path field itself, and on the tree: both reach the page.
     QVERIFY(dropOn(f.p, f.p->FileDir, {f.scratch(dropped)}));
-    QTRY_COMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+    QTRY_COMPARE(f.p->FileDir->text(), QDir::toNativeSeparators(f.scratch(fileDir)));
     QCOMPARE(f.p->Name->text(), name);
     QCOMPARE(f.p->Many->isChecked(), many);
     if (!chosen.isEmpty())
@@ -726,7 +726,7 @@ void TestWindowAdd::droppingFillsTheProgram()
     if (!chosen.isEmpty())
         FileOpenDialog::setNextAnswer(f.scratch(chosen));
     QVERIFY(dropOn(f.p, f.p->TreeView1, {f.scratch(dropped)}));
-    QTRY_COMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+    QTRY_COMPARE(f.p->FileDir->text(), QDir::toNativeSeparators(f.scratch(fileDir)));
 
     // On a field that takes typed text: the file, not its address, as the text.
     f.p->FileDir->clear();
@@ -734,7 +734,7 @@ void TestWindowAdd::droppingFillsTheProgram()
     if (!chosen.isEmpty())
         FileOpenDialog::setNextAnswer(f.scratch(chosen));
     QVERIFY(dropOn(f.p, f.p->Name, {f.scratch(dropped)}));
-    QTRY_COMPARE(f.p->FileDir->text(), f.scratch(fileDir));
+    QTRY_COMPARE(f.p->FileDir->text(), QDir::toNativeSeparators(f.scratch(fileDir)));
     QCOMPARE(f.p->Name->text(), name);
 }
 
@@ -756,7 +756,8 @@ void TestWindowAdd::openFileSuggestsName()
     AddFixture f;
     FileOpenDialog::setNextAnswer(f.source + "/editor.exe");
     f.clickButton("OpenFile");
-    QCOMPARE(f.p->FileDir->text(), f.source + "/editor.exe");
+    // Shown as the system writes paths: with "\" on Windows.
+    QCOMPARE(f.p->FileDir->text(), QDir::toNativeSeparators(f.source + "/editor.exe"));
     QCOMPARE(f.p->Name->text(), QStringLiteral("Editor"));
     // Cancelled: the name follows the field as it is.
     f.p->Name->setText("Mine");
