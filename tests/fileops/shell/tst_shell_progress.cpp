@@ -3,6 +3,7 @@
 #include "progress/window/operationrunner.h"
 #include "progress/progress.h"
 #include "progress/window/progresswindow.h"
+#include "progresswatch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,20 +54,7 @@ void TestShellProgress::init()
 void TestShellProgress::windowShowsAndCancels()
 {
     ProgressWindows::setShowDelay(0);
-    QString shownFile;
-    bool modal = false;
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, [&] {
-        QWidget *window = QApplication::activeModalWidget();
-        if (!window || window->objectName() != "ShellProgress")
-            return;
-        watcher.stop();
-        modal = window->windowModality() == Qt::ApplicationModal;
-        QTest::qWait(250); // a refresh or two
-        shownFile = window->findChild<QLabel *>("current")->text();
-        window->findChild<QPushButton *>("Cancel")->click();
-    });
-    watcher.start(10);
+    testing::ProgressWindowCancel user;
 
     // Work that goes on until it is asked to stop, on the worker thread.
     HoldingProgress progress;
@@ -78,8 +66,8 @@ void TestShellProgress::windowShowsAndCancels()
     });
 
     QVERIFY(stopped);
-    QVERIFY(modal);
-    QVERIFY2(shownFile.endsWith("big.bin"), qPrintable(shownFile));
+    QVERIFY(user.modal);
+    QVERIFY2(user.shownFile.endsWith("big.bin"), qPrintable(user.shownFile));
     QVERIFY(!QApplication::activeModalWidget());
 }
 

@@ -5,6 +5,7 @@
 #include "progress/progress.h"
 #include "progress/window/operationrunner.h"
 #include "progress/window/progresswindow.h"
+#include "progresswatch.h"
 #include "shellfixtures.h"
 #include "shelltree.h"
 #include "testsupport.h"
@@ -121,20 +122,7 @@ void TestShellProgressPosix::windowShowsAndCancels()
     writeBytes(path("big.bin"), randomBytes(1 << 20));
     ProgressWindows::setShowDelay(0);
 
-    QString shownFile;
-    bool modal = false;
-    QTimer watcher;
-    connect(&watcher, &QTimer::timeout, [&] {
-        QWidget *window = QApplication::activeModalWidget();
-        if (!window || window->objectName() != "ShellProgress")
-            return;
-        watcher.stop();
-        modal = window->windowModality() == Qt::ApplicationModal;
-        QTest::qWait(250); // a refresh or two
-        shownFile = window->findChild<QLabel *>("current")->text();
-        window->findChild<QPushButton *>("Cancel")->click();
-    });
-    watcher.start(10);
+    ProgressWindowCancel user;
 
     HoldingProgress progress;
     CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
@@ -143,8 +131,8 @@ void TestShellProgressPosix::windowShowsAndCancels()
                     [&] { outcome = engine.run(copyRequest(path("big.bin"), path("Disc/big.bin"))); });
 
     QCOMPARE(outcome.code, result::Cancelled);
-    QVERIFY(modal);
-    QVERIFY2(shownFile.endsWith("big.bin"), qPrintable(shownFile));
+    QVERIFY(user.modal);
+    QVERIFY2(user.shownFile.endsWith("big.bin"), qPrintable(user.shownFile));
     QVERIFY(!QFileInfo::exists(path("Disc/big.bin")));
     QVERIFY(!QApplication::activeModalWidget());
 }
