@@ -80,16 +80,11 @@ snapshot() { (cd "$1" && find . -printf '%p %y %m %s %T@\n' | LC_ALL=C sort); }
 query() { as_user wine reg query "$key" /v "$1" /reg:64 2>/dev/null | tr -d '\r' | awk -v v="$1" '$1 == v { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'; }
 
 echo "== silent install"
-# Once on a loaded 2-CPU machine wine gave up on the installer at start; what it said is shown,
-# and a second start must succeed.
-install() { as_user timeout 120 wine "$setup" /S >"$scratch/install.log" 2>&1; }
-status=0
-install || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "the silent install failed once (status $status); wine said:" >&2
-  cat "$scratch/install.log" >&2 || true
-  install || { cat "$scratch/install.log" >&2; fail "the silent install failed"; }
-fi
+# What wine says stays out of the way unless the install fails.
+as_user timeout 120 wine "$setup" /S >"$scratch/install.log" 2>&1 || {
+  cat "$scratch/install.log" >&2
+  fail "the silent install failed"
+}
 as_user timeout 60 wineserver -w
 for f in quenlo.exe EXE/Autorun.exe README.TXT list uninstall.exe; do
   [ -f "$program_files/$f" ] || fail "Program Files\\Quenlo lacks $f"
