@@ -16,7 +16,7 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quenlo'
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-scratch=$(mktemp -d /tmp/quenlo-winpackage.XXXXXX)
+scratch=$(mktemp -d -t quenlo-winpackage.XXXXXX)
 xvfb=""
 cleanup() {
   [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
@@ -48,9 +48,10 @@ display=:$(cat "$scratch/display")
 
 prefix=$scratch/prefix
 home=$scratch/home
+# wine's server folder goes to TMPDIR: the user's home here, removed with the scratch folder.
 as_user() {
-  "${user[@]}" env -i HOME="$home" DISPLAY="$display" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-    WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
+  "${user[@]}" env -i HOME="$home" TMPDIR="$home" DISPLAY="$display" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+    WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" "$@"
 }
 "${user[@]}" mkdir -m 700 "$home"
 as_user timeout 240 wineboot -i >/dev/null 2>&1 || fail "wineboot"

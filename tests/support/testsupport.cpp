@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -46,6 +47,21 @@ void makeFile(const QString &path, qint64 size)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     QVERIFY(file.resize(size));
+}
+
+QMap<QString, QByteArray> contentsBelow(const QString &root, Folders folders)
+{
+    QMap<QString, QByteArray> tree;
+    const QDir base(root);
+    QDir::Filters filter = QDir::Files | QDir::Hidden | QDir::System;
+    if (folders == Folders::Listed)
+        filter |= QDir::Dirs | QDir::NoDotAndDotDot;
+    QDirIterator it(root, filter, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree.insert(base.relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<folder>") : readBytes(path));
+    }
+    return tree;
 }
 
 } // namespace quenlo::testing

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <QApplication>
@@ -42,6 +43,11 @@ void writeBytes(const QString &path, const QByteArray &bytes);
 // Creates the missing folders on the way, then the file: with these bytes, or of this size.
 void makeFile(const QString &path, const QByteArray &bytes);
 void makeFile(const QString &path, qint64 size);
+
+// Every file below `root` by its relative "a/b" path, with its bytes; with Folders::Listed every
+// folder too, as "<folder>". Hidden and system entries are included.
+enum class Folders { Left, Listed };
+QMap<QString, QByteArray> contentsBelow(const QString &root, Folders folders = Folders::Left);
 
 // Makes a folder (or file) refuse writes, even for root (the immutable flag then). Returns
 // false when this machine cannot do it; undo with makeWritable.
