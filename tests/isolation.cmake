@@ -1,6 +1,7 @@
 # Fails when a test of the build would run with the user's own home or temporary folder: every
 # test must go through quenlo_isolate_test (cmake/QuenloTest.cmake).
 #   cmake -DBUILD=<build folder> -DTEST_HOME=<its tests-home> -P isolation.cmake
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${BUILD} --show-only=json-v1
   OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)

@@ -1,5 +1,5 @@
 // Adding a program: its files copied into a category folder, its record on top of the catalogue.
-#include "base/guard.h"
+#include "ui/guard.h"
 #include "base/makefolder.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"

@@ -5,7 +5,7 @@
 #include "base/error.h"
 #include "base/fd.h"
 #include "base/openfolder.h"
-#include "base/guard.h"
+#include "ui/guard.h"
 #include "base/paths.h"
 #include "base/tempfile.h"
 #include "catalogue/catalogue.h"

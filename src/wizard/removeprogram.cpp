@@ -1,5 +1,5 @@
 // Removing programs.
-#include "base/guard.h"
+#include "ui/guard.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/programrecords.h"
 #include "catalogue/view/catalogueview.h"

@@ -1,10 +1,10 @@
 // Leaving page 2: the target folder and the capacity are checked, and the used space counted.
-#include "base/guard.h"
+#include "ui/guard.h"
 #include "base/makefolder.h"
 #include "base/paths.h"
 #include "base/strtoint.h"
 #include "base/tempfile.h"
-#include "base/workerthread.h"
+#include "ui/workerthread.h"
 #include "page2target.h"
 #include "rules/programrules.h"
 #include "tform1.h"

@@ -1,7 +1,7 @@
 // Reopening a prepared folder, and the program folders on disk that its catalogue does not name.
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "base/tempfile.h"
-#include "base/workerthread.h"
+#include "ui/workerthread.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/programrecords.h"
 #include "disc/cataloguecheck.h"

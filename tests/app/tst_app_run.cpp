@@ -1,7 +1,7 @@
 // Whole runs of the program as a person makes them: start-up, a folder prepared from the first
 // page to the closed window, and that folder reopened in a later run.
 #include "app/startup.h"
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "catalogue/catalogue.h"
 #include "picker/topendir.h"
 #include "appdriver.h"

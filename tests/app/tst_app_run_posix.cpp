@@ -3,7 +3,7 @@
 #include "app/startup.h"
 #include "appdriver.h"
 #include "apprunfolders.h"
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "testsupport.h"
 #include "wizard/page2target.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/appdir.h"
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "testsupport.h"
 
 #include <QDir>

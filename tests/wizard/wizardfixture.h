@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "wizard/tform1.h"
 
 #include <QTemporaryDir>

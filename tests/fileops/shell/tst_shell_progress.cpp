@@ -1,5 +1,5 @@
 // Long work: the progress window shows only for long work, names the item in work and cancels.
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "progress/window/operationrunner.h"
 #include "progress/progress.h"
 #include "progress/window/progresswindow.h"

@@ -1,5 +1,5 @@
 // Cancelling a copy by Linux's own engine leaves no partial file, in the progress window too.
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "fileops/shell/copyengine.h"
 #include "fileops/shell/messageprompts.h"
 #include "progress/progress.h"
