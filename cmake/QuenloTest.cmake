@@ -6,7 +6,8 @@
 #                    the cases of <test> that only Linux can set up or show, each with its reason;
 #   PLATFORMS win    the Windows build only (<test>_win, or a test in tests/windows/).
 # A name ending in _posix or _win must say that platform, and tests/windows/ holds the Windows
-# build's own tests only: either slip is a configure error.
+# build's own tests only: either slip is a configure error. The target exists only in the builds
+# the test runs in, so lines that add to a one-platform test stand under if(WIN32)/if(NOT WIN32).
 # CTest runs it without a display, under the locale C.UTF-8; with LOCALES, once under each of
 # them (<name>_<language> beside <name> for all but the first). Qt reads the locale from the
 # environment, so a locale need not be installed for it.
