@@ -34,7 +34,8 @@ fi
 # window as the close box does and waits for it to end.
 run_and_close() {
   local program=$1 home=$2
-  xvfb-run -a -s "-nolisten tcp" bash -c '
+  # The display's socket is Linux's abstract one only: no /tmp/.X11-unix left behind.
+  xvfb-run -a -s "-nolisten tcp -nolisten unix" bash -c '
     set -euo pipefail
     program=$1 home=$2 closewindow=$3 title=$4 owner=$5; shift 5
     cp "$XAUTHORITY" "$home/.Xauthority"

@@ -39,8 +39,8 @@ else
   user=()
 fi
 
-# A display of our own for the whole test.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
+# A display of our own for the whole test, on Linux's abstract socket only (no /tmp/.X11-unix).
+Xvfb -displayfd 3 -nolisten tcp -nolisten unix -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || fail "Xvfb did not start"

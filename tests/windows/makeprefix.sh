@@ -18,7 +18,8 @@ export WINEPREFIX=$prefix WINEDEBUG=-all LANG=$locale LC_ALL=$locale
 # No Mono or Gecko to offer, and no menu entries or desktop links of the prefix's programs.
 export WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
 mkdir -p "$prefix"
-timeout 240 xvfb-run -a wineboot -i
+# The display's socket is Linux's abstract one only: no /tmp/.X11-unix left behind.
+timeout 240 xvfb-run -a -s "-nolisten tcp -nolisten unix" wineboot -i
 # Qt under wine sees fontconfig's fonts only; without a substitute, "MS Shell Dlg" (the dialog
 # font Qt asks for) falls back to a serif face.
 key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
