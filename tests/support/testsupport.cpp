@@ -48,4 +48,33 @@ void makeFile(const QString &path, qint64 size)
     QVERIFY(file.resize(size));
 }
 
+ScratchTrash::ScratchTrash(const QString &folder)
+    : m_folder(folder)
+    , m_home(qgetenv("HOME"))
+    , m_dataHome(qgetenv("XDG_DATA_HOME"))
+    , m_hadHome(qEnvironmentVariableIsSet("HOME"))
+    , m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+{
+    QDir().mkpath(folder + "/share");
+    qputenv("HOME", QFile::encodeName(folder));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder + "/share"));
+}
+
+ScratchTrash::~ScratchTrash()
+{
+    if (m_hadHome)
+        qputenv("HOME", m_home);
+    else
+        qunsetenv("HOME");
+    if (m_hadDataHome)
+        qputenv("XDG_DATA_HOME", m_dataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
+QStringList ScratchTrash::trashed() const
+{
+    return QDir(m_folder + "/share/Trash/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
 } // namespace quenlo::testing
