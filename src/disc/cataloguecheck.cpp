@@ -35,7 +35,7 @@ QStringList unlistedProgramFolders(const QStringList &discPaths, const QString &
 {
     // Names by the one rule of names: letter case and Unicode form are not told apart.
     std::set<std::pair<std::u16string, std::u16string>> named; // category, program
-    std::set<std::u16string> wholeNamed; // categories that hold a program's file themselves
+    std::set<std::u16string> wholeNamed;                       // categories that hold a program's file themselves
     for (const QString &path : discPaths) {
         // The last part is the file's name, the others its folders; a doubled "\\" reads as one.
         QStringList parts = path.split(u'\\');

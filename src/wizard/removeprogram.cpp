@@ -33,8 +33,8 @@ void TForm1::DelClick()
             const bool programRecord = !selected.parent().isValid() && pathEntry.parent() == selected;
             if (programRecord) {
                 using Result = programs::FilesRemoval::Result;
-                const programs::FilesRemoval removal = programs::removeProgramFiles(
-                    TargetDir, catalogue.text(pathEntry), programPaths(catalogue, selected));
+                const programs::FilesRemoval removal = programs::removeProgramFiles(TargetDir, catalogue.text(pathEntry),
+                                                                                    programPaths(catalogue, selected));
                 if (removal.result == Result::Refused)
                     refuse(QStringLiteral("Файлы программы не были удалены: путь в каталоге указывает не на "
                                           "папку этой программы внутри целевой папки."));

@@ -590,16 +590,13 @@ void TestWindowAdd::destinationOutsideTheTargetRefused()
     f.addRefused(f.scratch(fileDir), name, category, inWarning);
 }
 
+// What the undoing keeps when the category or the program folder was there before is the
+// operations layer's (tst_programs); here the window's side of it.
 void TestWindowAdd::failedCopyRemovesOnlyWhatItMade_data()
 {
     QTest::addColumn<QStringList>("before"); // below the target folder
     QTest::addColumn<QStringList>("after");
     QTest::newRow("new category and program folder") << QStringList{} << QStringList{};
-    QTest::newRow("the category was there")
-        << QStringList{"Games/Chess/c.exe=c"} << QStringList{"Games", "Games/Chess", "Games/Chess/c.exe"};
-    QTest::newRow("the program folder was there")
-        << QStringList{"Games/Editor/old.txt=old"}
-        << QStringList{"Games", "Games/Editor", "Games/Editor/old.txt", "Games/Editor/part.bin"};
 }
 
 void TestWindowAdd::failedCopyRemovesOnlyWhatItMade()

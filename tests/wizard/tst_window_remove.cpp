@@ -121,7 +121,8 @@ void TestWindowRemove::entryInOtherCaseFindsTheFolder()
     for (const QString &folder : folders)
         QCOMPARE(QFileInfo::exists(f.target + "/Games/" + folder + "/chess.exe"), !found);
     QVERIFY(QFileInfo::exists(f.target + "/Games/Editor/editor.exe"));
-    QCOMPARE(f.p->catalogue->text(f.p->catalogue->entryAt(0)), found ? QStringLiteral("Editor") : QStringLiteral("Chess"));
+    QCOMPARE(f.p->catalogue->text(f.p->catalogue->entryAt(0)),
+             found ? QStringLiteral("Editor") : QStringLiteral("Chess"));
     if (found) {
         QVERIFY(shown.isEmpty());
         return;

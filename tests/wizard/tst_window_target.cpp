@@ -484,7 +484,8 @@ void TestWindowTarget::targetWithoutCatalogueAsks()
     }
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].buttons, MsgButtons::YesNo);
-    QCOMPARE(shown[0].text.section(u'\n', 0, 1), QStringLiteral("На диске есть папки, которых нет в каталоге:\nGames/Big"));
+    QCOMPARE(shown[0].text.section(u'\n', 0, 1),
+             QStringLiteral("На диске есть папки, которых нет в каталоге:\nGames/Big"));
     QCOMPARE(f.trashed(), QStringList{"Big"});
     QVERIFY(!QFileInfo::exists(disc + "/Games"));
     // Counted after the question: what went is not counted.

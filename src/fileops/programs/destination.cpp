@@ -89,7 +89,7 @@ bool renameCopiedFile(const ProgramPlace &place, const QString &copiedName, cons
         return true;
     const confined::Walk walk = confined::Walk::down(nativepath::encode(place.targetDir), destinationNames(place));
     return walk.reached()
-        && walk.renameFile(walk.levels() - 1, nativepath::encode(copiedName), nativepath::encode(recordName)) == 0;
+           && walk.renameFile(walk.levels() - 1, nativepath::encode(copiedName), nativepath::encode(recordName)) == 0;
 }
 
 } // namespace quenlo::programs

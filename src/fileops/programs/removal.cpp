@@ -39,8 +39,8 @@ public:
     {
         auto found = m_names.find(folder);
         if (found == m_names.end())
-            found = m_names.insert(folder, QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::System
-                                                                  | QDir::NoDotAndDotDot));
+            found = m_names.insert(
+                folder, QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         return *found;
     }
 

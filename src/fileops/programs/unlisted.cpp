@@ -6,7 +6,6 @@
 #include "fileops/shell/shellcalls.h"
 #include "trash.h"
 
-
 namespace quenlo::programs {
 namespace {
 

@@ -65,8 +65,8 @@ public:
             }
             for (const QString &existing : there)
                 if (existing != qname && discnames::sameDiscName(existing, qname))
-                    offend(path, QStringLiteral("на диске уже есть «%1»: совпадает без учёта регистра букв")
-                                     .arg(existing));
+                    offend(path,
+                           QStringLiteral("на диске уже есть «%1»: совпадает без учёта регистра букв").arg(existing));
             kept << qname;
             keptPaths << path;
             std::string child = nativepath::join(native, name);

@@ -6,9 +6,11 @@
 #include "fileops/programs/leftovers.h"
 #include "fileops/programs/removal.h"
 #include "fileops/programs/unlisted.h"
+#include "shelltree.h"
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +62,7 @@ private slots:
     void deleteFindsTheFolderAsWindowsWould();
     void destinationSeenBeforeTheCopy_data();
     void destinationSeenBeforeTheCopy();
+    void failedCopyUndoneOnlyWhereItMadeFolders_data();
     void failedCopyUndoneOnlyWhereItMadeFolders();
     void addJoinsTheSpellingOnDisk_data();
     void addJoinsTheSpellingOnDisk();
@@ -96,10 +99,10 @@ void TestPrograms::deleteFindsTheFolderAsWindowsWould_data()
                                        << R"(GAMES\editor\e.exe)" << QStringList{} << Result::Removed
                                        << QStringList{"Games/Editor"} << QStringList{"Games/Chess/c.exe"};
     QTest::newRow("Cyrillic, other case") << QStringList{"Игры/Редактор/e.exe"} << R"(ИГРЫ\редактор\e.exe)"
-                                          << QStringList{} << Result::Removed << QStringList{"Игры"}
-                                          << QStringList{};
-    QTest::newRow("decomposed on disk") << QStringList{"Игры/" + kYogurtNfd + "/a.exe"} << "Игры\\" + kYogurtNfc + "\\a.exe"
-                                        << QStringList{} << Result::Removed << QStringList{"Игры"} << QStringList{};
+                                          << QStringList{} << Result::Removed << QStringList{"Игры"} << QStringList{};
+    QTest::newRow("decomposed on disk") << QStringList{"Игры/" + kYogurtNfd + "/a.exe"}
+                                        << "Игры\\" + kYogurtNfc + "\\a.exe" << QStringList{} << Result::Removed
+                                        << QStringList{"Игры"} << QStringList{};
     QTest::newRow("two folders answer: refused, record kept")
         << QStringList{"Games/Editor/e.exe", "Games/EDITOR/e.exe"} << R"(games\editor\e.exe)" << QStringList{}
         << Result::Ambiguous << QStringList{} << QStringList{"Games/Editor/e.exe", "Games/EDITOR/e.exe"};
@@ -176,27 +179,33 @@ void TestPrograms::destinationSeenBeforeTheCopy()
     QCOMPARE(QDir::fromNativeSeparators(d.refusal), refusal.isEmpty() ? QString() : target.filePath(refusal));
 }
 
+void TestPrograms::failedCopyUndoneOnlyWhereItMadeFolders_data()
+{
+    QTest::addColumn<QStringList>("before"); // below the target folder
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("new category and program folder") << QStringList{} << QStringList{};
+    QTest::newRow("the category was there")
+        << QStringList{"Games/Chess/c.exe=c"} << QStringList{"Games", "Games/Chess", "Games/Chess/c.exe"};
+    QTest::newRow("the program folder was there")
+        << QStringList{"Games/Editor/old.txt=old"}
+        << QStringList{"Games", "Games/Editor", "Games/Editor/old.txt", "Games/Editor/part.bin"};
+}
+
 void TestPrograms::failedCopyUndoneOnlyWhereItMadeFolders()
 {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
     QTemporaryDir target;
-    const ProgramPlace fresh{target.path(), "Games", "Editor"};
-    const ProgramPlace beside{target.path(), "Tools", "Editor"};
-    makeFile(target.filePath("Tools/Old/keep.txt"), "kept");
-    const Destination freshBefore = inspectDestination(fresh);
-    const Destination besideBefore = inspectDestination(beside);
-    // What a copy cut short made: the folders and a part.
+    makeTree(target.path(), before);
+    const ProgramPlace place{target.path(), "Games", "Editor"};
+    const Destination seen = inspectDestination(place);
+    // What a copy that failed half-way made: the folders and a part.
     makeFile(target.filePath("Games/Editor/part.bin"), "part");
-    makeFile(target.filePath("Tools/Editor/part.bin"), "part");
-    undoFailedCopy(fresh, freshBefore);
-    undoFailedCopy(beside, besideBefore);
-    QVERIFY(!QFileInfo::exists(target.filePath("Games")));
-    QVERIFY(!QFileInfo::exists(target.filePath("Tools/Editor")));
-    QCOMPARE(readBytes(target.filePath("Tools/Old/keep.txt")), QByteArray("kept"));
-
-    // A program folder that was there before stays with all it holds.
-    makeFile(target.filePath("Tools/Old/part.bin"), "part");
-    undoFailedCopy({target.path(), "Tools", "Old"}, inspectDestination({target.path(), "Tools", "Old"}));
-    QVERIFY(QFileInfo(target.filePath("Tools/Old/part.bin")).isFile());
+    undoFailedCopy(place, seen);
+    QStringList left;
+    for (const QByteArray &path : treeOf(QFile::encodeName(target.path())).keys())
+        left << QString::fromUtf8(path);
+    QCOMPARE(left, after);
     QVERIFY(MessageBoxes::takeShown().isEmpty());
 }
 
@@ -215,8 +224,8 @@ void TestPrograms::addJoinsTheSpellingOnDisk_data()
                                 << "Editor"
                                 << "GAMES"
                                 << "editor";
-    QTest::newRow("decomposed on disk") << QStringList{"Игры/" + kYogurtNfd + "/a.exe"} << "Игры" << kYogurtNfc << "Игры"
-                                        << kYogurtNfd;
+    QTest::newRow("decomposed on disk") << QStringList{"Игры/" + kYogurtNfd + "/a.exe"} << "Игры" << kYogurtNfc
+                                        << "Игры" << kYogurtNfd;
 }
 
 void TestPrograms::addJoinsTheSpellingOnDisk()
@@ -257,8 +266,8 @@ void TestPrograms::unlistedByTheOneRule_data()
     QTest::addColumn<QStringList>("unlisted");
     QTest::newRow("listed as spelt") << QStringList{"Games/Editor/e.exe"} << QStringList{R"(Games\Editor\e.exe)"}
                                      << QStringList{};
-    QTest::newRow("listed in other case") << QStringList{"Games/Editor/e.exe"} << QStringList{R"(GAMES\editor\e.exe)"}
-                                          << QStringList{};
+    QTest::newRow("listed in other case")
+        << QStringList{"Games/Editor/e.exe"} << QStringList{R"(GAMES\editor\e.exe)"} << QStringList{};
     QTest::newRow("decomposed folder, precomposed record")
         << QStringList{"Игры/" + kYogurtNfd + "/a.exe"} << QStringList{"Игры\\" + kYogurtNfc + "\\a.exe"}
         << QStringList{};
