@@ -72,9 +72,4 @@ ScratchTrash::~ScratchTrash()
         qunsetenv("XDG_DATA_HOME");
 }
 
-QStringList ScratchTrash::trashed() const
-{
-    return QDir(m_folder + "/share/Trash/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
 } // namespace quenlo::testing

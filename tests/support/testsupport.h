@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace quenlo::testing {
 
@@ -57,8 +58,9 @@ public:
     ~ScratchTrash();
     ScratchTrash(const ScratchTrash &) = delete;
     ScratchTrash &operator=(const ScratchTrash &) = delete;
-    // The names in the trash, as the freedesktop trash keeps them ("files/<name>").
-    QStringList trashed() const;
+    // The names in the trash ("files/<name>" of the freedesktop trash); none on Windows, whose
+    // Recycle Bin is the system's own.
+    std::optional<QStringList> trashed() const;
 
 private:
     QString m_folder;

@@ -41,8 +41,8 @@ public:
     void reachPage3(const QString &targetDir, const QString &capacity);
     // What the buttons below the pages show: "B", "N", "F" for each visible one.
     QString buttons() const;
-    // What went to the desktop's trash, which is the test's own.
-    QStringList trashed() const { return m_trash.trashed(); }
+    // What went to the desktop's trash, which is the test's own (none on Windows).
+    std::optional<QStringList> trashed() const { return m_trash.trashed(); }
 
 private:
     QTemporaryDir m_appDir;

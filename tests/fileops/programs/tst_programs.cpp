@@ -69,8 +69,6 @@ private slots:
     void copiedFileTakesTheRecordedName();
     void unlistedByTheOneRule_data();
     void unlistedByTheOneRule();
-    void unlistedGoToTheTrash();
-    void withoutTrashUnlistedAreDeleted();
     void leftoversToldApartByPlace();
 };
 
@@ -283,39 +281,6 @@ void TestPrograms::unlistedByTheOneRule()
     QTemporaryDir target;
     makeAll(target.path(), disk);
     QCOMPARE(unlistedFolders(entries, target.path()), unlisted);
-}
-
-void TestPrograms::unlistedGoToTheTrash()
-{
-    QTemporaryDir home;
-    const ScratchTrash trash(home.path());
-    QTemporaryDir target;
-    makeAll(target.path(), {"Games/Editor/e.exe", "Games/Big/setup.bin=half", "Tools/Part/p.bin"});
-    const QStringList entries{R"(Games\Editor\e.exe)"};
-    const Discarded done = discardUnlisted(target.path(), {"Games/Big", "Tools/Part", "Games/Editor"}, entries);
-    QCOMPARE(done.trashed, (QStringList{"Games/Big", "Tools/Part"}));
-    QVERIFY(done.deleted.isEmpty());
-    QCOMPARE(done.kept, QStringList{"Games/Editor"}); // a record's own folder is never taken
-    QCOMPARE(trash.trashed(), (QStringList{"Big", "Part"}));
-    QCOMPARE(readBytes(home.filePath("share/Trash/files/Big/setup.bin")), QByteArray("half"));
-    // The category left empty goes; one still holding a program stays.
-    QVERIFY(!QFileInfo::exists(target.filePath("Tools")));
-    QVERIFY(QFileInfo(target.filePath("Games/Editor/e.exe")).isFile());
-    QVERIFY(MessageBoxes::takeShown().isEmpty());
-}
-
-void TestPrograms::withoutTrashUnlistedAreDeleted()
-{
-    QTemporaryDir home;
-    const ScratchTrash trash(home.path());
-    // A trash that cannot be made, as on a file system without one.
-    writeBytes(home.filePath("share/Trash"), "not a folder");
-    QTemporaryDir target;
-    makeAll(target.path(), {"Games/Big/setup.bin"});
-    const Discarded done = discardUnlisted(target.path(), {"Games/Big"}, {});
-    QVERIFY(done.trashed.isEmpty());
-    QCOMPARE(done.deleted, QStringList{"Games/Big"});
-    QVERIFY(!QFileInfo::exists(target.filePath("Games")));
 }
 
 void TestPrograms::leftoversToldApartByPlace()

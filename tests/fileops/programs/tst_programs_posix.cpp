@@ -1,9 +1,11 @@
 // A program's folder in the target folder: the cases only Linux can set up (links in the target
-// folder), each of which must leave what lies outside untouched.
+// folder, each of which must leave what lies outside untouched) and the freedesktop trash, which
+// the test can hold in a folder of its own.
 #include "base/messagebox.h"
 #include "fileops/programs/destination.h"
 #include "fileops/programs/removal.h"
 #include "fileops/programs/unlisted.h"
+#include "shelltree.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -23,6 +25,8 @@ private slots:
     void linkOnTheWayRefusesAdd();
     void deleteInOtherCaseNeverThroughALink();
     void unlistedBehindALinkStay();
+    void unlistedGoToTheTrash();
+    void withoutTrashUnlistedAreDeleted();
 };
 
 void TestProgramsPosix::init()
@@ -72,7 +76,40 @@ void TestProgramsPosix::unlistedBehindALinkStay()
     QCOMPARE(done.kept, QStringList{"Out/Victim"});
     QCOMPARE(done.trashed, QStringList{"Games/Big"});
     QCOMPARE(readBytes(scratch.filePath("outside/Victim/keep.txt")), QByteArray("outside"));
-    QCOMPARE(trash.trashed(), QStringList{"Big"});
+    QCOMPARE(*trash.trashed(), QStringList{"Big"});
+}
+
+void TestProgramsPosix::unlistedGoToTheTrash()
+{
+    QTemporaryDir home;
+    const ScratchTrash trash(home.path());
+    QTemporaryDir target;
+    makeTree(target.path(), {"Games/Editor/e.exe=MZ", "Games/Big/setup.bin=half", "Tools/Part/p.bin=part"});
+    const QStringList entries{R"(Games\Editor\e.exe)"};
+    const Discarded done = discardUnlisted(target.path(), {"Games/Big", "Tools/Part", "Games/Editor"}, entries);
+    QCOMPARE(done.trashed, (QStringList{"Games/Big", "Tools/Part"}));
+    QVERIFY(done.deleted.isEmpty());
+    QCOMPARE(done.kept, QStringList{"Games/Editor"}); // a record's own folder is never taken
+    QCOMPARE(*trash.trashed(), (QStringList{"Big", "Part"}));
+    QCOMPARE(readBytes(home.filePath("share/Trash/files/Big/setup.bin")), QByteArray("half"));
+    // The category left empty goes; one still holding a program stays.
+    QVERIFY(!QFileInfo::exists(target.filePath("Tools")));
+    QVERIFY(QFileInfo(target.filePath("Games/Editor/e.exe")).isFile());
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+}
+
+void TestProgramsPosix::withoutTrashUnlistedAreDeleted()
+{
+    QTemporaryDir home;
+    const ScratchTrash trash(home.path());
+    // A trash that cannot be made, as on a file system without one.
+    writeBytes(home.filePath("share/Trash"), "not a folder");
+    QTemporaryDir target;
+    makeTree(target.path(), {"Games/Big/setup.bin=half"});
+    const Discarded done = discardUnlisted(target.path(), {"Games/Big"}, {});
+    QVERIFY(done.trashed.isEmpty());
+    QCOMPARE(done.deleted, QStringList{"Games/Big"});
+    QVERIFY(!QFileInfo::exists(target.filePath("Games")));
 }
 
 QTEST_MAIN(TestProgramsPosix)
