@@ -3,7 +3,7 @@
 #include "base/paths.h"
 #include "discnames/samename.h"
 #include "fileops/confined/confinedwalk.h"
-#include "fileops/shell/shellcalls.h"
+#include "shelldeletion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,14 +51,8 @@ void undoFailedCopy(const ProgramPlace &place, const Destination &before)
     const std::vector<std::string> names = destinationNames(place);
     if (!before.programExisted && names.size() == 2) {
         const confined::Walk walk = confined::Walk::down(nativepath::encode(place.targetDir), names);
-        if (walk.reached()) {
-            shell::OpenedFolderDelete request;
-            request.parentFd = walk.fd(1);
-            request.folderFd = walk.fd(2);
-            request.name = walk.name(2);
-            request.path = walk.path(2);
-            shell::DeleteOpenedFolder(request);
-        }
+        if (walk.reached())
+            deleteThroughShell(walk.fd(1), walk.fd(2), walk.name(2), walk.path(2));
     }
     if (!before.categoryExisted) {
         const confined::Walk category = confined::Walk::down(nativepath::encode(place.targetDir), {names[0]});

@@ -4,6 +4,7 @@
 #include "discnames/samename.h"
 #include "fileops/confined/programremoval.h"
 #include "fileops/shell/shellcalls.h"
+#include "shelldeletion.h"
 
 #include <QDir>
 #include <QHash>
@@ -12,16 +13,6 @@
 
 namespace quenlo::programs {
 namespace {
-
-bool deleteThroughShell(int parentFd, int folderFd, const std::string &name, const std::string &path)
-{
-    shell::OpenedFolderDelete request;
-    request.parentFd = parentFd;
-    request.folderFd = folderFd;
-    request.name = name;
-    request.path = path;
-    return shell::DeleteOpenedFolder(request) == 0;
-}
 
 // The shell's window for a folder it was never handed.
 void reportUnreached(const confined::RemovalPlan &plan)

@@ -3,21 +3,11 @@
 #include "base/paths.h"
 #include "disc/cataloguecheck.h"
 #include "fileops/confined/programremoval.h"
-#include "fileops/shell/shellcalls.h"
+#include "shelldeletion.h"
 #include "trash.h"
 
 namespace quenlo::programs {
 namespace {
-
-bool deleteThroughShell(int parentFd, int folderFd, const std::string &name, const std::string &path)
-{
-    shell::OpenedFolderDelete request;
-    request.parentFd = parentFd;
-    request.folderFd = folderFd;
-    request.name = name;
-    request.path = path;
-    return shell::DeleteOpenedFolder(request) == 0;
-}
 
 // The names from the root down are still the folders the plan vetted: no link or other folder
 // was put in their place since.

@@ -22,8 +22,7 @@ class TestProgramsPosix : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void linkOnTheWayRefusesAdd();
-    void deleteInOtherCaseNeverThroughALink();
+    void linkedCategoryNeverEntered();
     void unlistedBehindALinkStay();
     void unlistedGoToTheTrash();
     void withoutTrashUnlistedAreDeleted();
@@ -35,30 +34,23 @@ void TestProgramsPosix::init()
     MessageBoxes::setHeadless(true);
 }
 
-void TestProgramsPosix::linkOnTheWayRefusesAdd()
+// "Games" in the target folder is a link to a folder outside: neither Add nor Delete, in any
+// letter case, reaches through it.
+void TestProgramsPosix::linkedCategoryNeverEntered()
 {
     QTemporaryDir scratch;
     const QString target = scratch.filePath("Disc");
     makeFile(scratch.filePath("outside/Editor/keep.txt"), "outside");
     QVERIFY(QDir().mkpath(target));
     QVERIFY(QFile::link(scratch.filePath("outside"), target + "/Games"));
+
     const Destination d = inspectDestination({target, "Games", "Editor"});
     QCOMPARE(d.refusal, target + "/Games");
-    // Nothing to undo behind the link either.
     undoFailedCopy({target, "Games", "Editor"}, d);
+    QCOMPARE(removeProgramFiles(target, R"(GAMES\editor\e.exe)", {}).result, FilesRemoval::Result::Refused);
+    QCOMPARE(removeProgramFiles(target, R"(Games\Editor\e.exe)", {}).result, FilesRemoval::Result::Refused);
     QCOMPARE(readBytes(scratch.filePath("outside/Editor/keep.txt")), QByteArray("outside"));
-}
-
-void TestProgramsPosix::deleteInOtherCaseNeverThroughALink()
-{
-    QTemporaryDir scratch;
-    const QString target = scratch.filePath("Disc");
-    makeFile(scratch.filePath("outside/Editor/keep.txt"), "outside");
-    QVERIFY(QDir().mkpath(target));
-    QVERIFY(QFile::link(scratch.filePath("outside"), target + "/Games"));
-    const FilesRemoval removal = removeProgramFiles(target, R"(GAMES\editor\e.exe)", {});
-    QCOMPARE(removal.result, FilesRemoval::Result::Refused);
-    QCOMPARE(readBytes(scratch.filePath("outside/Editor/keep.txt")), QByteArray("outside"));
+    QVERIFY(QFileInfo(target + "/Games").isSymLink());
 }
 
 void TestProgramsPosix::unlistedBehindALinkStay()
