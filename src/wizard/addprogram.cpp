@@ -1,12 +1,11 @@
 // Adding a program: its files copied into a category folder, its record on top of the catalogue.
 #include "base/guard.h"
-#include "base/makefolder.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/programrecords.h"
 #include "discnames/samename.h"
 #include "fileops/programs/destination.h"
-#include "fileops/shell/myunit.h"
+#include "fileops/programs/programcopy.h"
 #include "fileops/shell/pathlist.h"
 #include "page3programs.h"
 #include "progress/window/operationrunner.h"
@@ -187,15 +186,11 @@ void TForm1::AddClick()
                     return;
                 if (!listHolds(p.Cat, input.category))
                     p.Cat->addItem(input.category);
-                // One level; an existing folder or a failure is not reported.
-                makeOneFolder(categoryFolder(input));
-                const bool copied = CopyFiles(0, copy.source, copy.destination, false, false);
-                if (!copied)
-                    programs::undoFailedCopy(placeOf(input), destination);
-                else if (!input.singleFile)
-                    // The chosen file as the record spells it: in NFC, whatever form its source has.
-                    programs::renameCopiedFile(placeOf(input), nativepath::fileName(input.fileDir),
-                                               recordedFileName(input));
+                const bool copied = programs::copyProgram(
+                    {placeOf(input), copy.source, copy.destination,
+                     input.singleFile ? recordedFileName(input) : nativepath::fileName(input.fileDir),
+                     recordedFileName(input)},
+                    destination);
                 RefreshUsedSpace(RefreshStep::AfterAdd);
                 // The shell's window has said why; a record of files that did not arrive would
                 // point at nothing on the disc, and the fields stay for another try.
