@@ -38,8 +38,8 @@ void TForm1::RemoveLeftovers(const QString &folder)
     programs::Leftovers removed;
     runKeepingWindowsPainted([&removed, folder] { removed = programs::removeLeftovers(folder); });
     if (removed.copies > 0)
-        MessageDlg(QStringLiteral("Копирование программы в папку «%1» было прервано и не закончено: "
-                                  "недокопированные файлы удалены.")
+        MessageDlg(QStringLiteral("Копирование программы в папку «%1» было прервано: Quenlo закрылся, не закончив "
+                                  "его. Недокопированные файлы удалены.")
                        .arg(folder),
                    MsgKind::Warning, MsgButtons::Ok);
 }

@@ -428,8 +428,8 @@ void TestWindowTarget::reopeningRemovesLeftovers()
     // The program's temporary says that a copy was cut short; the catalogue's is a save's.
     const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].text, QStringLiteral("Копирование программы в папку «%1» было прервано и не закончено: "
-                                           "недокопированные файлы удалены.")
+    QCOMPARE(shown[0].text, QStringLiteral("Копирование программы в папку «%1» было прервано: Quenlo закрылся, не "
+                                           "закончив его. Недокопированные файлы удалены.")
                                 .arg(disc));
     QCOMPARE(QDir(disc + "/Games/Editor").entryList(QDir::Files | QDir::Hidden), programFiles);
     QVERIFY(programFiles.contains("editor.exe"));
