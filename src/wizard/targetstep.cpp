@@ -54,7 +54,7 @@ bool TForm1::Page2Step()
     TargetDir = chosen;
     RemoveLeftovers(TargetDir);
     // A folder without a catalogue yet (a first Add that was killed) is asked about as a
-    // reopened one is; one with a catalogue was asked about when it was loaded.
+    // reopened one is; one with a catalogue is asked about when the folder picker loads it.
     if (!QFileInfo(nativepath::join(TargetDir, QStringLiteral("Files.txt"))).isFile())
         ReportUnlistedFolders(TargetDir);
     RefreshUsedSpace(RefreshStep::EnterPage3);
