@@ -28,12 +28,13 @@ namespace {
 const QString kYogurtNfc = QStringLiteral("Йогурт");
 const QString kYogurtNfd = kYogurtNfc.normalized(QString::NormalizationForm_D);
 
-// Makes each "path" (or "path=bytes") below `root`.
+// Makes each "path" (or "path=bytes") below `root`: files, all of them.
 void makeAll(const QString &root, const QStringList &files)
 {
+    QStringList entries;
     for (const QString &file : files)
-        makeFile(root + "/" + file.section(u'=', 0, 0),
-                 file.contains(u'=') ? file.section(u'=', 1).toUtf8() : QByteArray("x"));
+        entries << (file.contains(u'=') ? file : file + "=x");
+    makeTree(root, entries);
 }
 
 // Makes them, then false when the file system holds fewer program folders than were made: it
