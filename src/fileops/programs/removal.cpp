@@ -39,41 +39,52 @@ private:
     QHash<QString, QStringList> m_names;
 };
 
-QString spelt(Listings &listings, const QString &targetDir, const QString &pathEntry, QStringList *ambiguous)
+// The names on disk that answer to `name` in `folder`: the exact one alone when it is there.
+QStringList answering(Listings &listings, const QString &folder, const QString &name)
 {
-    QStringList parts = winpath::withSlashes(pathEntry).split(u'/');
+    const QStringList &names = listings.of(folder);
+    if (names.contains(name))
+        return {name};
+    QStringList matches;
+    for (const QString &there : names)
+        if (discnames::sameDiscName(there, name))
+            matches << there;
+    matches.sort();
+    return matches;
+}
+
+// The path entry with its folder names spelt as the disc spells them, by the one rule of names:
+// one spelling for each way the names can be answered (several where Linux holds "Editor"
+// beside "EDITOR"), the entry as given when nothing answers. `ambiguous` gets the names of the
+// first folder that more than one answers to.
+QStringList spellings(Listings &listings, const QString &targetDir, const QString &pathEntry,
+                      QStringList *ambiguous = nullptr)
+{
+    const QStringList parts = winpath::withSlashes(pathEntry).split(u'/');
     // No folder, or an empty name that the removal refuses anyway: as given.
     if (parts.size() < 2 || parts.mid(0, parts.size() - 1).contains(QString()))
-        return pathEntry;
-    QString folder = targetDir;
+        return {pathEntry};
+    QList<QStringList> spelt{{}};
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        const QStringList &names = listings.of(folder);
-        if (!names.contains(parts[i])) {
-            QStringList matches;
-            for (const QString &name : names)
-                if (discnames::sameDiscName(name, parts[i]))
-                    matches << name;
-            if (matches.size() > 1) {
-                matches.sort();
-                if (ambiguous)
-                    *ambiguous = matches;
-                return pathEntry;
-            }
-            if (matches.size() == 1)
-                parts[i] = matches[0];
+        QList<QStringList> longer;
+        for (const QStringList &way : spelt) {
+            QStringList matches = answering(listings, nativepath::join(targetDir, way.join(u'/')), parts[i]);
+            if (matches.isEmpty())
+                matches << parts[i]; // the walk will find it missing
+            if (matches.size() > 1 && ambiguous && ambiguous->isEmpty())
+                *ambiguous = matches;
+            for (const QString &name : matches)
+                longer << (QStringList(way) << name);
         }
-        folder = nativepath::join(folder, parts[i]);
+        spelt = longer;
     }
-    return parts.join(u'\\');
+    QStringList entries;
+    for (QStringList way : spelt)
+        entries << (way << parts.back()).join(u'\\');
+    return entries;
 }
 
 } // namespace
-
-QString entryAsOnDisk(const QString &targetDir, const QString &pathEntry, QStringList *ambiguous)
-{
-    Listings listings;
-    return spelt(listings, targetDir, pathEntry, ambiguous);
-}
 
 FilesRemoval removeProgramFiles(const QString &targetDir, const QString &pathEntry, const QStringList &otherEntries)
 {
@@ -81,16 +92,15 @@ FilesRemoval removeProgramFiles(const QString &targetDir, const QString &pathEnt
     using Result = FilesRemoval::Result;
     Listings listings;
     QStringList ambiguous;
-    const QString entry = spelt(listings, targetDir, pathEntry, &ambiguous);
-    if (!ambiguous.isEmpty())
+    const QStringList entry = spellings(listings, targetDir, pathEntry, &ambiguous);
+    if (entry.size() != 1)
         return {Result::Ambiguous, ambiguous.join(QStringLiteral(", "))};
-    // The other records protect the folders that they name by the same rule.
+    // The other records protect every folder that they may name by the same rule.
     QStringList others;
-    others.reserve(otherEntries.size());
     for (const QString &other : otherEntries)
-        others << spelt(listings, targetDir, other, nullptr);
+        others << spellings(listings, targetDir, other);
 
-    confined::RemovalPlan plan = confined::planRemoval(targetDir, entry, others);
+    confined::RemovalPlan plan = confined::planRemoval(targetDir, entry.front(), others);
     switch (plan.verdict) {
     case Verdict::Allowed:
         // A failure may come after a part was deleted.

@@ -34,9 +34,4 @@ struct FilesRemoval {
 // `otherEntries`: the path entries of the catalogue's other program records, whose folders stay.
 FilesRemoval removeProgramFiles(const QString &targetDir, const QString &pathEntry, const QStringList &otherEntries);
 
-// The path entry with each folder name spelt as the disc already spells it, by the one rule of
-// names; the file name and any name that matches nothing stay as given. Several matches in one
-// folder (Linux holds "Editor" beside "EDITOR") make it ambiguous: `ambiguous` gets them.
-QString entryAsOnDisk(const QString &targetDir, const QString &pathEntry, QStringList *ambiguous = nullptr);
-
 } // namespace quenlo::programs

@@ -108,6 +108,10 @@ void TestPrograms::deleteFindsTheFolderAsWindowsWould_data()
     QTest::newRow("the exact one first") << QStringList{"Games/Editor/e.exe", "Games/EDITOR/e.exe"}
                                          << R"(Games\Editor\e.exe)" << QStringList{} << Result::Removed
                                          << QStringList{"Games/Editor"} << QStringList{"Games/EDITOR/e.exe"};
+    QTest::newRow("another record may name it: both protected")
+        << QStringList{"Games/Editor/e.exe", "Games/EDITOR/e.exe"} << R"(Games\Editor\e.exe)"
+        << QStringList{R"(games\editor\o.exe)"} << Result::Refused << QStringList{}
+        << QStringList{"Games/Editor/e.exe", "Games/EDITOR/e.exe"};
     QTest::newRow("another record names it in other case")
         << QStringList{"Games/Editor/e.exe"} << R"(Games\Editor\e.exe)" << QStringList{R"(games\EDITOR\o.exe)"}
         << Result::Refused << QStringList{} << QStringList{"Games/Editor/e.exe"};
