@@ -29,7 +29,8 @@ QStringList unlistedFolders(const QStringList &pathEntries, const QString &folde
     return disc::unlistedProgramFolders(pathEntries, folder);
 }
 
-Discarded discardUnlisted(const QString &folder, const QStringList &unlisted, const QStringList &pathEntries)
+Discarded discardUnlisted(const QString &folder, const QStringList &unlisted, const QStringList &pathEntries,
+                          const std::function<void(const QString &)> &vetted)
 {
     Discarded done;
     const std::string root = nativepath::encode(folder);
@@ -47,6 +48,8 @@ Discarded discardUnlisted(const QString &folder, const QStringList &unlisted, co
         // still lead, link-free, to the very folders vetted. A link swapped in after this look is
         // outside what a path can promise; the trash moves, it never deletes.
         plan.walk.release(level);
+        if (vetted)
+            vetted(relative);
         if (!stillVetted(plan.walk, root, *names)) {
             done.kept << relative;
             continue;

@@ -26,6 +26,7 @@ private slots:
     void unlistedBehindALinkStay();
     void unlistedGoToTheTrash();
     void withoutTrashUnlistedAreDeleted();
+    void linkSwappedInAfterTheCheckIsNotTrashed();
 };
 
 void TestProgramsPosix::init()
@@ -102,6 +103,28 @@ void TestProgramsPosix::withoutTrashUnlistedAreDeleted()
     QVERIFY(done.trashed.isEmpty());
     QCOMPARE(done.deleted, QStringList{"Games/Big"});
     QVERIFY(!QFileInfo::exists(target.filePath("Games")));
+}
+
+// The trash is handed a path: between the walk that vetted the folder and that call, "Games" is
+// swapped for a link to a folder outside holding a "Big" of its own. The look just before the
+// call sees it, and nothing goes.
+void TestProgramsPosix::linkSwappedInAfterTheCheckIsNotTrashed()
+{
+    QTemporaryDir home;
+    const ScratchTrash trash(home.path());
+    QTemporaryDir scratch;
+    const QString target = scratch.filePath("Disc");
+    makeFile(target + "/Games/Big/setup.bin", "half");
+    makeFile(scratch.filePath("outside/Big/mine.txt"), "the user's");
+    const Discarded done = discardUnlisted(target, {"Games/Big"}, {}, [&](const QString &) {
+        QVERIFY(QFile::rename(target + "/Games", target + "/Moved"));
+        QVERIFY(QFile::link(scratch.filePath("outside"), target + "/Games"));
+    });
+    QCOMPARE(done.kept, QStringList{"Games/Big"});
+    QVERIFY(done.trashed.isEmpty() && done.deleted.isEmpty());
+    QCOMPARE(readBytes(scratch.filePath("outside/Big/mine.txt")), QByteArray("the user's"));
+    QCOMPARE(readBytes(target + "/Moved/Big/setup.bin"), QByteArray("half"));
+    QCOMPARE(*trash.trashed(), QStringList{});
 }
 
 QTEST_MAIN(TestProgramsPosix)
