@@ -25,7 +25,8 @@ void undoFailedCopy(const ProgramPlace &place, const Destination &before);
 // Windows finds "Games" when "GAMES" is typed: the category and program folder as they are
 // already spelt on disk, each by the one rule of names; the others as given.
 ProgramPlace spelledAsOnDisk(const ProgramPlace &place);
-// `name` as a real folder (not a link) already spells it, else `name`.
+// How `folder`, a real folder and not a link, already spells `name` by the one rule of names;
+// `name` itself when nothing there answers to it.
 QString spellingIn(const QString &folder, const QString &name);
 
 // The record's file, copied under the name its source gives it, takes the name the record holds
