@@ -64,4 +64,28 @@ QMap<QString, QByteArray> contentsBelow(const QString &root, Folders folders)
     return tree;
 }
 
+ScratchTrash::ScratchTrash(const QString &folder)
+    : m_folder(folder)
+    , m_home(qgetenv("HOME"))
+    , m_dataHome(qgetenv("XDG_DATA_HOME"))
+    , m_hadHome(qEnvironmentVariableIsSet("HOME"))
+    , m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+{
+    QDir().mkpath(folder + "/share");
+    qputenv("HOME", QFile::encodeName(folder));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder + "/share"));
+}
+
+ScratchTrash::~ScratchTrash()
+{
+    if (m_hadHome)
+        qputenv("HOME", m_home);
+    else
+        qunsetenv("HOME");
+    if (m_hadDataHome)
+        qputenv("XDG_DATA_HOME", m_dataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
 } // namespace quenlo::testing

@@ -24,6 +24,7 @@ private slots:
     void namesTheDiscCannotHold_data();
     void namesTheDiscCannotHold();
     void namesAlreadyThereInOtherCase();
+    void decomposedTwinsAreOneName();
 };
 
 void TestProgramRules::programFolderNameWindows_data()
@@ -191,6 +192,10 @@ void TestProgramRules::spelledAsOnDisk_data()
                          << "Games";
     QTest::newRow("nothing there") << QStringList{} << "Games"
                                    << "Games";
+    // "Йогурт" as a Mac writes it: "Й" as "И" + U+0306.
+    const QString nfd = QStringLiteral("Йогурт").normalized(QString::NormalizationForm_D);
+    QTest::newRow("decomposed on disk") << QStringList{nfd} << QStringLiteral("Йогурт") << nfd;
+    QTest::newRow("decomposed and other case") << QStringList{nfd} << QStringLiteral("ЙОГУРТ") << nfd;
 }
 
 void TestProgramRules::spelledAsOnDisk()
@@ -311,6 +316,24 @@ void TestProgramRules::namesAlreadyThereInOtherCase()
     QVERIFY2(text.contains("data — на диске уже есть «Data»"), qPrintable(text));
     QCOMPARE(offendingSourceNames(source, 12, 10, {}, dir.filePath("Disc/Games/New")).count, 0);
     QCOMPARE(offendingSourceNames(source, 12, 10, {}).count, 0);
+}
+
+// A name beside its decomposed twin is one name on the disc, like a.txt beside A.TXT.
+void TestProgramRules::decomposedTwinsAreOneName()
+{
+    const QString nfc = QStringLiteral("йогурт.txt");
+    const QString nfd = nfc.normalized(QString::NormalizationForm_D);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("src/Editor"), destination = dir.filePath("Disc/Games/Editor");
+    testing::makeFile(source + u'/' + nfc, QByteArray("x"));
+    testing::makeFile(source + u'/' + nfd, QByteArray("x"));
+    testing::makeFile(source + QStringLiteral("/ёж.txt").normalized(QString::NormalizationForm_D), QByteArray("x"));
+    testing::makeFile(destination + QStringLiteral("/ёж.txt"), QByteArray("old"));
+    const SourceNames found = offendingSourceNames(source, 12, 10, {}, destination);
+    const QString text = found.offences.join(u'\n');
+    QCOMPARE(found.count, 2);
+    QVERIFY2(text.contains(QStringLiteral(" — совпадает с «")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral(" — на диске уже есть «ёж.txt»")), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestProgramRules)
