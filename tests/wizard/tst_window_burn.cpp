@@ -196,6 +196,10 @@ private slots:
         QCOMPARE(shown[0].kind, MsgKind::Error);
         QVERIFY2(shown[0].text.startsWith(start), qPrintable(shown[0].text));
         QVERIFY(!shown[0].text.contains(QStringLiteral("Диск записан (")));
+        if (scan.isEmpty()) { // what to do instead: the image, or the drive's group
+            QVERIFY2(shown[0].text.contains(QStringLiteral("кнопкой «Образ диска…»")), qPrintable(shown[0].text));
+            QVERIFY2(shown[0].text.contains(QStringLiteral("adduser $USER cdrom")), qPrintable(shown[0].text));
+        }
         QCOMPARE(!f.targetFiles().isEmpty(), finishingFiles);
         QCOMPARE(f.page(), 5);
     }
