@@ -311,8 +311,8 @@ void Window::showSelection()
     const Program *program = selectedProgram();
     m_readmePath.clear();
     if (!m_catalogue.found()) {
-        text = texts::kNoCatalogue + m_catalogue.file + L"\r\n" + systemMessage(m_catalogue.openError, m_catalogue.file) + L"."
-               + texts::kNoCatalogueHint;
+        text = texts::kNoCatalogue + m_catalogue.file + L"\r\n" + systemMessage(m_catalogue.openError, m_catalogue.file)
+               + L"." + texts::kNoCatalogueHint;
     } else if (m_catalogue.encoding != Encoding::Cp1251) {
         text = texts::kWrongEncoding;
         text.replace(text.find(L"%s"), 2, m_catalogue.encoding == Encoding::Utf8Bom ? texts::kUtf8Bom : texts::kUtf16);

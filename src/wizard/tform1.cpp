@@ -71,9 +71,9 @@ TForm1::TForm1(QWidget *parent)
     Tab->addPage(page4, QStringLiteral("4"));
     Tab->addPage(page5, QStringLiteral("5"));
     // The tabs show numbers; assistive tools read what each page is for.
-    const QString pageTitles[] = {QStringLiteral("1. Добро пожаловать"), QStringLiteral("2. Целевая папка и размер диска"),
-                                  QStringLiteral("3. Программы"), QStringLiteral("4. Значок и автозапуск"),
-                                  QStringLiteral("5. Завершение")};
+    const QString pageTitles[] = {QStringLiteral("1. Добро пожаловать"),
+                                  QStringLiteral("2. Целевая папка и размер диска"), QStringLiteral("3. Программы"),
+                                  QStringLiteral("4. Значок и автозапуск"), QStringLiteral("5. Завершение")};
     for (int i = 0; i < Tab->count(); ++i)
         Tab->tabBar()->setAccessibleTabName(i, pageTitles[i]);
     Tab->setChangeRequest([this](int newTab, bool &allow) { TabChange(newTab, allow); });

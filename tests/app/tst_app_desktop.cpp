@@ -82,8 +82,8 @@ void unnamedBelow(QAccessibleInterface *item, const QString &where, QStringList 
                                                   QAccessible::PageTabList, QAccessible::Separator,
                                                   QAccessible::ScrollBar,   QAccessible::Grouping};
     // The wizard's pages are plain containers; any other filler is one a user would meet.
-    const bool page = role == QAccessible::Client && item->object()
-                      && qobject_cast<QStackedWidget *>(item->object()->parent());
+    const bool page =
+        role == QAccessible::Client && item->object() && qobject_cast<QStackedWidget *>(item->object()->parent());
     if (name.trimmed().isEmpty() && !unnamed.contains(role) && !page)
         found << at + ": role " + QString::number(int(role), 16) + " has no name";
     // Rows of a list or a tree are named by their texts, tested on their own.

@@ -123,7 +123,7 @@ void TestAppTranslations::progressWindow()
     // The image window's texts are the program's own: Russian under both, units included.
     ProgressWindow image(OperationKind::Image, progress, nullptr);
     QCOMPARE(image.findChild<QPushButton *>("Cancel")->text(), expect("Cancel", "Отмена"));
-    QCOMPARE(image.findChild<QLabel *>("amount")->text(), QStringLiteral("Записано %1 МБ из %2 МБ").arg(half, whole));
+    QCOMPARE(image.findChild<QLabel *>("amount")->text(), QStringLiteral("Записано 50,0 МБ из 100,0 МБ"));
 }
 
 void TestAppTranslations::qtsOwnTexts()

@@ -155,8 +155,8 @@ void TestLauncherPrograms::searchReadsYoAsYe()
     QFETCH(QString, name);
     QFETCH(QStringList, typed);
     QTemporaryDir disc;
-    wine::makeDisc(disc.path(), record("Tool", R"(Tools\Tool\tool.exe)")
-                                    + record(name, QStringLiteral(R"(Игры\Marker\marker.exe)")));
+    wine::makeDisc(disc.path(),
+                   record("Tool", R"(Tools\Tool\tool.exe)") + record(name, QStringLiteral(R"(Игры\Marker\marker.exe)")));
     putProgram(disc.filePath("Tools/Tool/tool.exe"), "marker.exe");
     putProgram(disc.filePath(QStringLiteral("Игры/Marker/marker.exe")), "marker.exe");
     wine::Window window(disc.path());

@@ -152,12 +152,17 @@ void TestLauncherRules::systemTextsGetThePath_data()
     QTest::newRow("Russian") << QStringLiteral("Ошибка в формате EXE для %1.")
                              << QStringLiteral("Ошибка в формате EXE для %1.").arg(path);
     QTest::newRow("English") << "%1 is not a valid Win32 application." << path + " is not a valid Win32 application.";
-    QTest::newRow("with a format") << "Cannot open %1!s!: denied" << "Cannot open " + path + ": denied";
+    QTest::newRow("with a format") << "Cannot open %1!s!: denied"
+                                   << "Cannot open " + path + ": denied";
     QTest::newRow("two inserts") << "%1 needs %2" << path + " needs " + path;
-    QTest::newRow("two digits") << "x %12 y" << "x " + path + " y";
-    QTest::newRow("percent sign") << "100%% of %1" << "100% of " + path;
-    QTest::newRow("none") << "Access is denied." << "Access is denied.";
-    QTest::newRow("other escapes stay") << "a%0 b%n c%" << "a%0 b%n c%";
+    QTest::newRow("two digits") << "x %12 y"
+                                << "x " + path + " y";
+    QTest::newRow("percent sign") << "100%% of %1"
+                                  << "100% of " + path;
+    QTest::newRow("none") << "Access is denied."
+                          << "Access is denied.";
+    QTest::newRow("other escapes stay") << "a%0 b%n c%"
+                                        << "a%0 b%n c%";
     QTest::newRow("format never closed") << "%1!s" << path + "!s";
 }
 

@@ -58,7 +58,8 @@ bool folderOpenerFor(const QUrl &url)
 } // namespace
 
 DesktopShell::DesktopShell()
-    : DesktopShell(messagePrompts(), [](const QUrl &url) { return folderOpenerFor(url) && QDesktopServices::openUrl(url); })
+    : DesktopShell(messagePrompts(),
+                   [](const QUrl &url) { return folderOpenerFor(url) && QDesktopServices::openUrl(url); })
 {}
 
 DesktopShell::DesktopShell(Prompts &prompts, UrlOpener opener, TrashFunction trash)
