@@ -260,6 +260,11 @@ bool Window::filterKey(MSG &msg)
         }
         return true;
     }
+    // The tree control keeps Alt+F4 to itself; the window closes from any of its controls.
+    if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4 && IsChild(m_window, msg.hwnd)) {
+        PostMessageW(m_window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    }
     if (msg.hwnd == m_search && msg.message == WM_KEYDOWN) {
         switch (msg.wParam) {
         case VK_RETURN:
