@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace quenlo::sizetext {
 namespace {
 
@@ -58,6 +60,13 @@ QString itemsPerSecond(double rate, Language language)
     const QString amount = number(rate, rate < 10 ? 1 : 0, language);
     return language == Language::Russian ? QStringLiteral("%1 объектов/с").arg(amount)
                                          : platform(QT_TRANSLATE_NOOP("SizeText", "%1 items/s")).arg(amount);
+}
+
+QString kilobytes(qint64 bytes, Language language)
+{
+    const QString amount = localeOf(language).toString((std::max<qint64>(bytes, 0) + 1023) / 1024);
+    return language == Language::Russian ? QStringLiteral("%1 КБ").arg(amount)
+                                         : platform(QT_TRANSLATE_NOOP("SizeText", "%1 KB")).arg(amount);
 }
 
 QString count(qint64 n, Language language)

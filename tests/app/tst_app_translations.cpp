@@ -8,15 +8,22 @@
 #include "progress/progress.h"
 #include "progress/window/progresswindow.h"
 #include "testsupport.h"
+#include "wizard/filedialoglook.h"
 #include "wizard/tform1.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <cerrno>
 
 using namespace quenlo;
@@ -46,6 +53,7 @@ private slots:
     void fileAndShellErrors();
     void progressWindow();
     void qtsOwnTexts();
+    void fileDialogColumnsInTheLocale();
     void wizardTextsUnchanged();
 };
 
@@ -134,6 +142,41 @@ void TestAppTranslations::qtsOwnTexts()
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     QCOMPARE(dialog.labelText(QFileDialog::FileType), expect("Files of type:", "Типы файлов:"));
+}
+
+// What Qt's translation leaves in English is Russian too, and the columns fit their texts.
+void TestAppTranslations::fileDialogColumnsInTheLocale()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Игры")));
+    writeBytes(folder.filePath("setup.exe"), QByteArray(1500, 'x'));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    filedialoglook::speakTheLocale(&dialog);
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    QVERIFY(model);
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog.setDirectory(folder.path());
+    dialog.show();
+    QVERIFY(loaded.wait(5000) || !loaded.isEmpty());
+    const QModelIndex games = model->index(folder.filePath(QStringLiteral("Игры")));
+    const QModelIndex setup = model->index(folder.filePath("setup.exe"));
+    QTRY_COMPARE(model->data(games.siblingAtColumn(2)).toString(), expect("Folder", "Папка"));
+    if (russian()) {
+        QCOMPARE(filedialoglook::shownSize(setup.siblingAtColumn(1)), QStringLiteral("2 КБ"));
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view->itemDelegateForColumn(1));
+    }
+    filedialoglook::fitColumns(&dialog);
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    const QFontMetrics metrics(view->font());
+    for (int column : {1, 2}) {
+        const QModelIndex row = setup.siblingAtColumn(column);
+        const QString text = column == 1 && russian() ? filedialoglook::shownSize(row) : row.data().toString();
+        QVERIFY2(
+            view->header()->sectionSize(column) > metrics.horizontalAdvance(text),
+            qPrintable(QString("%1: %2 px for \"%3\"").arg(column).arg(view->header()->sectionSize(column)).arg(text)));
+    }
 }
 
 void TestAppTranslations::wizardTextsUnchanged()

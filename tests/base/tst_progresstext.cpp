@@ -100,6 +100,10 @@ void TestProgressText::texts_data()
     QTest::newRow("from 1 GB, platform") << sizetext::size(4'380'000'000, en) << n(4.38, 2) + " GB";
     QTest::newRow("speed") << sizetext::bytesPerSecond(12'500'000, ru) << "12,5 МБ/с";
     QTest::newRow("slow items") << sizetext::itemsPerSecond(3.5, ru) << "3,5 объектов/с";
+    QTest::newRow("file size") << sizetext::kilobytes(453'000, ru) << "443 КБ";
+    QTest::newRow("file size, rounded up") << sizetext::kilobytes(1, ru) << "1 КБ";
+    QTest::newRow("empty file") << sizetext::kilobytes(0, ru) << "0 КБ";
+    QTest::newRow("large file") << sizetext::kilobytes(1'174'000, ru) << "1\u00a0147 КБ";
     QTest::newRow("bytes") << sizetext::count(1'173'504, ru) << "1\u00a0173\u00a0504";
     QTest::newRow("bytes, platform") << sizetext::count(1'173'504, en) << QLocale().toString(qint64(1'173'504));
     QTest::newRow("speed, platform") << sizetext::bytesPerSecond(1.5e9, en) << n(1.5, 2) + " GB/s";
