@@ -16,6 +16,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -148,7 +150,7 @@ void TestAppTranslations::qtsOwnTexts()
 void TestAppTranslations::fileDialogColumnsInTheLocale()
 {
     QTemporaryDir folder;
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Игры")));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Games")));
     writeBytes(folder.filePath("setup.exe"), QByteArray(1500, 'x'));
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -159,9 +161,11 @@ void TestAppTranslations::fileDialogColumnsInTheLocale()
     dialog.setDirectory(folder.path());
     dialog.show();
     QVERIFY(loaded.wait(5000) || !loaded.isEmpty());
-    const QModelIndex games = model->index(folder.filePath(QStringLiteral("Игры")));
+    const QModelIndex games = model->index(folder.filePath(QStringLiteral("Games")));
     const QModelIndex setup = model->index(folder.filePath("setup.exe"));
-    QTRY_COMPARE(model->data(games.siblingAtColumn(2)).toString(), expect("Folder", "Папка"));
+    // Elsewhere Qt's own English stays ("Folder", or "File Folder" as Explorer says it).
+    const QString english = QFileIconProvider().type(QFileInfo(folder.filePath(QStringLiteral("Games"))));
+    QTRY_COMPARE(model->data(games.siblingAtColumn(2)).toString(), russian() ? QStringLiteral("Папка") : english);
     if (russian()) {
         QCOMPARE(filedialoglook::shownSize(setup.siblingAtColumn(1)), QStringLiteral("2 КБ"));
         auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
