@@ -8,7 +8,10 @@
 #include "desktopdisc.h"
 #include "fileops/shell/shellcalls.h"
 #include "picker/topendir.h"
+#include "progress/progress.h"
+#include "progress/window/progresswindow.h"
 #include "testsupport.h"
+#include "ui/theme.h"
 #include "wizard/filedialogs.h"
 #include "wizard/page2target.h"
 #include "wizard/page3programs.h"
@@ -114,6 +117,7 @@ private slots:
     void treeItemsTellTheirLevel();
     void overCapacityInWords();
     void everyItemOfEveryPageIsNamed();
+    void progressWindowHasTheProgramsIcon();
 
 private:
     // Started, shown, on `page` with a target folder fixed when it is past page 2.
@@ -516,6 +520,16 @@ void TestAppDesktop::everyItemOfEveryPageIsNamed()
     QCOMPARE(QAccessible::queryAccessibleInterface(form.page3->OpenFile)->text(QAccessible::Name),
              QStringLiteral("Выбрать EXE программы"));
     QCOMPARE(form.page3->OpenFile->text(), QStringLiteral("Выбрать EXE программы "));
+}
+
+// A window without an owner showed the desktop's generic icon.
+void TestAppDesktop::progressWindowHasTheProgramsIcon()
+{
+    startOn(1);
+    Progress progress;
+    ProgressWindow window(OperationKind::Copy, progress, nullptr);
+    QVERIFY(!window.windowIcon().isNull());
+    QCOMPARE(window.windowIcon().pixmap(32, 32).toImage(), theme::compactDiscIcon().pixmap(32, 32).toImage());
 }
 
 QTEST_MAIN(TestAppDesktop)
