@@ -28,7 +28,7 @@ class RussianTypes : public QFileIconProvider {
 public:
     QString type(const QFileInfo &info) const override
     {
-        const QString qts = QFileIconProvider::type(info);
+        QString qts = QFileIconProvider::type(info);
         if (qts == QLatin1String("Folder") || qts == QLatin1String("File Folder"))
             return QStringLiteral("Папка");
         if (qts == QLatin1String("Drive"))
