@@ -5,6 +5,7 @@
 #include "filekinds.h"
 #include "systemdlls.h"
 #include "texts.h"
+#include "wording.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -59,7 +60,7 @@ std::wstring shellOpen(HWND owner, const std::wstring &path, const std::wstring 
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
         owner, nullptr, path.c_str(), arguments.empty() ? nullptr : arguments.c_str(), folder.c_str(), SW_SHOWNORMAL));
     if (result <= 32)
-        return texts::kStartFailed + path + L"\r\n" + systemMessage(GetLastError());
+        return texts::kStartFailed + path + L"\r\n" + systemMessage(GetLastError(), path);
     return {};
 }
 
@@ -75,7 +76,7 @@ std::wstring createProcess(HWND owner, const std::wstring &path, const std::wstr
         // A setup program that asks for administrator rights: only the shell can raise them.
         if (error == 740) // ERROR_ELEVATION_REQUIRED, Vista and later
             return shellOpen(owner, path, arguments, folder);
-        return texts::kStartFailed + path + L"\r\n" + systemMessage(error);
+        return texts::kStartFailed + path + L"\r\n" + systemMessage(error, path);
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -91,13 +92,14 @@ std::wstring startFile(HWND owner, const Located &file, const std::wstring &argu
 
 } // namespace
 
-std::wstring systemMessage(DWORD error)
+std::wstring systemMessage(DWORD error, const std::wstring &insert)
 {
     wchar_t *buffer = nullptr;
     const DWORD n =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    std::wstring text = n ? std::wstring(buffer, n) : L"код " + std::to_wstring(error);
+    // Inserts are never handed to FormatMessage: it would read arguments that are not there.
+    std::wstring text = n ? withInserts(std::wstring_view(buffer, n), insert) : L"код " + std::to_wstring(error);
     if (buffer)
         LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))

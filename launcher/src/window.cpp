@@ -80,9 +80,11 @@ void Window::create()
 
     const std::wstring label = volumeLabel(m_reading.folder());
     m_caption = label.empty() ? texts::kCaption : label;
-    // Resizable; not maximisable, as a dialog.
-    m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, m_caption.c_str(), WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, nullptr, nullptr, instance, this);
+    // Resizable; not maximisable, as a dialog. The background is not painted over the controls:
+    // a larger window left the moved buttons blank until they were hovered.
+    m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, m_caption.c_str(),
+                               (WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX) | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                               kWidth, kHeight, nullptr, nullptr, instance, this);
 
     m_icon = child(L"STATIC", nullptr, SS_ICON | SS_CENTERIMAGE, IdIcon);
     SendMessageW(m_icon, STM_SETICON, WPARAM(m_bigIcon), 0);

@@ -64,7 +64,12 @@ void TForm1::BurnClick()
         try {
             const QList<disc::DriveInfo> drives = scanDrives(this);
             if (drives.isEmpty()) {
-                MessageDlg(disc::texts::noDrive(), MsgKind::Error, MsgButtons::Ok);
+                MessageDlg(disc::texts::noDrive()
+                               + QStringLiteral("\n\nМожно записать образ диска кнопкой «Образ диска…» и записать его "
+                                                "позже. Если привод есть, у вас может не быть прав на него: "
+                                                "приводы принадлежат группе cdrom (sudo adduser $USER cdrom, "
+                                                "затем войдите в систему заново)."),
+                           MsgKind::Error, MsgButtons::Ok);
                 return;
             }
             const std::optional<BurnChoice> choice =

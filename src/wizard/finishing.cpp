@@ -98,7 +98,14 @@ void TForm1::FinishClick()
 
 void TForm1::FolderClick()
 {
-    guarded([this] { ExecuteFile(TargetDir, QString()); });
+    guarded([this] {
+        // 32 and below is the shell's failure; without a file manager the click would do nothing.
+        if (ExecuteFile(TargetDir, QString()) <= 32)
+            MessageDlg(QStringLiteral("Папка не открыта: не найден файловый менеджер, который может её показать.\n"
+                                      "Откройте её сами: %1")
+                           .arg(TargetDir),
+                       MsgKind::Warning, MsgButtons::Ok);
+    });
 }
 
 } // namespace quenlo

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <optional>
 
 namespace quenlo {
@@ -34,7 +33,8 @@ QString suggestedImage(const QString &targetDir)
 QString sizeText(qint64 bytes)
 {
     return QStringLiteral("%1 (%2 байт)")
-        .arg(sizetext::megabytes(bytes, sizetext::Language::Russian), QLocale().toString(bytes));
+        .arg(sizetext::megabytes(bytes, sizetext::Language::Russian),
+             sizetext::count(bytes, sizetext::Language::Russian));
 }
 
 } // namespace

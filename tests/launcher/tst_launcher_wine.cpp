@@ -126,7 +126,7 @@ void TestLauncherWine::missingCatalogue()
     QCOMPARE(window.title(), QStringLiteral("Автозапуск")); // the test folder's volume has no label
     // For a look by eye: the window says that the catalogue is missing and where it was looked for.
     window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-no-catalogue.png"));
-    window.keys({"Escape"});
+    window.keys({"alt+F4"}); // Escape never closes it
     QVERIFY(window.exited());
 }
 
@@ -291,7 +291,7 @@ void TestLauncherWine::catalogueInUnicodeIsNamedNotGarbled()
         wine::Window window(disc.path());
         QVERIFY(window.shown());
         window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-catalogue-in-utf8.png"));
-        window.keys({"Escape"});
+        window.keys({"alt+F4"}); // Escape never closes it
         QVERIFY(window.exited());
     }
 }
@@ -394,7 +394,7 @@ void TestLauncherWine::plantedDllsAreNeverLoaded()
         QVERIFY(window->shown());
         window->keys({"Down", "Down", "Return"}); // starts the marker: the shell and COM are loaded
         QVERIFY(wine::waitForFile(disc.filePath("Games/Marker/started.txt"), 30));
-        window->keys({"Escape"});
+        window->keys({"alt+F4"}); // Escape never closes it
         QVERIFY(window->exited());
     }
     const QString loaded = QString::fromUtf8(readBytes(log));
