@@ -5,7 +5,9 @@
 #include <QAbstractItemModel>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace quenlo {
@@ -51,11 +53,21 @@ public:
     // The same into the open folder `folder`, as `name`; `path` names it in messages.
     void saveAt(int folder, const QByteArray &name, const QString &path) const;
     void load(const QString &path);
+    // load() that hands the level error back with the rest of what it found instead of raising it;
+    // it still raises when the file cannot be opened, or is larger than any catalogue
+    // ("Files.txt is too large").
+    filestxt::Reading read(const QString &path);
     // Whether the file holds this catalogue, entry for entry (line ends and indenting aside).
     // A missing file holds an empty catalogue; an unreadable one holds none.
     bool savedIn(const QString &path) const;
     // Replaces the catalogue by what the bytes of a file hold; raises the level error.
     void loadBytes(QByteArrayView bytes);
+    filestxt::Reading readBytes(QByteArrayView bytes);
+
+    // Entries read from a file in UTF-8 or UTF-16 that Windows-1251 cannot hold, in file order.
+    // They are shown as they are, but save() refuses to write them until they are changed or
+    // removed.
+    QStringList unstorableTexts() const;
 
     // The whole catalogue in pre-order, as the file holds it.
     filestxt::Lines lines() const;
@@ -99,15 +111,21 @@ private:
     int subtreeSize(Id top) const;
     QModelIndex insert(Id parent, int row, const QString &text);
     void reset();
-    void replaceBy(QByteArrayView bytes);
+    filestxt::Reading replaceBy(QByteArrayView bytes);
 
     std::vector<Entry> m_entries; // [kRoot] is the invisible root; removed entries stay unused
     std::vector<Id> m_children;   // each parent's children in order, in one run
     std::vector<char> m_texts;    // every text as its Windows-1251 bytes
+    // The few texts Windows-1251 cannot hold, which only a file in another encoding brings.
+    std::unordered_map<Id, QString> m_unstorable;
     int m_count = 0;
 };
 
 // What the tree says when an entry's text cannot be stored.
 QString unstorableEntryText();
+// What save() says when entries read from another encoding cannot be written.
+QString unstorableEntriesText(const QStringList &texts);
+// The catalogue file is larger than any catalogue: it is not read.
+QString catalogueTooLargeText(const QString &path);
 
 } // namespace quenlo

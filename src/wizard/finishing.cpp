@@ -6,6 +6,7 @@
 #include "base/fd.h"
 #include "base/openfolder.h"
 #include "base/guard.h"
+#include "base/messagebox.h"
 #include "base/paths.h"
 #include "base/tempfile.h"
 #include "catalogue/catalogue.h"
@@ -31,6 +32,18 @@ void writeAutoRunInf(int folder, const QString &path)
 }
 
 } // namespace
+
+bool TForm1::ConfirmCatalogueOverwrite()
+{
+    const std::optional<QString> question =
+        m_catalogueSource.overwriteQuestion(nativepath::join(TargetDir, QStringLiteral("Files.txt")));
+    if (!question)
+        return true;
+    if (MessageDlg(*question, MsgKind::Warning, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+        return false;
+    m_catalogueSource.overwriteAllowed();
+    return true;
+}
 
 void TForm1::WriteCatalogue()
 {
@@ -68,6 +81,8 @@ void TForm1::WriteFinishingFiles()
 
 void TForm1::FinishClick()
 {
+    if (page4->TXT->isChecked() && !ConfirmCatalogueOverwrite())
+        return;
     if (guarded([this] { WriteFinishingFiles(); })) {
         m_finished = true;
         close();
