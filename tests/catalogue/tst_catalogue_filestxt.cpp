@@ -2,6 +2,10 @@
 #include "base/error.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/filestxt.h"
+#include "encodingcases.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -55,6 +59,10 @@ private slots:
     void refusesTextOutsideCodePage();
     void roundTripsByteForByte_data();
     void roundTripsByteForByte();
+    void readsEveryEncodingAndWrites1251_data();
+    void readsEveryEncodingAndWrites1251();
+    void unstorableEntriesKeptUntilChanged();
+    void refusesFileLargerThanAnyCatalogue();
 };
 
 void TestFilesTxt::reads_data()
@@ -205,6 +213,99 @@ void TestFilesTxt::roundTripsByteForByte()
     const QByteArray written = catalogue.fileBytes();
     QCOMPARE(written, bytes);
     QCOMPARE(parse(written).lines, parsed.lines);
+}
+
+void TestFilesTxt::readsEveryEncodingAndWrites1251_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("outline");
+    QTest::addColumn<bool>("valid");
+    for (const auto &c : quenlo::testing::kEncodingCases)
+        QTest::newRow(c.name) << QByteArray(c.bytes.data(), qsizetype(c.bytes.size()))
+                              << QByteArray(c.outline.data(), qsizetype(c.outline.size())) << c.valid;
+}
+
+// What the catalogue shows is the file's text; what it writes is that text in Windows-1251, and
+// reading that back gives the same catalogue.
+void TestFilesTxt::readsEveryEncodingAndWrites1251()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, outline);
+    QFETCH(bool, valid);
+    Catalogue catalogue;
+    const Reading reading = catalogue.readBytes(bytes);
+    QVERIFY(!reading.levelError);
+    QCOMPARE(reading.decodedWhole, valid);
+    QCOMPARE(reading.faithful(), valid);
+    QByteArray shown;
+    for (const Line &line : catalogue.lines())
+        shown += QByteArray(line.depth, '\t') + line.text.toUtf8() + '\n';
+    QCOMPARE(shown, outline);
+    const Parsed parsed = parse(bytes);
+    QCOMPARE(parsed.lines, catalogue.lines());
+    QCOMPARE(parsed.encoding, reading.encoding);
+    QCOMPARE(reading.unstorable, catalogue.unstorableTexts());
+    if (!reading.unstorable.isEmpty())
+        return; // the next test
+    const QByteArray written = catalogue.fileBytes();
+    Catalogue back;
+    QCOMPARE(back.readBytes(written).encoding, Encoding::Cp1251);
+    QCOMPARE(back.lines(), catalogue.lines());
+}
+
+void TestFilesTxt::unstorableEntriesKeptUntilChanged()
+{
+    Catalogue catalogue;
+    const Reading reading = catalogue.readBytes(QStringLiteral("Игра 游戏\r\n\tИгры\\Игра\\a.exe\r\n\tNo Serial\r\n"
+                                                               "Ёлка\r\n\tИгры\\Ёлка\\ё😀.exe\r\n")
+                                                    .toUtf8());
+    QCOMPARE(reading.encoding, Encoding::Utf8);
+    QCOMPARE(reading.unstorable, QStringList({QStringLiteral("Игра 游戏"), QStringLiteral("Игры\\Ёлка\\ё😀.exe")}));
+    QCOMPARE(catalogue.text(catalogue.entryAt(0)), QStringLiteral("Игра 游戏"));
+    // The save names them and writes nothing.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Files.txt");
+    try {
+        catalogue.save(file);
+        QFAIL("saved");
+    } catch (const RuntimeError &error) {
+        QVERIFY(error.message().contains(QStringLiteral("«Игра 游戏»")));
+        QVERIFY(error.message().contains(QStringLiteral("«Игры\\Ёлка\\ё😀.exe»")));
+    }
+    QVERIFY(!QFileInfo::exists(file));
+    // One edited, the other removed with its record: Windows-1251 holds the rest.
+    catalogue.setText(catalogue.entryAt(0), QStringLiteral("Игра"));
+    catalogue.remove(catalogue.entryAt(3));
+    QVERIFY(catalogue.unstorableTexts().isEmpty());
+    catalogue.save(file);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(),
+             QByteArray("\xc8\xe3\xf0\xe0\r\n\t\xc8\xe3\xf0\xfb\\\xc8\xe3\xf0\xe0\\a.exe\r\n\tNo Serial\r\n"));
+}
+
+void TestFilesTxt::refusesFileLargerThanAnyCatalogue()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Files.txt");
+    QFile big(file);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(core::kLargestFile) + 1)); // sparse: nothing is written
+    big.close();
+    Catalogue catalogue;
+    catalogue.addChild({}, QStringLiteral("kept"));
+    try {
+        catalogue.read(file);
+        QFAIL("read");
+    } catch (const RuntimeError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("больше 128 МБ")), qPrintable(error.message()));
+    }
+    QCOMPARE(catalogue.entryCount(), 1);
+    QVERIFY(!catalogue.savedIn(file));
+    // The largest allowed is read.
+    QVERIFY(big.resize(qint64(core::kLargestFile)));
+    catalogue.read(file);
+    QCOMPARE(catalogue.entryCount(), 0); // all NUL: an empty catalogue
 }
 
 QTEST_APPLESS_MAIN(TestFilesTxt)

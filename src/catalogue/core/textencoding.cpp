@@ -186,8 +186,10 @@ DecodedText decodeText(std::string_view bytes)
         return decoded;
     }
     const std::string_view counted = beforeNul(bytes);
-    if (hasMultiByte(counted) && isValidUtf8(counted))
+    if (hasMultiByte(counted) && isValidUtf8(counted)) {
         decoded.m_encoding = Encoding::Utf8;
+        decoded.m_bytes = counted;
+    }
     return decoded;
 }
 

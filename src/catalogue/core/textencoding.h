@@ -21,7 +21,8 @@ enum class Encoding { Cp1251, Utf8, Utf8Bom, Utf16Le, Utf16Be };
 const char *encodingName(Encoding encoding);
 
 // A file's bytes as text for the line rules: Windows-1251 bytes as they are, every other encoding
-// as UTF-8 without its mark. Bytes the encoding does not allow become U+FFFD.
+// as valid UTF-8 without its mark, up to the first NUL. Bytes the encoding does not allow become
+// U+FFFD.
 class DecodedText {
 public:
     Encoding encoding() const { return m_encoding; }
