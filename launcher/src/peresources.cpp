@@ -66,9 +66,11 @@ std::optional<PeResources> PeResources::of(const FileBytes &file)
     // PE32 and PE32+ differ in where the data directories start.
     const std::uint16_t magic = u16(*optional, 0);
     const std::size_t countAt = magic == 0x10b ? 92 : magic == 0x20b ? 108 : 0;
-    if (countAt == 0 || optionalSize < countAt + 4 + 3 * 8 || u32(*optional, countAt) < 3)
+    // Each data directory is 8 bytes; the resource directory is the third.
+    const std::size_t resourceAt = countAt + 4 + 16;
+    if (countAt == 0 || optionalSize < resourceAt + 8 || u32(*optional, countAt) < 3)
         return std::nullopt;
-    const std::uint32_t root = u32(*optional, countAt + 4 + 2 * 8); // the resource directory
+    const std::uint32_t root = u32(*optional, resourceAt);
     if (root == 0)
         return std::nullopt;
     const auto table = file.read(std::uint64_t(pe) + 24 + optionalSize, std::size_t(sectionCount) * 40);

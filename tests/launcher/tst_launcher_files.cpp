@@ -146,7 +146,7 @@ void TestLauncherFiles::programWithLengthsPastItsEnd()
     const auto word = [&](qsizetype at) { return unsigned(uchar(bytes[at])) | unsigned(uchar(bytes[at + 1])) << 8; };
     const qsizetype pe = qsizetype(word(0x3c)), optional = pe + 24, sections = optional + word(pe + 20);
     qsizetype rsrc = -1;
-    for (unsigned i = 0; i < word(pe + 6); ++i)
+    for (qsizetype i = 0; i < qsizetype(word(pe + 6)); ++i)
         if (bytes.mid(sections + 40 * i, 5) == ".rsrc")
             rsrc = sections + 40 * i;
     QVERIFY(rsrc > 0);
@@ -161,7 +161,7 @@ void TestLauncherFiles::programWithLengthsPastItsEnd()
         putLong(bytes, rsrc + 20, value);
         break;
     case 3:
-        putLong(bytes, optional + 96 + 2 * 8, value);
+        putLong(bytes, optional + 96 + 16, value); // the resource directory's address
         break;
     }
     const ProgramParts parts = partsOf(view(bytes), {1, 2, 3});
