@@ -14,7 +14,8 @@ namespace quenlo {
 
 // The catalogue: an ordered tree of text entries, shown by the tree control and stored in
 // Files.txt. An entry is named by its QModelIndex (one column); an invalid index is "none".
-// Texts always fit Windows-1251 and hold no line break or NUL, so the file reads back as written.
+// Texts hold no line break or NUL and fit Windows-1251, so the file reads back as written; only a
+// file saved in another encoding can bring texts Windows-1251 lacks (unstorableTexts()).
 class Catalogue : public QAbstractItemModel {
     Q_OBJECT
 public:
