@@ -4,8 +4,11 @@
 #include "discpath.h"
 #include "peresources.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace quenlo::launcher {
 namespace {
@@ -42,6 +45,28 @@ public:
     using FileBytes::read;
     bool read(uint64_t offset, size_t size, char *out) const override
     {
+        if (size >= kDirect)
+            return readDirect(offset, size, out);
+        // The headers and the resource directory are many small reads near each other: they are
+        // served from the few pages read for the first of them.
+        while (size > 0) {
+            const uint64_t page = offset / kPage;
+            const std::string *bytes = pageAt(page);
+            const size_t into = size_t(offset - page * kPage);
+            if (!bytes || into >= bytes->size())
+                return false; // a read error or the end of the file
+            const size_t n = size < bytes->size() - into ? size : bytes->size() - into;
+            memcpy(out, bytes->data() + into, n);
+            offset += n, out += n, size -= n;
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kPage = 4096, kPages = 32, kDirect = 16 * kPage;
+
+    bool readDirect(uint64_t offset, size_t size, char *out) const
+    {
         while (size > 0) {
             OVERLAPPED at{};
             at.Offset = DWORD(offset);
@@ -49,14 +74,37 @@ public:
             const DWORD ask = DWORD(size < (DWORD(1) << 30) ? size : DWORD(1) << 30);
             DWORD got = 0;
             if (!ReadFile(m_handle, out, ask, &got, &at) || got == 0)
-                return false; // a read error or the end of the file
+                return false;
             offset += got, out += got, size -= got;
         }
         return true;
     }
 
-private:
+    // The page's bytes, shorter at the end of the file; valid until the next call.
+    const std::string *pageAt(uint64_t page) const
+    {
+        for (const auto &[number, bytes] : m_pages)
+            if (number == page)
+                return &bytes;
+        std::string bytes(kPage, '\0');
+        OVERLAPPED at{};
+        at.Offset = DWORD(page * kPage);
+        at.OffsetHigh = DWORD(page * kPage >> 32);
+        DWORD got = 0;
+        if (!ReadFile(m_handle, bytes.data(), DWORD(kPage), &got, &at)) {
+            if (GetLastError() != ERROR_HANDLE_EOF)
+                return nullptr;
+            got = 0;
+        }
+        bytes.resize(got);
+        if (m_pages.size() == kPages)
+            m_pages.erase(m_pages.begin());
+        m_pages.emplace_back(page, std::move(bytes));
+        return &m_pages.back().second;
+    }
+
     HANDLE m_handle;
+    mutable std::vector<std::pair<uint64_t, std::string>> m_pages;
 };
 
 // Windows picks the image that suits the size best; the directory it reads and the image it is
