@@ -1,5 +1,6 @@
 // Files.txt from outside bytes, in any encoding: loading never crashes, and what a load gives is
 // what saving and loading again gives, byte for byte on the second save.
+#include "base/codepage.h"
 #include "base/error.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/filestxt.h"
@@ -82,7 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Whatever was read, a level error's partial catalogue included, survives a save: the bytes
     // the program writes (always Windows-1251) load back to the same entries and are written
     // again the same.
-    const QByteArray saved = catalogue.fileBytes();
+    QByteArray saved;
+    try {
+        saved = catalogue.fileBytes();
+    } catch (const RuntimeError &) {
+        // Refused only when the file would begin like a byte-order mark and read back as Unicode.
+        check(!lines.empty());
+        const QByteArray first = cp1251::encode(lines[0].text).value_or(QByteArray());
+        check(filestxt::core::startsWithMark(std::string_view(first.data(), size_t(first.size()))));
+        return 0;
+    }
     Catalogue reloaded;
     check(loads(reloaded, saved));
     check(reloaded.lines() == lines);

@@ -60,6 +60,13 @@ QString unstorableEntriesText(const QStringList &texts)
         .arg(named.join(u'\n'));
 }
 
+QString markAtStartText(const QString &firstEntry)
+{
+    return QStringLiteral("Первый элемент каталога «%1» начинается с тех же байтов, что и метка файла в кодировке "
+                          "UTF-8 или UTF-16, и Files.txt прочитался бы неверно. Измените начало его текста.")
+        .arg(firstEntry);
+}
+
 QString catalogueTooLargeText(const QString &path)
 {
     return QStringLiteral("Файл «%1» не прочитан: он больше %2 МБ, а такого большого каталога программ не бывает.")
@@ -356,6 +363,8 @@ QByteArray Catalogue::fileBytes() const
         out = std::copy(text.begin(), text.end(), out);
         out = filestxt::core::writeLineEnd(out);
     });
+    if (filestxt::core::startsWithMark(std::string_view(bytes.data(), size_t(bytes.size()))))
+        throw RuntimeError(markAtStartText(textOf(childAt(kRoot, 0))));
     return bytes;
 }
 

@@ -72,7 +72,8 @@ public:
 
     // The whole catalogue in pre-order, as the file holds it.
     filestxt::Lines lines() const;
-    // The bytes save() writes.
+    // The bytes save() writes. Raises, naming them, for entries Windows-1251 cannot hold, and for
+    // a first entry that begins like a byte-order mark ("яю"), which would read back as Unicode.
     QByteArray fileBytes() const;
 
     // QAbstractItemModel
@@ -126,6 +127,8 @@ private:
 QString unstorableEntryText();
 // What save() says when entries read from another encoding cannot be written.
 QString unstorableEntriesText(const QStringList &texts);
+// The first entry begins with the bytes of a byte-order mark ("яю"): it is not written.
+QString markAtStartText(const QString &firstEntry);
 // The catalogue file is larger than any catalogue: it is not read.
 QString catalogueTooLargeText(const QString &path);
 

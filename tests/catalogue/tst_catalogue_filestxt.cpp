@@ -63,6 +63,8 @@ private slots:
     void readsEveryEncodingAndWrites1251();
     void unstorableEntriesKeptUntilChanged();
     void refusesFileLargerThanAnyCatalogue();
+    void refusesFirstEntryThatReadsAsAMark_data();
+    void refusesFirstEntryThatReadsAsAMark();
 };
 
 void TestFilesTxt::reads_data()
@@ -306,6 +308,36 @@ void TestFilesTxt::refusesFileLargerThanAnyCatalogue()
     QVERIFY(big.resize(qint64(core::kLargestFile)));
     catalogue.read(file);
     QCOMPARE(catalogue.entryCount(), 0); // all NUL: an empty catalogue
+}
+
+void TestFilesTxt::refusesFirstEntryThatReadsAsAMark_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("яю: UTF-16 LE") << QStringLiteral("яюшка") << false;
+    QTest::newRow("юя: UTF-16 BE") << QStringLiteral("юя") << false;
+    QTest::newRow("п»ї: UTF-8") << QStringLiteral("п»ї игра") << false;
+    QTest::newRow("я alone") << QStringLiteral("я") << true;
+    QTest::newRow("Яю in capitals") << QStringLiteral("Яюшка") << true;
+}
+
+// A file that begins like a byte-order mark would come back as Unicode garbage: the save refuses.
+void TestFilesTxt::refusesFirstEntryThatReadsAsAMark()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, written);
+    Catalogue catalogue;
+    fill(catalogue, {first, ">Игры\\a.exe", "яю later is fine"});
+    try {
+        const QByteArray bytes = catalogue.fileBytes();
+        QVERIFY(written);
+        Catalogue back;
+        back.loadBytes(bytes);
+        QCOMPARE(back.lines(), catalogue.lines());
+    } catch (const RuntimeError &error) {
+        QVERIFY(!written);
+        QVERIFY2(error.message().contains(QStringLiteral("«%1»").arg(first)), qPrintable(error.message()));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestFilesTxt)

@@ -151,6 +151,11 @@ const char *encodingName(Encoding encoding)
     return "Windows-1251";
 }
 
+bool startsWithMark(std::string_view bytes)
+{
+    return bytes.substr(0, 3) == kUtf8Mark || bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+}
+
 bool isValidUtf8(std::string_view bytes)
 {
     for (std::size_t at = 0; at < bytes.size();) {
@@ -178,9 +183,9 @@ DecodedText decodeText(std::string_view bytes)
         }
         return decoded;
     }
-    const bool little = bytes.substr(0, 2) == "\xFF\xFE", big = bytes.substr(0, 2) == "\xFE\xFF";
-    if (little || big) {
-        decoded.m_encoding = little ? Encoding::Utf16Le : Encoding::Utf16Be;
+    if (startsWithMark(bytes)) {
+        const bool big = bytes[0] == '\xFE';
+        decoded.m_encoding = big ? Encoding::Utf16Be : Encoding::Utf16Le;
         decoded.m_converted = true;
         decoded.m_text = utf16ToUtf8(bytes.substr(2), big, decoded.m_valid);
         return decoded;

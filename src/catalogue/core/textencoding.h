@@ -43,6 +43,10 @@ private:
 
 DecodedText decodeText(std::string_view bytes);
 
+// Whether the bytes begin with a byte-order mark: Windows-1251 text that does ("яю", "юя", "п»ї")
+// would be read back as Unicode, so it is never written.
+bool startsWithMark(std::string_view bytes);
+
 // Whether the bytes are UTF-8 as the standard allows it: no overlong forms, no surrogates,
 // nothing above U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
