@@ -4,6 +4,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/core/textencoding.h"
 #include "testsupport.h"
+#include "disc/burn/burndrive.h"
+#include "wizard/burndialog.h"
 #include "wizard/imagedialogs.h"
 #include "wizard/page2target.h"
 #include "wizard/page3programs.h"
@@ -105,7 +107,8 @@ private slots:
     void readInPartIsNeitherCheckedNorWrittenOverUnasked();
     void entryOutside1251NamedAndRefusedByFinish();
     void fileTooLargeIsNotReadNorWrittenOverUnasked();
-    void imageAsksBeforeWritingOverAFileReadInPart();
+    void discAsksBeforeWritingOverAFileReadInPart_data();
+    void discAsksBeforeWritingOverAFileReadInPart();
 };
 
 void TestWindowCatalogueFile::otherEncodingToldOnceAndWrittenIn1251_data()
@@ -254,8 +257,17 @@ void TestWindowCatalogueFile::fileTooLargeIsNotReadNorWrittenOverUnasked()
     QCOMPARE(QFileInfo(f.disc + "/Files.txt").size(), qint64(filestxt::core::kLargestFile) + 1);
 }
 
-void TestWindowCatalogueFile::imageAsksBeforeWritingOverAFileReadInPart()
+void TestWindowCatalogueFile::discAsksBeforeWritingOverAFileReadInPart_data()
 {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("image") << "Image";
+    QTest::newRow("burn") << "Burn";
+}
+
+// The image and the burn write Finish's files first: the same question, and No stops them.
+void TestWindowCatalogueFile::discAsksBeforeWritingOverAFileReadInPart()
+{
+    QFETCH(QString, button);
     const QByteArray bytes = kRecord1251 + "Other\r\n\t\t\tGames\\Big\\big.exe\r\n";
     ReopenFixture f(bytes);
     makeFile(f.disc + "/Games/Big/big.exe", "MZ big");
@@ -264,19 +276,27 @@ void TestWindowCatalogueFile::imageAsksBeforeWritingOverAFileReadInPart()
     for (int page = 2; page < 5; ++page)
         f.next();
     QCOMPARE(f.page(), 5);
-    const QString image = f.scratch("Disc.iso");
-    ImageDialogs::setNextFile(image);
+    const QString output = f.scratch("Disc.iso");
+    ImageDialogs::setNextFile(output);
     ImageDialogs::setNextLabel(QStringLiteral("Disc"));
+    disc::BurnDrives::setScanAddresses({"stdio:" + output});
+    BurnChoice choice;
+    choice.drive = "stdio:" + output;
+    choice.label = QStringLiteral("Disc");
+    BurnDialogs::setNextChoice(choice);
     MessageBoxes::queueAnswer(MsgAnswer::No);
-    f.clickButton("Image");
+    f.clickButton(button);
     const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1); // no question about Games/Big
     QVERIFY2(shown[0].text.startsWith(QStringLiteral("Файл Files.txt в папке диска прочитан не полностью")),
              qPrintable(shown[0].text));
     QCOMPARE(readBytes(f.disc + "/Files.txt"), bytes);
-    QVERIFY(!QFileInfo::exists(image));
+    QVERIFY(!QFileInfo::exists(f.disc + "/AutoRun.inf"));
+    QVERIFY(!QFileInfo::exists(output) || QFileInfo(output).size() == 0);
     QVERIFY(QFileInfo::exists(f.disc + "/Games/Big/big.exe"));
     ImageDialogs::reset();
+    BurnDialogs::reset();
+    disc::BurnDrives::clearScanAddresses();
 }
 
 QTEST_MAIN(TestWindowCatalogueFile)
