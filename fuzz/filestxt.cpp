@@ -87,10 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         saved = catalogue.fileBytes();
     } catch (const RuntimeError &) {
-        // Refused only when the file would begin like a byte-order mark and read back as Unicode.
-        check(!lines.empty());
-        const QByteArray first = cp1251::encode(lines[0].text).value_or(QByteArray());
-        check(filestxt::core::startsWithMark(std::string_view(first.data(), size_t(first.size()))));
+        // Refused only when the Windows-1251 bytes would read back as Unicode.
+        std::vector<filestxt::core::Entry> entries;
+        for (const filestxt::Line &line : lines)
+            entries.push_back({line.depth, cp1251::encode(line.text).value_or(QByteArray()).toStdString()});
+        check(filestxt::core::decodeText(filestxt::core::format(entries)).encoding() != filestxt::Encoding::Cp1251);
         return 0;
     }
     Catalogue reloaded;

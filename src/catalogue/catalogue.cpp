@@ -67,6 +67,13 @@ QString markAtStartText(const QString &firstEntry)
         .arg(firstEntry);
 }
 
+QString readsAsUtf8Text()
+{
+    return QStringLiteral("Записанный в кодировке Windows-1251, этот каталог читался бы как текст UTF-8 и вернулся "
+                          "бы искажённым: в нём нет русских слов, только отдельные заглавные буквы рядом со знаками "
+                          "вроде «Ё», «№» или «». Добавьте слово в текст одного из элементов.");
+}
+
 QString catalogueTooLargeText(const QString &path)
 {
     return QStringLiteral("Файл «%1» не прочитан: он больше %2 МБ, а такого большого каталога программ не бывает.")
@@ -363,8 +370,12 @@ QByteArray Catalogue::fileBytes() const
         out = std::copy(text.begin(), text.end(), out);
         out = filestxt::core::writeLineEnd(out);
     });
-    if (filestxt::core::startsWithMark(std::string_view(bytes.data(), size_t(bytes.size()))))
+    // What is written must read back as Windows-1251.
+    const std::string_view written(bytes.data(), size_t(bytes.size()));
+    if (filestxt::core::startsWithMark(written))
         throw RuntimeError(markAtStartText(textOf(childAt(kRoot, 0))));
+    if (filestxt::core::decodeText(written).encoding() != filestxt::Encoding::Cp1251)
+        throw RuntimeError(readsAsUtf8Text());
     return bytes;
 }
 

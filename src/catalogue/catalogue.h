@@ -72,8 +72,9 @@ public:
 
     // The whole catalogue in pre-order, as the file holds it.
     filestxt::Lines lines() const;
-    // The bytes save() writes. Raises, naming them, for entries Windows-1251 cannot hold, and for
-    // a first entry that begins like a byte-order mark ("яю"), which would read back as Unicode.
+    // The bytes save() writes. Raises, naming them, for entries Windows-1251 cannot hold, and
+    // for a catalogue whose bytes would read back as Unicode: a first entry that begins like a
+    // byte-order mark ("яю"), or bytes that are valid UTF-8 ("ИЁ").
     QByteArray fileBytes() const;
 
     // QAbstractItemModel
@@ -129,6 +130,8 @@ QString unstorableEntryText();
 QString unstorableEntriesText(const QStringList &texts);
 // The first entry begins with the bytes of a byte-order mark ("яю"): it is not written.
 QString markAtStartText(const QString &firstEntry);
+// The catalogue's Windows-1251 bytes happen to be valid UTF-8 ("ИЁ"): it is not written.
+QString readsAsUtf8Text();
 // The catalogue file is larger than any catalogue: it is not read.
 QString catalogueTooLargeText(const QString &path);
 

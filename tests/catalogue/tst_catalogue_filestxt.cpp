@@ -65,6 +65,7 @@ private slots:
     void refusesFileLargerThanAnyCatalogue();
     void refusesFirstEntryThatReadsAsAMark_data();
     void refusesFirstEntryThatReadsAsAMark();
+    void refusesBytesThatReadAsUtf8();
 };
 
 void TestFilesTxt::reads_data()
@@ -338,6 +339,23 @@ void TestFilesTxt::refusesFirstEntryThatReadsAsAMark()
         QVERIFY(!written);
         QVERIFY2(error.message().contains(QStringLiteral("«%1»").arg(first)), qPrintable(error.message()));
     }
+}
+
+// Cyrillic capitals before "Ё" are valid UTF-8 in Windows-1251 bytes; one ordinary word is not.
+void TestFilesTxt::refusesBytesThatReadAsUtf8()
+{
+    Catalogue catalogue;
+    fill(catalogue, {QStringLiteral("ИЁ"), QStringLiteral(">ВЁ")});
+    try {
+        catalogue.fileBytes();
+        QFAIL("written");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.message(), readsAsUtf8Text());
+    }
+    catalogue.addChild({}, QStringLiteral("Игра"));
+    Catalogue back;
+    back.loadBytes(catalogue.fileBytes());
+    QCOMPARE(back.lines(), catalogue.lines());
 }
 
 QTEST_APPLESS_MAIN(TestFilesTxt)
