@@ -451,7 +451,7 @@ filestxt::Reading Catalogue::replaceBy(QByteArrayView bytes)
                 entry.parent = parent;
                 entry.row = m_entries[parent].childCount++;
                 if (decoded.isUtf8()) {
-                    QString unicode = QString::fromUtf8(text.data(), qsizetype(text.size()));
+                    QString unicode = filestxt::fromUtf8(text);
                     m_texts.resize(entry.textOffset + size_t(unicode.size()));
                     if (cp1251::encodeInto(unicode, m_texts.data() + entry.textOffset)) {
                         entry.textSize = std::uint32_t(unicode.size());
@@ -469,7 +469,7 @@ filestxt::Reading Catalogue::replaceBy(QByteArrayView bytes)
             });
         if (error) {
             const auto decode = [&](const std::string &t) {
-                return decoded.isUtf8() ? QString::fromStdString(t)
+                return decoded.isUtf8() ? filestxt::fromUtf8(t)
                                         : cp1251::decode(QByteArrayView(t.data(), qsizetype(t.size())));
             };
             reading.levelError =

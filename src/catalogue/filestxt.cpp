@@ -2,6 +2,8 @@
 
 #include "base/codepage.h"
 
+#include <QStringDecoder>
+
 #include <string_view>
 
 namespace quenlo::filestxt {
@@ -22,9 +24,7 @@ LevelError LevelError::from(const core::LevelError &error)
 Reading parse(QByteArrayView bytes, const std::function<void(int, QString &&)> &add)
 {
     const core::DecodedText decoded = core::decodeText(std::string_view(bytes.data(), size_t(bytes.size())));
-    const auto text = [utf8 = decoded.isUtf8()](std::string_view t) {
-        return utf8 ? QString::fromUtf8(t.data(), qsizetype(t.size())) : decode(t);
-    };
+    const auto text = [utf8 = decoded.isUtf8()](std::string_view t) { return utf8 ? fromUtf8(t) : decode(t); };
     Reading reading{decoded.encoding(), decoded.valid(), std::nullopt, {}};
     if (const std::optional<core::LevelError> error =
             core::parse(decoded.text(), [&](int depth, std::string_view entry) { add(depth, text(entry)); }))
@@ -44,6 +44,13 @@ Parsed parse(QByteArrayView bytes)
     });
     result.unstorable = std::move(unstorable);
     return result;
+}
+
+QString fromUtf8(std::string_view text)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 QString encodingText(Encoding encoding)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The catalogue file Files.txt: one line per entry in pre-order, one TAB per depth level,
@@ -54,6 +55,10 @@ Parsed parse(QByteArrayView bytes);
 // The same, handing each entry over as it is read instead of collecting them; `unstorable` is
 // left empty.
 Reading parse(QByteArrayView bytes, const std::function<void(int depth, QString &&text)> &add);
+
+// An entry's UTF-8 bytes as text, a U+FEFF at its start kept (QString::fromUtf8 drops it, and the
+// text could then begin with a blank).
+QString fromUtf8(std::string_view text);
 
 // "UTF-8", "UTF-16", for what the user is told.
 QString encodingText(Encoding encoding);

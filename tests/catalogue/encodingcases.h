@@ -38,6 +38,7 @@ inline constexpr EncodingCase kEncodingCases[] = {
     {"UTF-16 without a mark is Windows-1251", "A\0B\0"sv, "A\n", ""},
     {"bad bytes after a NUL do not count", "Игра\r\n\0\xff"sv, "Игра\n", "UTF-8"},
     {"outside Windows-1251", "Игра 游戏 😀\r\n", "Игра 游戏 😀\n", "UTF-8"},
+    {"U+FEFF starting a later line stays", "Игра\r\n\xEF\xBB\xBF\tx\r\n", "Игра\n\xEF\xBB\xBF\tx\n", "UTF-8"},
     {"UTF-16 surrogate pair", "\xFF\xFE\x3d\xd8\x00\xde\r\0\n\0"sv, "😀\n", "UTF-16 LE"},
     {"UTF-16 ends at a NUL",
      "\xFF\xFE"
