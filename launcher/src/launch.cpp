@@ -3,6 +3,8 @@
 #include "discnames/casefold.h"
 #include "discpath.h"
 #include "filekinds.h"
+#include "programfiles.h"
+#include "shortcutfile.h"
 #include "systemdlls.h"
 #include "texts.h"
 #include "wording.h"
@@ -14,6 +16,7 @@ namespace quenlo::launcher {
 namespace {
 
 struct ShortcutTarget {
+    bool whole = true; // false: the file is cut short or damaged, and was not read
     std::wstring path;
     std::wstring arguments;
 };
@@ -23,6 +26,11 @@ ShortcutTarget readShortcut(const std::wstring &file)
 {
     using CreateFn = HRESULT(WINAPI *)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID *);
     ShortcutTarget target;
+    // The shell's reader trusts the lengths in the file: it is given only a whole one.
+    if (!shortcutComplete(readFileStart(file, DWORD(kLargestShortcut + 1)))) {
+        target.whole = false;
+        return target;
+    }
     const auto create = systemFunction<CreateFn>(L"ole32.dll", "CoCreateInstance");
     if (!create)
         return target;
@@ -114,6 +122,8 @@ std::wstring startOnDisc(HWND owner, const std::wstring &root, const Located &fi
     if (!readableShortcut(file.path))
         return texts::kShortcutRefused + file.path;
     const ShortcutTarget target = readShortcut(file.path);
+    if (!target.whole)
+        return texts::kShortcutDamaged + file.path;
     std::wstring relative;
     if (target.path.empty() || !below(root, target.path, relative))
         return texts::kShortcutOutside + (target.path.empty() ? file.path : target.path);

@@ -318,9 +318,6 @@ void Window::showSelection()
     if (!m_catalogue.found()) {
         text = texts::kNoCatalogue + m_catalogue.file + L"\r\n" + systemMessage(m_catalogue.openError, m_catalogue.file)
                + L"." + texts::kNoCatalogueHint;
-    } else if (m_catalogue.encoding != Encoding::Cp1251) {
-        text = texts::kWrongEncoding;
-        text.replace(text.find(L"%s"), 2, m_catalogue.encoding == Encoding::Utf8Bom ? texts::kUtf8Bom : texts::kUtf16);
     } else if (m_programs.empty()) {
         text = texts::kEmptyCatalogue;
     } else if (program) {

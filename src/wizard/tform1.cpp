@@ -148,6 +148,8 @@ bool TForm1::KeepCatalogueBeforeClosing()
         case MsgAnswer::Yes:
             // A failed write keeps the window open, with the error shown.
             mayClose = false;
+            if (!ConfirmCatalogueOverwrite())
+                return;
             WriteCatalogue();
             mayClose = true;
             break;
