@@ -6,20 +6,15 @@
 #include "discrules.h"
 #include "base/paths.h"
 
-#include <libisofs/libisofs.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace quenlo::disc {
 namespace {
@@ -41,40 +36,50 @@ QString writeFailure(const QString &output, int err)
 }
 
 // Larger writes made the kernel build large page-cache folios, which cost more than twice the
-// system time per GB here (ext4); the stream is still read in large pieces.
-constexpr size_t kWriteBytes = 32 << 10;
+// system time per GB here (ext4).
+constexpr uint64_t kWriteBytes = 32 << 10;
 
 // The temporary file beside the output, made and renamed through the output's folder held
-// open, so that a folder shared with others cannot redirect it; removed unless landed.
-class TemporaryImage {
+// open, so that a folder shared with others cannot redirect it; removed unless landed. It is
+// written where each part of the image lies; what is never written (the system area, the ends
+// of sectors, holes of sparse files) reads as zeros.
+class TemporaryImage : public iso::ImageSink {
 public:
-    explicit TemporaryImage(const QString &output)
+    TemporaryImage(const QString &output, Progress &progress)
         : m_output(output)
+        , m_progress(progress)
     {
         const QFileInfo info(output);
         m_folder = Fd(::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!m_folder.valid())
             throw DiscError(writeFailure(output, errno));
         m_name = nativepath::encode(info.fileName());
-        // What a killed write of this image left: of this name only, the folder may be shared.
-        tempfile::removeLeftovers(m_folder.get(), m_name);
+        // What killed image writes left here, whatever image they were for; a live write's stays.
+        tempfile::removeLeftovers(m_folder.get());
         if (const int err = m_file.create(m_folder.get(), m_name, 0666))
             throw DiscError(writeFailure(output, err));
     }
 
-    void write(const unsigned char *data, size_t size)
+    int writeAt(uint64_t offset, const unsigned char *data, uint64_t size) override
     {
         while (size > 0) {
-            const ssize_t n = ::write(m_file.fd(), data, std::min(size, kWriteBytes));
+            const ssize_t n = ::pwrite(m_file.fd(), data, size_t(std::min(size, kWriteBytes)), off_t(offset));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                throw DiscError(writeFailure(m_output, errno));
+                return errno;
             }
             data += n;
-            size -= size_t(n);
+            offset += uint64_t(n);
+            size -= uint64_t(n);
         }
+        return 0;
     }
+
+    intptr_t handle() const override { return m_file.fd(); }
+    int finish(uint64_t size) override { return ::ftruncate(m_file.fd(), off_t(size)) == 0 ? 0 : errno; }
+    bool stopping() const override { return m_progress.cancelRequested(); }
+    void advanced(uint64_t bytes) override { m_progress.addBytes(qint64(bytes)); }
 
     // A link at the output's name is replaced, never written through.
     void commit()
@@ -87,24 +92,11 @@ public:
 
 private:
     QString m_output;
+    Progress &m_progress;
     Fd m_folder;
     std::string m_name;
     tempfile::TempFile m_file;
 };
-
-// The library's thread hands the stream over a sector at a time and wakes a waiting reader for
-// each one: waiting for a whole piece keeps both threads off its lock. Bounded, so a stalled
-// stream is still read (and its end or failure seen) rather than waited for.
-void awaitPiece(burn_source *src, size_t want, const Progress &progress)
-{
-    for (int i = 0; i < 2000 && !progress.cancelRequested(); ++i) {
-        size_t capacity = 0;
-        size_t free = 0;
-        if (iso_ring_buffer_get_status(src, &capacity, &free) != 1 || capacity - free >= std::min(want, capacity))
-            return;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-}
 
 QString canonical(const QString &path)
 {
@@ -132,64 +124,16 @@ void writeImageFile(const DiscImage &image, const QString &output, Progress &pro
 {
     progress.setTotals(image.size(), 1);
     progress.startItem(nativepath::encode(output));
-    TemporaryImage file(output);
-
-    BurnSourcePtr source = image.createBurnSource();
-    burn_source *src = source.get();
-    const auto readBlock = src->read ? src->read : src->read_xt;
-    const auto readFailure = [&] {
-        return DiscError(QStringLiteral("Образ «%1» не записан: не удалось прочитать файлы папки.").arg(output));
-    };
-    // The stream ends a read that runs past its last byte with nothing, even when part of the
-    // piece had arrived: the last read asks for exactly what is left.
-    const qint64 total = image.size();
-    std::vector<unsigned char> buffer(size_t(std::min<qint64>(kImageReadBytes, std::max<qint64>(total, 1))));
-    qint64 written = 0;
-    while (written < total) {
-        if (progress.cancelRequested()) {
-            src->cancel(src);
-            throw DiscCancelled();
-        }
-        const int want = int(std::min<qint64>(qint64(buffer.size()), total - written));
-        awaitPiece(src, size_t(want), progress);
-        int filled = 0;
-        while (filled < want) {
-            const int n = readBlock(src, buffer.data() + filled, want - filled);
-            if (n < 0)
-                throw readFailure();
-            if (n == 0)
-                break;
-            filled += n;
-        }
-        try {
-            file.write(buffer.data(), size_t(filled));
-        } catch (...) {
-            src->cancel(src);
-            throw;
-        }
-        progress.addBytes(filled);
-        written += filled;
-        if (filled < want)
-            break; // ended early; told below
-    }
-    // A stream longer than the layout said would be just as wrong as a short one.
-    if (written == total) {
-        unsigned char probe[2048];
-        const int n = readBlock(src, probe, int(sizeof probe));
-        if (n < 0)
-            throw readFailure();
-        written += n;
-    }
-    if (written != image.size())
-        throw DiscError(QStringLiteral("Образ «%1» не записан: получено %2 байт вместо %3; файлы папки, видимо, "
-                                       "изменились во время записи.")
-                            .arg(output)
-                            .arg(written)
-                            .arg(image.size()));
-    // A file that changed or vanished meanwhile was filled up with zeros: that image is wrong.
-    if (const QStringList problems = image.streamProblems(); !problems.isEmpty())
+    TemporaryImage file(output, progress);
+    const iso::WriteOutcome outcome = iso::writeImage(image.layout(), file);
+    if (outcome.stopped)
+        throw DiscCancelled();
+    if (outcome.error)
+        throw DiscError(writeFailure(output, outcome.error));
+    // A file that changed, grew, shrank or vanished meanwhile: that image would be wrong.
+    if (!outcome.changed.empty())
         throw DiscError(QStringLiteral("Образ «%1» не записан: файлы папки изменились во время записи.\n\n%2")
-                            .arg(output, listFew(problems)));
+                            .arg(output, listFew(image.problems(outcome.changed))));
     file.commit();
     progress.finishItem();
 }

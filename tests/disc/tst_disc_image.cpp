@@ -95,18 +95,18 @@ void TestDiscImage::readsBackWithOtherTools()
     QCOMPARE(progress.snapshot().bytesDone, image.size());
 
     // Joliet, as Windows reads it: Cyrillic names whole, AutoRun.inf at the root, every byte.
-    const QStringList joliet = iso::jolietPaths(output);
+    const QStringList joliet = isoread::jolietPaths(output);
     for (auto it = files.begin(); it != files.end(); ++it) {
         QVERIFY2(joliet.contains(u'/' + it.key()), qPrintable(it.key() + " not in " + joliet.join(", ")));
-        QCOMPARE(iso::jolietFile(output, u'/' + it.key()), it.value());
+        QCOMPARE(isoread::jolietFile(output, u'/' + it.key()), it.value());
     }
-    QCOMPARE(iso::jolietFile(output, "/AutoRun.inf").size(), 44);
-    QCOMPARE(iso::jolietVolumeId(output), QString("Мой disk 2026"));
-    QCOMPARE(iso::primaryVolumeId(output), QString("____DISK_2026"));
+    QCOMPARE(isoread::jolietFile(output, "/AutoRun.inf").size(), 44);
+    QCOMPARE(isoread::jolietVolumeId(output), QString("Мой disk 2026"));
+    QCOMPARE(isoread::primaryVolumeId(output), QString("____DISK_2026"));
 
     // Rock Ridge, as Linux reads it: the whole tree, file for file.
     const QString extracted = dir.filePath("out");
-    QVERIFY(iso::extractAll(output, extracted));
+    QVERIFY(isoread::extractAll(output, extracted));
     for (auto it = files.begin(); it != files.end(); ++it)
         QCOMPARE(readBytes(extracted + u'/' + it.key()), it.value());
     QDirIterator all(extracted, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -133,7 +133,7 @@ void TestDiscImage::sizeIsTheExactFileSize()
         Progress progress;
         writeImageFile(image, output, progress);
         QCOMPARE(QFileInfo(output).size(), image.size());
-        QCOMPARE(iso::jolietFile(output, "/Cat3/Prog/p39.exe"), randomBytes(39 * 1000 + 1, 39));
+        QCOMPARE(isoread::jolietFile(output, "/Cat3/Prog/p39.exe"), randomBytes(39 * 1000 + 1, 39));
     }
 }
 
@@ -148,7 +148,7 @@ void TestDiscImage::tailAfterTheLastWholePieceArrives()
 {
     QFETCH(qint64, sectorsPast);
     constexpr qint64 sector = 2048;
-    const qint64 piece = kImageReadBytes / sector;
+    const qint64 piece = (1 << 20) / sector; // the piece of a large read
     QTemporaryDir dir;
     const QString folder = dir.filePath("Disc");
     const QString name = "/Games/tail.bin";
@@ -165,8 +165,8 @@ void TestDiscImage::tailAfterTheLastWholePieceArrives()
     Progress progress;
     writeImageFile(image, output, progress);
     QCOMPARE(QFileInfo(output).size(), image.size());
-    QCOMPARE(iso::volumeBytes(output), image.size());
-    QCOMPARE(iso::jolietFile(output, name), contents);
+    QCOMPARE(isoread::volumeBytes(output), image.size());
+    QCOMPARE(isoread::jolietFile(output, name), contents);
 }
 
 void TestDiscImage::imageModeFollowsUmask_data()
@@ -298,8 +298,8 @@ void TestDiscImage::longestNamesAndPathsArrive()
     const QString output = dir.filePath("disc.iso");
     Progress progress;
     writeImageFile(DiscImage::build(folder, "Disc"), output, progress);
-    QCOMPARE(iso::jolietFile(output, u'/' + longName), QByteArray("long"));
-    QCOMPARE(iso::jolietFile(output, u'/' + deep), QByteArray("deep"));
+    QCOMPARE(isoread::jolietFile(output, u'/' + longName), QByteArray("long"));
+    QCOMPARE(isoread::jolietFile(output, u'/' + deep), QByteArray("deep"));
 }
 
 void TestDiscImage::listsFirstFewOffendersAndCount()
@@ -392,7 +392,7 @@ void TestDiscImage::fullDiskLeavesNothing()
 
 void TestDiscImage::fileChangedMeanwhileIsNoImage()
 {
-    // libisofs fills a file that shrank with zeros and goes on; that image would be wrong.
+    // A file that shrank since the walk leaves zeros in its place; that image would be wrong.
     QTemporaryDir dir;
     const QString folder = dir.filePath("Disc");
     makeFile(folder + "/a.bin", randomBytes(8'000'000, 5)); // more than the stream buffers ahead
@@ -408,8 +408,7 @@ void TestDiscImage::fileChangedMeanwhileIsNoImage()
 
 void TestDiscImage::fileCutWhileItIsReadIsNoImage()
 {
-    // Once the stream has opened the file, libisofs pads the missing end with zeros and says
-    // nothing: only the file's size now tells.
+    // Cut while it is copied: the missing end would be zeros; only the file's size now tells.
     struct CuttingProgress : Progress {
         QString file;
         void addBytes(qint64 bytes) override
@@ -467,7 +466,7 @@ void TestDiscImage::linkAtTheOutputIsReplacedNotFollowed()
     writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("shared/k.iso"), progress);
     QCOMPARE(readBytes(dir.filePath("victim")), QByteArray("someone's file"));
     QVERIFY(!QFileInfo(dir.filePath("shared/k.iso")).isSymLink());
-    QCOMPARE(iso::jolietFile(dir.filePath("shared/k.iso"), "/a.txt"), QByteArray("a"));
+    QCOMPARE(isoread::jolietFile(dir.filePath("shared/k.iso"), "/a.txt"), QByteArray("a"));
 }
 
 void TestDiscImage::linkBackUpIsNotEnteredAgain()
