@@ -70,6 +70,10 @@ private slots:
     void linkAtTheOutputIsReplacedNotFollowed();
     void linkBackUpIsNotEnteredAgain();
     void missingFolderAndBadLabelRefused();
+    void sameFolderGivesTheSameBytes();
+    void onlyTheVolumeDatesFollowTheClock();
+    void namesEqualInNfcRefused();
+    void everyLeftoverImageTemporaryCleared();
 };
 
 void TestDiscImage::readsBackWithOtherTools()
@@ -485,6 +489,100 @@ void TestDiscImage::missingFolderAndBadLabelRefused()
     QVERIFY(refusal([&] { DiscImage::build(dir.filePath("none"), "Disc"); }).contains("не найдена"));
     QDir().mkpath(dir.filePath("Disc"));
     QVERIFY(!refusal([&] { DiscImage::build(dir.filePath("Disc"), QString(17, u'a')); }).isEmpty());
+}
+
+// Reproducible: the folder's files and times decide every byte, not the order a listing has,
+// the inodes, or when the image is written.
+void TestDiscImage::sameFolderGivesTheSameBytes()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/AutoRun.inf", autoRunInf);
+    for (int i = 0; i < 30; ++i)
+        makeFile(folder + QStringLiteral("/Игры/Программа %1/p%2.exe").arg(i % 3).arg(i),
+                 randomBytes(i * 500, quint32(i)));
+    QDir().mkpath(folder + "/Пусто");
+    qputenv("SOURCE_DATE_EPOCH", "1700000000");
+    const auto restore = qScopeGuard([] { qunsetenv("SOURCE_DATE_EPOCH"); });
+
+    Progress progress;
+    writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("one.iso"), progress);
+    QProcess copy; // the same files and times, other inodes, made in another order
+    copy.start("cp", {"-a", folder, dir.filePath("Copy")});
+    QVERIFY(copy.waitForFinished() && copy.exitCode() == 0);
+    writeImageFile(DiscImage::build(dir.filePath("Copy"), "Disc"), dir.filePath("two.iso"), progress);
+    QCOMPARE(readBytes(dir.filePath("two.iso")), readBytes(dir.filePath("one.iso")));
+
+    QProcess info;
+    info.start("xorriso", {"-indev", dir.filePath("one.iso"), "-pvd_info"});
+    QVERIFY(info.waitForFinished());
+    const QByteArray told = info.readAllStandardOutput();
+    QVERIFY2(told.contains("Creation Time: 2023111422132000") && told.contains("Modif. Time  : 2023111422132000"),
+             told.constData());
+}
+
+// Without SOURCE_DATE_EPOCH two images of one folder differ in the volume descriptors' dates
+// alone: creation and modification, in the primary and the Joliet descriptor.
+void TestDiscImage::onlyTheVolumeDatesFollowTheClock()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/Игры/a.exe", randomBytes(5000, 1));
+    const auto restore = qScopeGuard([] { qunsetenv("SOURCE_DATE_EPOCH"); });
+    Progress progress;
+    qputenv("SOURCE_DATE_EPOCH", "1000000000");
+    writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("one.iso"), progress);
+    qputenv("SOURCE_DATE_EPOCH", "1999999999");
+    writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("two.iso"), progress);
+    const QByteArray one = readBytes(dir.filePath("one.iso"));
+    const QByteArray two = readBytes(dir.filePath("two.iso"));
+    QCOMPARE(one.size(), two.size());
+    int differing = 0;
+    for (qsizetype i = 0; i < one.size(); ++i) {
+        if (one[i] == two[i])
+            continue;
+        ++differing;
+        const qsizetype sector = i / 2048;
+        const qsizetype at = i % 2048;
+        QVERIFY2((sector == 16 || sector == 17) && at >= 813 && at < 847, qPrintable(QString::number(i)));
+    }
+    QVERIFY(differing > 0);
+}
+
+// "й" written as one character and as "и" with its breve are one name to Windows' lookup.
+void TestDiscImage::namesEqualInNfcRefused()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    const QString composed = QStringLiteral("мой.txt");
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+    QVERIFY(composed != decomposed);
+    makeFile(folder + u'/' + composed, "NFC");
+    makeFile(folder + u'/' + decomposed, "NFD");
+    makeFile(folder + "/Игры/" + decomposed, "alone in its folder: fine");
+    const QString message = refusal([&] { DiscImage::build(folder, "Disc"); });
+    const bool both = message.contains(composed + " = " + decomposed) || message.contains(decomposed + " = " + composed);
+    QVERIFY2(message.contains("совпадают") && both, qPrintable(message));
+    QVERIFY2(message.contains("(всего: 1)"), qPrintable(message));
+}
+
+// A killed write of another image left its temporary in the folder: the next image written
+// there takes it away too; what only looks like one stays.
+void TestDiscImage::everyLeftoverImageTemporaryCleared()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/big.bin", randomBytes(4'000'000, 7));
+    QDir().mkpath(dir.filePath("out"));
+    {
+        StoppedProcess writing({"image", folder, dir.filePath("out/other.iso"), QString::number(1 << 20)});
+        QVERIFY(writing.stopped());
+    }
+    makeFile(dir.filePath("out/.x.iso.quenlo-12345.tmp"), "the user's"); // not of the scheme
+    QCOMPARE(entriesBeside(dir.filePath("out/k.iso")).size(), 2);
+    Progress progress;
+    writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("out/k.iso"), progress);
+    QCOMPARE(entriesBeside(dir.filePath("out/k.iso")), (QStringList{".x.iso.quenlo-12345.tmp", "k.iso"}));
 }
 
 QTEST_GUILESS_MAIN(TestDiscImage)
