@@ -22,7 +22,11 @@ uint64_t pieceBytes(const Layout::Piece &piece)
 // What a failed copy says about the image's side, where the write itself failed.
 bool writeFailed(int err)
 {
-    return err == ENOSPC || err == EDQUOT || err == EFBIG || err == EROFS;
+#ifdef EDQUOT // not in mingw's errno.h
+    if (err == EDQUOT)
+        return true;
+#endif
+    return err == ENOSPC || err == EFBIG || err == EROFS;
 }
 
 } // namespace
