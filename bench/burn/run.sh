@@ -51,3 +51,11 @@ burn_case "burn/file, fsync at the end, 64 KB writes" "near 1.0" "burn '$work/im
 # image written to a file by "Образ диска…" and synced once at the end.
 burn_case "burn/file, folder via our writer (wizard's road)" "near 1.0" \
     "isoburn '$work/folder' '$work/out'" "isofile '$work/folder' '$work/out'"
+# The wizard's road against the disk itself: dd of the image's bytes with conv=fsync, both on
+# the same two pinned CPUs.
+eval "$fresh"; quiet isofile "$work/folder" "$work/out" > /dev/null; mv "$work/out" "$work/same.iso"
+pinned="taskset -c $(two_cpus)"
+pair_case "burn/dd conv=fsync, folder via our writer, 2 CPUs" "<= 1.0" "$reps" "$fresh" \
+    "$pinned '$tool' isoburn '$work/folder' '$work/out'" \
+    "$pinned dd if='$work/same.iso' of='$work/out' bs=1M conv=fsync status=none"
+rm -f "$work/same.iso"
