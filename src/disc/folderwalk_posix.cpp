@@ -109,7 +109,9 @@ void walkInto(int fd, uint32_t folder, const std::string &native, TreeBuilder &b
             builder.unreadable(child);
             continue;
         }
-        walkInto(childFd, child, native + '/' + name, builder, permissions);
+        std::string childNative = native;
+        childNative.append(1, '/').append(name);
+        walkInto(childFd, child, childNative, builder, permissions);
     }
     builder.leaveFolder(folder);
 }

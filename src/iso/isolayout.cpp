@@ -126,6 +126,12 @@ void volumeDate(unsigned char *out, int64_t seconds)
     out[16] = 0;
 }
 
+// Fixed-width fields hold no terminating zero.
+void putText(unsigned char *out, std::string_view value)
+{
+    std::copy(value.begin(), value.end(), out);
+}
+
 void spaces(unsigned char *out, size_t bytes, bool joliet)
 {
     for (size_t i = 0; i < bytes; ++i)
@@ -574,7 +580,7 @@ void Layout::render(const Piece &piece, unsigned char *out) const
         return;
     case Part::Terminator:
         out[0] = 255;
-        std::memcpy(out + 1, "CD001", 5);
+        putText(out + 1, "CD001");
         out[6] = 1;
         return;
     case Part::PathTable:
@@ -625,14 +631,14 @@ void Layout::renderPathTable(bool joliet, bool bigEndian, unsigned char *out) co
 void Layout::renderDescriptor(bool joliet, unsigned char *out) const
 {
     out[0] = joliet ? 2 : 1;
-    std::memcpy(out + 1, "CD001", 5);
+    putText(out + 1, "CD001");
     out[6] = 1;
     spaces(out + 8, 32, joliet); // system identifier
     if (joliet) {
         spaces(out + 40, 32, true);
         for (size_t c = 0; c < m_volume.jolietLabel.size() && c < 16; ++c)
             big16(out + 40 + 2 * c, m_volume.jolietLabel[c]);
-        std::memcpy(out + 88, "%/E", 3); // UCS-2 level 3
+        putText(out + 88, "%/E"); // UCS-2 level 3
     } else {
         text(out + 40, 32, m_volume.primaryLabel, false);
     }
@@ -640,7 +646,7 @@ void Layout::renderDescriptor(bool joliet, unsigned char *out) const
     both16(out + 120, 1);
     both16(out + 124, 1);
     both16(out + 128, kSectorBytes);
-    const int table = joliet ? 1 : 0;
+    const size_t table = joliet ? 1 : 0;
     both32(out + 132, m_pathTableBytes[table]);
     little32(out + 140, m_pathTableSector[2 * table]);
     big32(out + 148, m_pathTableSector[2 * table + 1]);

@@ -84,8 +84,8 @@ void makeUnique(std::vector<std::string> &names, const std::vector<bool> &folder
         const std::size_t room = folder ? kMaxFolderIdentifier : kMaxFileIdentifier + 1 - extension.size();
         for (unsigned number = 1;; ++number) {
             const std::string digits = std::to_string(number);
-            const std::string candidate =
-                stem.substr(0, std::min(stem.size(), room - digits.size())) + digits + extension;
+            std::string candidate = stem.substr(0, std::min(stem.size(), room - digits.size()));
+            candidate.append(digits).append(extension);
             if (taken.insert(candidate).second) {
                 names[i] = candidate;
                 break;
