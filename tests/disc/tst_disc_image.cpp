@@ -70,6 +70,7 @@ private slots:
     void linkAtTheOutputIsReplacedNotFollowed();
     void linkBackUpIsNotEnteredAgain();
     void missingFolderAndBadLabelRefused();
+    void streamHoldsTheFileBytes();
     void sameFolderGivesTheSameBytes();
     void onlyTheVolumeDatesFollowTheClock();
     void namesEqualInNfcRefused();
@@ -489,6 +490,41 @@ void TestDiscImage::missingFolderAndBadLabelRefused()
     QVERIFY(refusal([&] { DiscImage::build(dir.filePath("none"), "Disc"); }).contains("не найдена"));
     QDir().mkpath(dir.filePath("Disc"));
     QVERIFY(!refusal([&] { DiscImage::build(dir.filePath("Disc"), QString(17, u'a')); }).isEmpty());
+}
+
+// What a burner reads, in pieces of any size, is byte for byte the image file: the file's parts
+// that were never written (holes, sector ends) and the stream's zeros agree.
+void TestDiscImage::streamHoldsTheFileBytes()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/AutoRun.inf", autoRunInf);
+    makeFile(folder + "/empty.txt", QByteArray());
+    for (int i = 0; i < 150; ++i) // a folder of several sectors, with continuation areas
+        makeFile(folder + QStringLiteral("/Много/%1 %2.bin").arg(QString(80, u'ж')).arg(i), randomBytes(i * 37, quint32(i)));
+    {
+        QFile sparse(folder + "/sparse.bin"); // holes the file write skips and the stream reads
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(24) << 20));
+        QVERIFY(sparse.seek(qint64(12) << 20) && sparse.write("middle") == 6);
+    }
+    const DiscImage image = DiscImage::build(folder, "Disc");
+    Progress progress;
+    writeImageFile(image, dir.filePath("disc.iso"), progress);
+    const QByteArray written = readBytes(dir.filePath("disc.iso"));
+    QCOMPARE(qint64(written.size()), image.size());
+
+    const auto stream = image.openStream();
+    QByteArray streamed;
+    QByteArray piece(7777, Qt::Uninitialized);
+    for (;;) {
+        const auto n = stream->read(reinterpret_cast<unsigned char *>(piece.data()), uint64_t(piece.size()));
+        streamed += piece.left(qsizetype(n));
+        if (n < uint64_t(piece.size()))
+            break;
+    }
+    QCOMPARE(streamed.size(), written.size());
+    QVERIFY(streamed == written);
+    QVERIFY(stream->changed().empty());
 }
 
 // Reproducible: the folder's files and times decide every byte, not the order a listing has,
