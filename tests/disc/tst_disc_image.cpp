@@ -501,7 +501,8 @@ void TestDiscImage::streamHoldsTheFileBytes()
     makeFile(folder + "/AutoRun.inf", autoRunInf);
     makeFile(folder + "/empty.txt", QByteArray());
     for (int i = 0; i < 150; ++i) // a folder of several sectors, with continuation areas
-        makeFile(folder + QStringLiteral("/Много/%1 %2.bin").arg(QString(80, u'ж')).arg(i), randomBytes(i * 37, quint32(i)));
+        makeFile(folder + QStringLiteral("/Много/%1 %2.bin").arg(QString(80, u'ж')).arg(i),
+                 randomBytes(i * 37, quint32(i)));
     {
         QFile sparse(folder + "/sparse.bin"); // holes the file write skips and the stream reads
         QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(24) << 20));
