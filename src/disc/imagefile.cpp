@@ -64,9 +64,10 @@ void writeImageFile(const DiscImage &image, const QString &output, Progress &pro
         throw DiscCancelled();
     if (outcome.error)
         throw DiscError(imageWriteFailure(output, outcome.error));
-    // A file that changed, grew, shrank or vanished meanwhile: that image would be wrong.
+    // A file that changed, grew, shrank, vanished or could not be read: that image would be wrong.
     if (!outcome.changed.empty())
-        throw DiscError(QStringLiteral("Образ «%1» не записан: файлы папки изменились во время записи.\n\n%2")
+        throw DiscError(QStringLiteral("Образ «%1» не записан: файлы папки изменились во время записи "
+                                       "или не читаются.\n\n%2")
                             .arg(output, listFew(image.problems(outcome.changed))));
     file.commit();
     progress.finishItem();
