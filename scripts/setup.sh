@@ -18,7 +18,7 @@ windows=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-
          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686)
 tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage
        wine wine32:i386 wine64 xdotool lintian desktop-file-utils strace clang-format-14 clang-tidy-14
-       unzip p7zip-full libarchive-tools)
+       unzip p7zip-full libarchive-tools xfsprogs)
 
 packages=("${run[@]}")
 case "${1:-}" in

@@ -71,6 +71,7 @@ private slots:
     void linkBackUpIsNotEnteredAgain();
     void missingFolderAndBadLabelRefused();
     void streamHoldsTheFileBytes();
+    void clonedFilesHoldTheirBytes();
     void sameFolderGivesTheSameBytes();
     void onlyTheVolumeDatesFollowTheClock();
     void namesEqualInNfcRefused();
@@ -526,6 +527,45 @@ void TestDiscImage::streamHoldsTheFileBytes()
     QCOMPARE(streamed.size(), written.size());
     QVERIFY(streamed == written);
     QVERIFY(stream->changed().empty());
+}
+
+// On a file system that shares blocks (XFS with reflinks), files at 4 KB places are cloned into
+// the image: their last block, past the file's end, must still read as zeros, and the file
+// after one must not be overwritten by it.
+void TestDiscImage::clonedFilesHoldTheirBytes()
+{
+    QTemporaryDir dir;
+    const QString disk = dir.filePath("xfs.img");
+    const QString mounted = dir.filePath("mnt");
+    QVERIFY(QFile(disk).open(QIODevice::WriteOnly) && QFile::resize(disk, qint64(320) << 20));
+    QDir().mkpath(mounted);
+    QProcess make;
+    make.start("mkfs.xfs", {"-q", "-m", "reflink=1", disk});
+    if (!make.waitForFinished() || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0)
+        QSKIP("no mkfs.xfs here (scripts/setup.sh installs xfsprogs)");
+    QProcess mounting;
+    mounting.start("mount", {"-o", "loop", disk, mounted});
+    if (!mounting.waitForFinished() || mounting.exitCode() != 0)
+        QSKIP("this machine cannot mount a loop device here (needs root)");
+    const auto unmount = qScopeGuard([&] { umount(QFile::encodeName(mounted).constData()); });
+
+    const QString folder = mounted + "/Disc";
+    for (int i = 0; i < 6; ++i) // odd sizes: some end inside a 4 KB block, some in a sector
+        makeFile(folder + QStringLiteral("/f%1.bin").arg(i), randomBytes((1500001 + i * 2048), quint32(i)));
+    const DiscImage image = DiscImage::build(folder, "Disc");
+    Progress progress;
+    writeImageFile(image, mounted + "/disc.iso", progress);
+
+    QProcess extents;
+    extents.start("filefrag", {"-v", mounted + "/disc.iso"});
+    QVERIFY(extents.waitForFinished());
+    QVERIFY2(extents.readAllStandardOutput().contains("shared"), "no block of the image is shared with a file");
+    const QByteArray written = readBytes(mounted + "/disc.iso");
+    const auto stream = image.openStream();
+    QByteArray streamed(written.size(), Qt::Uninitialized);
+    QCOMPARE(stream->read(reinterpret_cast<unsigned char *>(streamed.data()), uint64_t(streamed.size())),
+             uint64_t(written.size()));
+    QVERIFY(streamed == written);
 }
 
 // Reproducible: the folder's files and times decide every byte, not the order a listing has,
