@@ -1,39 +1,16 @@
-// Page 5's disc buttons on Windows: the image, and the burn through Windows' own Disc Image
-// Burner. Where this Windows has none, the burn button says so in its tip, and at once when
-// pressed.
-#include "disc/windowsburner.h"
-#include "page5finish.h"
-#include "tform1.h"
-#include "ui/theme.h"
+#include "discbuttons_platform.h"
 
-#include <QPushButton>
+#include "disc/windowsburner.h"
 
 namespace quenlo {
 
-void TForm1::AddDiscButtons()
+// Windows' own Disc Image Burner writes the disc; where this Windows has none, the tip says so
+// before the button is pressed.
+QString burnButtonTip()
 {
-    auto *page = page5;
-    page->Image = new QPushButton(QStringLiteral("Образ диска…"), page);
-    page->Image->setObjectName("Image");
-    page->Image->setIcon(theme::compactDiscIcon());
-    page->Image->setIconSize(QSize(20, 20));
-    theme::place(page->Image, 83, 280, 115, 33);
-
-    page->Burn = new QPushButton(QStringLiteral("Записать диск…"), page);
-    page->Burn->setObjectName("Burn");
-    page->Burn->setIcon(theme::compactDiscIcon());
-    page->Burn->setIconSize(QSize(20, 20));
-    theme::place(page->Burn, 206, 280, 125, 33);
-    page->Burn->setToolTip(disc::windowsBurner() ? QStringLiteral("Образ папки записывается средством записи образов "
-                                                                  "дисков Windows: в его окне выберите привод.")
-                                                 : disc::noWindowsBurner());
-
-    // Right after the folder button.
-    setTabOrder(page->Folder, page->Image);
-    setTabOrder(page->Image, page->Burn);
-
-    connect(page->Image, &QPushButton::clicked, this, [this] { ImageClick(); });
-    connect(page->Burn, &QPushButton::clicked, this, [this] { BurnClick(); });
+    return disc::windowsBurner() ? QStringLiteral("Образ папки записывается средством записи образов дисков Windows: "
+                                                  "в его окне выберите привод.")
+                                 : disc::noWindowsBurner();
 }
 
 } // namespace quenlo

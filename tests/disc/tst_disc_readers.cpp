@@ -45,7 +45,6 @@ class TestDiscReaders : public QObject {
 private slots:
     void everyReaderSeesTheFolder_data();
     void everyReaderSeesTheFolder();
-    void hundredThousandFiles();
     void fileOverFourGiB();
 };
 
@@ -93,6 +92,14 @@ void TestDiscReaders::everyReaderSeesTheFolder_data()
         makeFile(f + "/sector/2049", randomBytes(2049, 4));
     });
     QTest::newRow("nothing at all") << Fixture([](const QString &) {});
+    QTest::newRow("100,000 files") << Fixture([](const QString &f) {
+        for (int d = 0; d < 1000; ++d) {
+            const QString program = f + QStringLiteral("/Категория %1/Программа %2").arg(d / 100).arg(d);
+            QDir().mkpath(program);
+            for (int i = 0; i < 100; ++i)
+                makeFile(program + QStringLiteral("/файл %1.dat").arg(i), QByteArray((d * 100 + i) % 3000, 'x'));
+        }
+    });
 }
 
 void TestDiscReaders::everyReaderSeesTheFolder()
@@ -102,21 +109,6 @@ void TestDiscReaders::everyReaderSeesTheFolder()
     const QString folder = dir.filePath("Disc");
     QDir().mkpath(folder);
     fixture(folder);
-    const QString image = writeImage(folder, dir.filePath("disc.iso"));
-    const QStringList wrong = isoread::readersDisagree(image, folder);
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
-}
-
-void TestDiscReaders::hundredThousandFiles()
-{
-    QTemporaryDir dir;
-    const QString folder = dir.filePath("Disc");
-    for (int d = 0; d < 1000; ++d) {
-        const QString program = folder + QStringLiteral("/Категория %1/Программа %2").arg(d / 100).arg(d);
-        QVERIFY(QDir().mkpath(program));
-        for (int i = 0; i < 100; ++i)
-            makeFile(program + QStringLiteral("/файл %1.dat").arg(i), QByteArray((d * 100 + i) % 3000, 'x'));
-    }
     const QString image = writeImage(folder, dir.filePath("disc.iso"));
     const QStringList wrong = isoread::readersDisagree(image, folder);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
