@@ -1,8 +1,8 @@
 // Writing the disc on Windows: the finished folder as an image in the temporary folder, handed
 // to Windows' own Disc Image Burner, which asks for the drive and the verify. The window stays
 // open.
-#include "base/guard.h"
-#include "base/messagebox.h"
+#include "ui/guard.h"
+#include "ui/messagebox.h"
 #include "base/strtoint.h"
 #include "disc/discimage.h"
 #include "disc/discrules.h"

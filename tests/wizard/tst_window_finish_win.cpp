@@ -1,6 +1,6 @@
 // Page 5 on Windows: the disc image, and the burn through Windows' Disc Image Burner, played by
 // a stand-in isoburn.exe in the prefix's system folder that records how it was started.
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "progress/window/operationrunner.h"
 #include "testsupport.h"
 #include "wizard/imagedialogs.h"
