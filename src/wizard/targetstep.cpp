@@ -10,6 +10,7 @@
 #include "tform1.h"
 #include "base/paths.h"
 
+#include <QDir>
 #include <QLineEdit>
 
 namespace quenlo {
@@ -44,7 +45,7 @@ bool TForm1::Page2Step()
     case FolderLock::Result::Busy:
         MessageDlg(QStringLiteral("Папка «%1» уже открыта в другом окне Quenlo. Закройте её там или выберите "
                                   "другую папку: два окна в одной папке потеряли бы работу друг друга.")
-                       .arg(chosen),
+                       .arg(QDir::toNativeSeparators(chosen)),
                    MsgKind::Error, MsgButtons::Ok);
         return false;
     case FolderLock::Result::Failed:

@@ -12,6 +12,7 @@
 #include "tform1.h"
 #include "base/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -48,7 +49,7 @@ void TForm1::LoadPreparedFolder(const QString &catalogueFile)
     if (!m_targetLock.isOn(folder) && probe.take(folder) == FolderLock::Result::Busy) {
         MessageDlg(QStringLiteral("Папка «%1» уже открыта в другом окне Quenlo, её каталог не загружен. Закройте её "
                                   "там и откройте снова.")
-                       .arg(folder),
+                       .arg(QDir::toNativeSeparators(folder)),
                    MsgKind::Error, MsgButtons::Ok);
         return;
     }
