@@ -1,5 +1,6 @@
 #include "error.h"
 
+#include "systemmessage_win.h"
 #include "win32errno.h"
 
 #include <windows.h>

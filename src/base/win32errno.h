@@ -2,8 +2,6 @@
 
 // The Windows build's backends report failures as errno values, as the rest of the program
 // expects; this maps a Win32 error code onto the nearest one.
-#include <QString>
-
 namespace quenlo {
 
 int errnoFromWin32(unsigned long error);
@@ -14,9 +12,5 @@ int lastErrno();
 // mapped, while it mapped to `err` (so "path not found" stays that, not "file not found"), else
 // the usual code of that errno (errno values from the C library).
 unsigned long win32ErrorFor(int err);
-
-// A system message as FormatMessageW gives it with its inserts left in: the first insert gets
-// `path`, the others nothing, and the other escapes become what they stand for.
-QString fillMessageInserts(const QString &text, const QString &path);
 
 } // namespace quenlo

@@ -3,6 +3,7 @@
 // Russian wine prefix.
 #include "base/error.h"
 #include "base/readfile.h"
+#include "base/systemmessage_win.h"
 #include "base/win32errno.h"
 
 #include <QDir>
