@@ -105,7 +105,7 @@ void TestPickerRules::subFoldersSortedAndFiltered()
 {
     QTemporaryDir dir;
     for (const char *name : {"b", "A", "c", "B2", "a b", "Files.txt", "Игры"})
-        QVERIFY(QDir(dir.path()).mkdir(name));
+        QVERIFY2(QDir(dir.path()).mkdir(name), qPrintable(dir.path() + u'/' + QString::fromUtf8(name)));
     writeBytes(dir.filePath("file.txt"), "x");
 
     FolderList list(dir.path());
