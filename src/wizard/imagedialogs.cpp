@@ -2,6 +2,7 @@
 
 #include "base/messagebox.h"
 #include "disc/discrules.h"
+#include "systemdialog.h"
 #include "ui/theme.h"
 
 #include <QDialogButtonBox>
@@ -55,7 +56,7 @@ std::optional<QString> askImageFile(QWidget *parent, const QString &suggested)
     }
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("ImageFile"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    preferSystemDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Образ диска (*.iso)"));
