@@ -53,8 +53,12 @@ function(quenlo_delay_load target)
         set(out ${folder}/lib${lib}-${base}.a)
         list(APPEND parts ${out})
       endif()
-      execute_process(COMMAND ${QUENLO_MINGW_DLLTOOL} -k -d ${folder}/${base}.def -D ${dll}.dll -y ${out}
-        COMMAND_ERROR_IS_FATAL ANY)
+      # dlltool names its symbols after the output's path and its temporary files: a relative
+      # name and a fixed prefix keep the bytes the same from any folder.
+      get_filename_component(name ${out} NAME)
+      execute_process(COMMAND ${QUENLO_MINGW_DLLTOOL} -k -d ${base}.def -D ${dll}.dll -y ${name} --temp-prefix ${base}
+                              --deterministic-libraries
+        WORKING_DIRECTORY ${folder} COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
     if(code)
       list(GET dlls 0 first)
@@ -66,7 +70,7 @@ function(quenlo_delay_load target)
       file(MAKE_DIRECTORY ${folder}/${lib}-code)
       execute_process(COMMAND ${CMAKE_AR} x ${implib} ${code} WORKING_DIRECTORY ${folder}/${lib}-code
         COMMAND_ERROR_IS_FATAL ANY)
-      execute_process(COMMAND ${CMAKE_AR} q ${target_lib} ${code} WORKING_DIRECTORY ${folder}/${lib}-code
+      execute_process(COMMAND ${CMAKE_AR} qD ${target_lib} ${code} WORKING_DIRECTORY ${folder}/${lib}-code
         COMMAND_ERROR_IS_FATAL ANY)
     endif()
     if(parts)
