@@ -6,7 +6,8 @@
 # search to System32.
 # They take the place of mingw's under the same names (lib<lib>.a in a folder searched first), so
 # every -l<lib> that Qt's static libraries bring finds them. An import library of several DLLs
-# (runtimeobject) gives one delay library per DLL, and lib<lib>.a is a linker script naming them.
+# (runtimeobject) gives one delay library per DLL, and lib<lib>.a is a linker script naming them,
+# found on the same search path.
 function(quenlo_delay_load target)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/delayload)
   file(REMOVE_RECURSE ${folder})
@@ -51,7 +52,7 @@ function(quenlo_delay_load target)
       set(out ${folder}/lib${lib}.a)
       if(count GREATER 1)
         set(out ${folder}/lib${lib}-${base}.a)
-        list(APPEND parts ${out})
+        list(APPEND parts lib${lib}-${base}.a)
       endif()
       # dlltool names its symbols after the output's path and its temporary files: a relative
       # name and a fixed prefix keep the bytes the same from any folder.
@@ -65,7 +66,8 @@ function(quenlo_delay_load target)
       string(TOLOWER ${first} base)
       set(target_lib ${folder}/lib${lib}.a)
       if(parts)
-        list(GET parts 0 target_lib)
+        list(GET parts 0 first_part)
+        set(target_lib ${folder}/${first_part})
       endif()
       file(MAKE_DIRECTORY ${folder}/${lib}-code)
       execute_process(COMMAND ${CMAKE_AR} x ${implib} ${code} WORKING_DIRECTORY ${folder}/${lib}-code
@@ -78,7 +80,11 @@ function(quenlo_delay_load target)
       file(WRITE ${folder}/lib${lib}.a "GROUP ( ${group} )\n")
     endif()
   endforeach()
-  target_link_directories(${target} BEFORE PRIVATE ${folder})
+  # Searched by a path relative to the build folder, where the link runs: ld orders the import
+  # sections by the names of their files, and an absolute path would sort differently for
+  # every checkout.
+  file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${folder})
+  target_link_options(${target} PRIVATE -L${relative})
   # The link depends on them, though CMake only sees -l names.
   file(GLOB made ${folder}/*.a)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${made})
