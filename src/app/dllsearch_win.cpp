@@ -10,12 +10,32 @@ namespace {
 
 constexpr DWORD kSearchSystem32 = 0x00000800; // LOAD_LIBRARY_SEARCH_SYSTEM32
 
-constexpr const wchar_t *kDelayLoaded[] = {
-    L"advapi32.dll", L"user32.dll", L"gdi32.dll", L"ole32.dll", L"oleaut32.dll", L"shlwapi.dll",
-    L"shcore.dll", L"version.dll", L"imm32.dll", L"uxtheme.dll", L"dwmapi.dll", L"winmm.dll",
-    L"userenv.dll", L"authz.dll", L"netapi32.dll", L"wtsapi32.dll", L"ws2_32.dll", L"mpr.dll",
-    L"d3d9.dll", L"dxgi.dll", L"d3d11.dll", L"setupapi.dll", L"shell32.dll", L"comdlg32.dll",
-    L"api-ms-win-core-winrt-l1-1-0.dll", L"api-ms-win-core-winrt-string-l1-1-0.dll"};
+constexpr const wchar_t *kDelayLoaded[] = {L"advapi32.dll",
+                                           L"user32.dll",
+                                           L"gdi32.dll",
+                                           L"ole32.dll",
+                                           L"oleaut32.dll",
+                                           L"shlwapi.dll",
+                                           L"shcore.dll",
+                                           L"version.dll",
+                                           L"imm32.dll",
+                                           L"uxtheme.dll",
+                                           L"dwmapi.dll",
+                                           L"winmm.dll",
+                                           L"userenv.dll",
+                                           L"authz.dll",
+                                           L"netapi32.dll",
+                                           L"wtsapi32.dll",
+                                           L"ws2_32.dll",
+                                           L"mpr.dll",
+                                           L"d3d9.dll",
+                                           L"dxgi.dll",
+                                           L"d3d11.dll",
+                                           L"setupapi.dll",
+                                           L"shell32.dll",
+                                           L"comdlg32.dll",
+                                           L"api-ms-win-core-winrt-l1-1-0.dll",
+                                           L"api-ms-win-core-winrt-string-l1-1-0.dll"};
 
 __attribute__((constructor(101))) void searchSystem32Only()
 {

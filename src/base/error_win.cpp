@@ -46,9 +46,9 @@ QString systemErrorText(int err, const QString &path)
     const DWORD code = win32ErrorFor(err);
     wchar_t *buffer = nullptr;
     // Language 0: the user's own, as Windows chooses it for this thread.
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
     QString text;
     if (length && buffer)
         text = fillMessageInserts(QString::fromWCharArray(buffer, int(length)), path);

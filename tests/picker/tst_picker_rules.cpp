@@ -116,7 +116,8 @@ void TestPickerRules::subFoldersSortedAndFiltered()
     QVERIFY(QDir(dir.path()).mkdir("0new"));
     QVERIFY(QDir(dir.path()).rmdir("b"));
     list.reread();
-    QCOMPARE(latin(names(list.entries(), list.currentRow() + 1)), QStringList({"0new", "A", "a b", "B2", "c", "Files.txt"}));
+    QCOMPARE(latin(names(list.entries(), list.currentRow() + 1)),
+             QStringList({"0new", "A", "a b", "B2", "c", "Files.txt"}));
 }
 
 // The user's language's order, not code points: "ё" beside "е" (where "Ё" would come before "А"

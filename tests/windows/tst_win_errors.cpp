@@ -26,8 +26,8 @@ bool russian()
 QString windowsText(DWORD code)
 {
     wchar_t buffer[512] = {};
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                   buffer, DWORD(std::size(buffer)), nullptr);
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
+                                   DWORD(std::size(buffer)), nullptr);
     QString text = QString::fromWCharArray(buffer, int(n)).trimmed();
     if (text.endsWith(u'.'))
         text.chop(1);
@@ -109,12 +109,18 @@ void TestWinErrors::insertsAreFilled_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("filled");
-    QTest::newRow("path") << "Insert %2 (Serial: %3) into drive %1.\r\n" << "Insert  (Serial: ) into drive A:.\r\n";
-    QTest::newRow("format") << "%1!s! is busy%n" << "A: is busy ";
-    QTest::newRow("two digits") << "%12 and %1" << " and A:";
-    QTest::newRow("escapes") << "100%% done%. %0 never shown" << "100% done. ";
-    QTest::newRow("percent at the end") << "odd %" << "odd %";
-    QTest::newRow("none") << "Access denied.\r\n" << "Access denied.\r\n";
+    QTest::newRow("path") << "Insert %2 (Serial: %3) into drive %1.\r\n"
+                          << "Insert  (Serial: ) into drive A:.\r\n";
+    QTest::newRow("format") << "%1!s! is busy%n"
+                            << "A: is busy ";
+    QTest::newRow("two digits") << "%12 and %1"
+                                << " and A:";
+    QTest::newRow("escapes") << "100%% done%. %0 never shown"
+                             << "100% done. ";
+    QTest::newRow("percent at the end") << "odd %"
+                                        << "odd %";
+    QTest::newRow("none") << "Access denied.\r\n"
+                          << "Access denied.\r\n";
 }
 
 void TestWinErrors::insertsAreFilled()
