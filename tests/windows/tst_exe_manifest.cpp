@@ -1,5 +1,6 @@
-// The application manifest that Windows reads from quenlo.exe, read back from the built file
-// through the loader's own resource calls.
+// What Windows reads from quenlo.exe before it runs, read back from the built file: the
+// application manifest (through the loader's own resource calls) and the load configuration.
+#include <QFile>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -58,6 +59,7 @@ class TestExeManifest : public QObject {
     Q_OBJECT
 private slots:
     void manifestOfTheBuiltProgram();
+    void systemDllsImportFromSystem32Only();
 };
 
 void TestExeManifest::manifestOfTheBuiltProgram()
@@ -81,6 +83,41 @@ void TestExeManifest::manifestOfTheBuiltProgram()
     // and leave the window blurred when scaled.
     QCOMPARE(m.dpiAwareness.split(u',').first().trimmed(), QStringLiteral("PerMonitorV2"));
     QCOMPARE(m.dpiAware, QStringLiteral("true/pm"));
+}
+
+// DependentLoadFlags of the load configuration, as the loader finds it through the header.
+void TestExeManifest::systemDllsImportFromSystem32Only()
+{
+    QFile file(QStringLiteral(QUENLO_EXE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray b = file.readAll();
+    const auto at = [&b](qsizetype offset, int bytes) {
+        quint64 value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value << 8 | quint8(b.at(offset + i));
+        return value;
+    };
+    const qsizetype pe = qsizetype(at(0x3c, 4));
+    QCOMPARE(b.mid(pe, 4), QByteArray("PE\0\0", 4));
+    const qsizetype optional = pe + 24;
+    QCOMPARE(at(optional, 2), quint64(0x20b)); // 64-bit
+    const quint64 rva = at(optional + 112 + 10 * 8, 4);
+    const quint64 size = at(optional + 112 + 10 * 8 + 4, 4);
+    QVERIFY2(rva != 0, "no load configuration in the header");
+    QVERIFY(size >= 0x50);
+    // The section that holds it, to find it in the file.
+    const int sections = int(at(pe + 6, 2));
+    const qsizetype table = optional + qsizetype(at(pe + 20, 2));
+    qsizetype offset = -1;
+    for (int i = 0; i < sections && offset < 0; ++i) {
+        const qsizetype s = table + i * 40;
+        const quint64 start = at(s + 12, 4), length = at(s + 8, 4), raw = at(s + 20, 4);
+        if (rva >= start && rva < start + length)
+            offset = qsizetype(raw + (rva - start));
+    }
+    QVERIFY(offset > 0 && offset + 0x50 <= b.size());
+    QCOMPARE(at(offset, 4), size);
+    QCOMPARE(at(offset + 0x4e, 2), quint64(0x800)); // LOAD_LIBRARY_SEARCH_SYSTEM32
 }
 
 QTEST_GUILESS_MAIN(TestExeManifest)
