@@ -34,7 +34,10 @@ function(quenlo_add_translations target)
     list(APPEND qm_files ${out}/quenlo_${lang}.qm ${out}/qtbase_${lang}.qm)
     list(APPEND ts_files ${ts})
   endforeach()
-  qt_add_resources(${target} quenlo_translations PREFIX /i18n BASE ${out} FILES ${qm_files})
+  # Format 1 holds no file times: the .qm files are made anew by each build, and the program
+  # must be the same bytes from two builds of one commit.
+  qt_add_resources(${target} quenlo_translations PREFIX /i18n BASE ${out} FILES ${qm_files}
+    OPTIONS --format-version 1)
   if(QUENLO_LUPDATE AND NOT TARGET quenlo_lupdate)
     add_custom_target(quenlo_lupdate
       COMMAND ${QUENLO_LUPDATE} -silent -locations none -no-obsolete ${PROJECT_SOURCE_DIR}/src -ts ${ts_files}

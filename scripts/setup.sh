@@ -14,7 +14,7 @@ run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-l10n-
 packaging=(dpkg-dev fakeroot file)
 # quenlo.exe: Qt is built from Debian's source package with the POSIX-thread mingw compiler;
 # NSIS makes its installer.
-windows=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils nsis
+windows=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils nsis zip
          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686)
 tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage
        wine wine32:i386 wine64 xdotool lintian desktop-file-utils strace clang-format-14 clang-tidy-14

@@ -1,5 +1,6 @@
-// Build tool: points a 32-bit PE executable's load-configuration entry (data directory 10) at its
-// section ".lcfg". Usage: peloadconfig <file.exe>. Exit 0 when done, 1 on any fault.
+// Build tool: points a PE executable's load-configuration entry (data directory 10) at its
+// section ".lcfg", for 32-bit (the launcher) and 64-bit images (quenlo.exe).
+// Usage: peloadconfig <file.exe>. Exit 0 when done, 1 on any fault.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -53,8 +54,13 @@ int main(int argc, char **argv)
     const size_t coff = pe + 4;
     const uint16_t sections = read16(b, coff + 2), optionalSize = read16(b, coff + 16);
     const size_t optional = coff + 20;
-    if (read16(b, optional) != 0x10b || optionalSize < 96 + 11 * 8)
-        return fail("not a 32-bit image");
+    const uint16_t magic = read16(b, optional);
+    if (magic != 0x10b && magic != 0x20b)
+        return fail("not a 32-bit or 64-bit image");
+    const bool wide = magic == 0x20b;
+    const size_t directories = optional + (wide ? 112 : 96);
+    if (optionalSize < (wide ? 112 : 96) + 11 * 8)
+        return fail("the optional header has no load-configuration entry");
     const size_t table = optional + optionalSize;
     if (table + size_t(sections) * 40 > b.size())
         return fail("section table cut short");
@@ -66,11 +72,13 @@ int main(int argc, char **argv)
         if (raw + 4 > b.size())
             return fail(".lcfg outside the file");
         // The directory's own Size says how much of it there is; Windows XP wants 64 in the
-        // header entry, as Microsoft's linker writes for images that run there.
-        if (read32(b, raw) < 64)
+        // header entry, as Microsoft's linker writes for images that run there. A 64-bit image
+        // gives the directory's size.
+        const uint32_t size = read32(b, raw);
+        if (size < 64)
             return fail(".lcfg holds no load configuration");
-        write32(b, optional + 96 + 10 * 8, rva);
-        write32(b, optional + 96 + 10 * 8 + 4, 64);
+        write32(b, directories + 10 * 8, rva);
+        write32(b, directories + 10 * 8 + 4, wide ? size : 64);
         std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
         out.write(b.data(), std::streamsize(b.size()));
         return out ? 0 : fail("cannot write");

@@ -37,7 +37,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026 The Quenlo developers (
 ; The list of what was installed stays until the user moves on.
 !define MUI_FINISHPAGE_NOAUTOCLOSE
 !define MUI_UNFINISHPAGE_NOAUTOCLOSE
-!define MUI_FINISHPAGE_RUN "$INSTDIR\quenlo.exe"
+; The installer runs as administrator; the program it starts must not: it would keep list and
+; Size in Program Files and refuse drops from Explorer. The shell runs it as the user instead.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartAsUser
 !define MUI_FINISHPAGE_NOREBOOTSUPPORT
 
 !insertmacro MUI_PAGE_WELCOME
@@ -101,6 +104,11 @@ Section "Quenlo" SecMain
   IntFmt $0 "0x%08X" $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 SectionEnd
+
+; Explorer starts it, as the user who is logged on and with that user's rights.
+Function StartAsUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\quenlo.exe"'
+FunctionEnd
 
 Function un.onInit
   SetRegView 64

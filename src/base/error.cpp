@@ -1,9 +1,9 @@
 #include "error.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 
 namespace quenlo {
 
@@ -12,9 +12,8 @@ RuntimeError::RuntimeError(QString message)
     , m_utf8(m_message.toUtf8())
 {}
 
-QString systemErrorText(int err)
+QString trimmedSystemText(QString text)
 {
-    QString text = QString::fromLocal8Bit(std::strerror(err));
     while (!text.isEmpty()) {
         const QChar last = text.back();
         if (last == u'.' || last.isSpace())
@@ -75,12 +74,14 @@ void raiseIoError(int err, const QString &path)
 
 QString cannotOpenText(const QString &path, int err)
 {
-    return QCoreApplication::translate("IoError", "Cannot open file \"%1\". %2").arg(path, systemErrorText(err));
+    const QString shown = QDir::toNativeSeparators(path);
+    return QCoreApplication::translate("IoError", "Cannot open file \"%1\". %2").arg(shown, systemErrorText(err, shown));
 }
 
 QString cannotCreateText(const QString &path, int err)
 {
-    return QCoreApplication::translate("IoError", "Cannot create file \"%1\". %2").arg(path, systemErrorText(err));
+    const QString shown = QDir::toNativeSeparators(path);
+    return QCoreApplication::translate("IoError", "Cannot create file \"%1\". %2").arg(shown, systemErrorText(err, shown));
 }
 
 } // namespace quenlo

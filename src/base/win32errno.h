@@ -8,4 +8,9 @@ int errnoFromWin32(unsigned long error);
 // GetLastError() mapped.
 int lastErrno();
 
+// The Win32 error behind `err`, for the system's own description: the last one this thread
+// mapped, while it mapped to `err` (so "path not found" stays that, not "file not found"), else
+// the usual code of that errno (errno values from the C library).
+unsigned long win32ErrorFor(int err);
+
 } // namespace quenlo

@@ -5,7 +5,16 @@
 
 namespace quenlo {
 
-int errnoFromWin32(unsigned long error)
+namespace {
+
+struct MappedError {
+    unsigned long win32 = ERROR_SUCCESS;
+    int err = 0;
+};
+
+thread_local MappedError lastMapped;
+
+int mapped(unsigned long error)
 {
     switch (error) {
     case ERROR_SUCCESS:
@@ -51,6 +60,63 @@ int errnoFromWin32(unsigned long error)
     default:
         return EIO;
     }
+}
+
+unsigned long usualWin32Error(int err)
+{
+    switch (err) {
+    case 0:
+        return ERROR_SUCCESS;
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+        return ERROR_DIRECTORY;
+    case EINVAL:
+        return ERROR_INVALID_NAME;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EMFILE:
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
+    case EEXIST:
+        return ERROR_FILE_EXISTS;
+    case ENOTEMPTY:
+        return ERROR_DIR_NOT_EMPTY;
+    case ENOSPC:
+    case EFBIG:
+        return ERROR_DISK_FULL;
+    case EXDEV:
+        return ERROR_NOT_SAME_DEVICE;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case ELOOP:
+        return ERROR_CANT_RESOLVE_FILENAME;
+    case EWOULDBLOCK:
+        return ERROR_LOCK_VIOLATION;
+    default:
+        return ERROR_GEN_FAILURE;
+    }
+}
+
+} // namespace
+
+int errnoFromWin32(unsigned long error)
+{
+    const int err = mapped(error);
+    if (err != 0)
+        lastMapped = {error, err};
+    return err;
+}
+
+unsigned long win32ErrorFor(int err)
+{
+    return err != 0 && lastMapped.err == err ? lastMapped.win32 : usualWin32Error(err);
 }
 
 int lastErrno()

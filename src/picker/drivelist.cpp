@@ -43,10 +43,15 @@ bool isRemovableMediaFolder(const QString &mountPoint)
     return isUnder(mountPoint, QStringLiteral("/media/")) || isUnder(mountPoint, QStringLiteral("/run/media/"));
 }
 
-bool isRealFileSystem(const Mount &mount)
+const QSet<QString> &networkTypes()
 {
     static const QSet<QString> network{"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "afs", "9p"};
-    if (network.contains(mount.type))
+    return network;
+}
+
+bool isRealFileSystem(const Mount &mount)
+{
+    if (networkTypes().contains(mount.type))
         return true;
     // Snap packages are loop-mounted read-only images, not places to keep a disc's folder.
     return mount.source.startsWith(QStringLiteral("/dev/")) && mount.type != QStringLiteral("squashfs");
@@ -88,6 +93,17 @@ QList<Mount> pickableMounts(const QList<Mount> &mounts)
             pickable.append(mount);
     }
     return pickable;
+}
+
+DriveKind driveKindOf(const Mount &mount)
+{
+    if (mount.type == QLatin1String("iso9660") || mount.type == QLatin1String("udf"))
+        return DriveKind::Optical;
+    if (isRemovableMediaFolder(mount.mountPoint))
+        return DriveKind::Removable;
+    if (networkTypes().contains(mount.type))
+        return DriveKind::Network;
+    return DriveKind::Fixed;
 }
 
 DriveList::DriveList()

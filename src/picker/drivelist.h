@@ -8,9 +8,13 @@
 // last left in, as each Windows drive keeps a current folder of its own. No widgets.
 namespace quenlo::picker {
 
+// What kind of drive a volume is on, for its icon.
+enum class DriveKind { Fixed, Removable, Optical, Network, Ram };
+
 struct Volume {
     QString root;  // mount point, "/" for the root volume
     QString label; // volume name, may be empty
+    DriveKind kind = DriveKind::Fixed;
 };
 
 // One line of /proc/self/mountinfo.
@@ -26,6 +30,8 @@ QList<Mount> parseMountInfo(const QByteArray &text);
 // What a user can pick among them: real and network file systems, each mounted once, and
 // removable media; not pseudo file systems, bind mounts or snap images. "/" is always one.
 QList<Mount> pickableMounts(const QList<Mount> &mounts);
+// A disc's file system is optical, a mount under the removable media folders removable.
+DriveKind driveKindOf(const Mount &mount);
 
 class DriveList {
 public:

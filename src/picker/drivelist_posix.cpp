@@ -32,7 +32,7 @@ QList<Volume> DriveList::mountedVolumes()
     for (const Mount &mount : pickableMounts(parseMountInfo(mountInfo.readAll()))) {
         // Containers bind single files too; only folders can be opened.
         if (QFileInfo(mount.mountPoint).isDir())
-            volumes.append({mount.mountPoint, QStorageInfo(mount.mountPoint).name()});
+            volumes.append({mount.mountPoint, QStorageInfo(mount.mountPoint).name(), driveKindOf(mount)});
     }
     return volumes;
 }

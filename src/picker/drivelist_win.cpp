@@ -10,6 +10,26 @@
 
 namespace quenlo::picker {
 
+namespace {
+
+DriveKind kindOfDriveType(UINT type)
+{
+    switch (type) {
+    case DRIVE_REMOVABLE:
+        return DriveKind::Removable;
+    case DRIVE_CDROM:
+        return DriveKind::Optical;
+    case DRIVE_REMOTE:
+        return DriveKind::Network;
+    case DRIVE_RAMDISK:
+        return DriveKind::Ram;
+    default:
+        return DriveKind::Fixed;
+    }
+}
+
+} // namespace
+
 QString drivelist_platform::systemRoot()
 {
     const QString drive = qEnvironmentVariable("SystemDrive");
@@ -39,7 +59,7 @@ QList<Volume> DriveList::mountedVolumes()
         // No label when the drive holds no medium; the drive is offered all the same.
         if (!GetVolumeInformationW(root, label, DWORD(std::size(label)), nullptr, nullptr, nullptr, nullptr, 0))
             label[0] = 0;
-        volumes.append({QString::fromWCharArray(root).toUpper(), QString::fromWCharArray(label)});
+        volumes.append({QString::fromWCharArray(root).toUpper(), QString::fromWCharArray(label), kindOfDriveType(type)});
     }
     SetErrorMode(previous);
     return volumes;

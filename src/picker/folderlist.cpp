@@ -2,8 +2,10 @@
 
 #include "folderlist_platform.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,12 +14,21 @@ namespace quenlo::picker {
 
 namespace {
 
+// As the file manager lists them: in the user's language's order ("ё" beside "е"), letter case
+// ignored, numbers by value ("Disc 2" before "Disc 10"); names equal that way by code point.
 QStringList sortedSubFolders(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
+    QLocale locale;
+    // The C locale's collation is plain code points; its users get the common order instead.
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
     });
     return names;
 }

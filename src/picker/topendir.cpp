@@ -2,6 +2,7 @@
 
 #include "appfiles/appfiles.h"
 #include "ui/guard.h"
+#include "driveicon.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
@@ -212,7 +213,7 @@ void TOpenDir::rereadVolumes()
     const QSignalBlocker blocker(m_driveComboBox);
     m_driveComboBox->clear();
     for (const picker::Volume &volume : m_drives.volumes()) {
-        m_driveComboBox->addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), volumeText(volume));
+        m_driveComboBox->addItem(picker::driveIcon(volume, style()), volumeText(volume));
         m_driveComboBox->setItemData(m_driveComboBox->count() - 1, volumeText(volume), Qt::ToolTipRole);
     }
     // The drop-down may be wider than the selector, so no mount point is cut there.

@@ -14,7 +14,8 @@ namespace quenlo::theme {
 
 QFont windowFont()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font;
+    font.setFamilies(windowFontFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -22,6 +23,9 @@ namespace quenlo::theme {
 
 // The system sans-serif at 11 pixels, in place of "MS Sans Serif" 8 pt.
 QFont windowFont();
+// The faces it asks for, best first: one with the metrics the fixed geometry was laid out for,
+// under the name the platform has it (theme_<platform>.cpp).
+QStringList windowFontFamilies();
 // The light grey of disabled edit boxes and read-only text fields.
 QColor scrollBarColour();
 QColor windowColour();

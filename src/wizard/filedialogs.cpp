@@ -1,6 +1,7 @@
 #include "filedialogs.h"
 
 #include "filedialoglook.h"
+#include "systemdialog.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -71,7 +72,10 @@ QFileDialog *FileOpenDialog::dialog()
     if (!m_dialog) {
         m_dialog = new QFileDialog(m_parent);
         m_dialog->setObjectName(m_name);
-        m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+        if (addsWidgets())
+            m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+        else
+            preferSystemDialog(*m_dialog);
         m_dialog->setOption(QFileDialog::ReadOnly, false);
         m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
         // A typed name is taken whether or not such a file exists.

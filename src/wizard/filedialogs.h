@@ -35,6 +35,8 @@ public:
 protected:
     QFileDialog *dialog();
     virtual void prepare(QFileDialog *) {}
+    // A dialog that adds widgets of its own needs Qt's dialog, not the system's.
+    virtual bool addsWidgets() const { return false; }
 
 private:
     void applyFilter(int index);
@@ -64,6 +66,7 @@ public:
 
 protected:
     void prepare(QFileDialog *dialog) override;
+    bool addsWidgets() const override { return true; }
 };
 
 } // namespace quenlo

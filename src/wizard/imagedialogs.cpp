@@ -3,6 +3,7 @@
 #include "ui/messagebox.h"
 #include "disc/discrules.h"
 #include "filedialoglook.h"
+#include "systemdialog.h"
 #include "ui/theme.h"
 
 #include <QDialogButtonBox>
@@ -56,7 +57,7 @@ std::optional<QString> askImageFile(QWidget *parent, const QString &suggested)
     }
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("ImageFile"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    preferSystemDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     filedialoglook::lookAfter(&dialog);

@@ -7,6 +7,7 @@
 #include "rules/programrules.h"
 #include "tform1.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -42,7 +43,7 @@ bool TForm1::Page2Step()
     case FolderLock::Result::Busy:
         MessageDlg(QStringLiteral("Папка «%1» уже открыта в другом окне Quenlo. Закройте её там или выберите "
                                   "другую папку: два окна в одной папке потеряли бы работу друг друга.")
-                       .arg(chosen),
+                       .arg(QDir::toNativeSeparators(chosen)),
                    MsgKind::Error, MsgButtons::Ok);
         return false;
     case FolderLock::Result::Failed:

@@ -10,6 +10,8 @@
 #include "page3programs.h"
 #include "tform1.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace quenlo {
@@ -53,7 +55,7 @@ void TForm1::LoadPreparedFolder(const QString &catalogueFile)
     if (!m_targetLock.isOn(folder) && probe.take(folder) == FolderLock::Result::Busy) {
         MessageDlg(QStringLiteral("Папка «%1» уже открыта в другом окне Quenlo, её каталог не загружен. Закройте её "
                                   "там и откройте снова.")
-                       .arg(folder),
+                       .arg(QDir::toNativeSeparators(folder)),
                    MsgKind::Error, MsgButtons::Ok);
         return;
     }

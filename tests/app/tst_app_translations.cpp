@@ -12,6 +12,7 @@
 #include "wizard/tform1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -106,7 +107,8 @@ void TestAppTranslations::fileAndShellErrors()
     QCOMPARE(ioErrorText(EACCES, QString()), expect("File access denied", "Нет доступа к файлу"));
     QCOMPARE(ioErrorText(EIO, QString()), expect("I/O error 5", "Ошибка ввода-вывода 5"));
     const QString open = cannotOpenText(QStringLiteral("/d/list"), ENOENT);
-    QVERIFY2(open.startsWith(expect("Cannot open file \"/d/list\". ", "Не удаётся открыть файл \"/d/list\". ")),
+    const QString path = QDir::toNativeSeparators(QStringLiteral("/d/list"));
+    QVERIFY2(open.startsWith(expect("Cannot open file \"%1\". ", "Не удаётся открыть файл \"%1\". ").arg(path)),
              qPrintable(open));
 }
 

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/strtoint.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -465,7 +466,9 @@ void TestRules::systemTextHasNoFullStop()
     const QString text = systemErrorText(ENOENT);
     QVERIFY(!text.isEmpty());
     QVERIFY(!text.endsWith(u'.'));
-    QCOMPARE(cannotOpenText("/x/list", ENOENT), QStringLiteral("Cannot open file \"/x/list\". ") + text);
+    // The path as the platform writes it: "\x\list" on Windows.
+    QCOMPARE(cannotOpenText("/x/list", ENOENT),
+             QStringLiteral("Cannot open file \"%1\". ").arg(QDir::toNativeSeparators("/x/list")) + text);
 }
 
 QTEST_GUILESS_MAIN(TestRules)

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace quenlo;
 using namespace quenlo::testing;
 
@@ -300,19 +302,16 @@ void TestCatalogueModel::levelErrorKeepsWhatWasRead()
 void TestCatalogueModel::unreadableFileLeavesCatalogue_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "Files.txt"
-                             << "No such file or directory";
-    QTest::newRow("a folder of that name") << "folder"
-                                           << "Is a directory";
-    QTest::newRow("missing folder on the way") << "gone/Files.txt"
-                                               << "No such file or directory";
+    QTest::addColumn<int>("err");
+    QTest::newRow("missing") << "Files.txt" << ENOENT;
+    QTest::newRow("a folder of that name") << "folder" << EISDIR;
+    QTest::newRow("missing folder on the way") << "gone/Files.txt" << ENOENT;
 }
 
 void TestCatalogueModel::unreadableFileLeavesCatalogue()
 {
     QFETCH(QString, name);
-    QFETCH(QString, reason);
+    QFETCH(int, err);
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("folder");
     const QString path = dir.filePath(name);
@@ -321,7 +320,10 @@ void TestCatalogueModel::unreadableFileLeavesCatalogue()
     const filestxt::Lines before = catalogue.lines();
     QSignalSpy resets(&catalogue, &QAbstractItemModel::modelAboutToBeReset);
 
-    QCOMPARE(raised([&] { catalogue.load(path); }), QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    // The system's reason for the failure just met, the path as the platform writes it.
+    const QString message = raised([&] { catalogue.load(path); });
+    QCOMPARE(message,
+             QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), systemErrorText(err)));
     QCOMPARE(catalogue.lines(), before);
     QCOMPARE(resets.count(), 0);
 }
@@ -332,8 +334,9 @@ void TestCatalogueModel::saveCannotCreate()
     const QString path = dir.filePath("gone/Files.txt");
     Catalogue catalogue;
     addTwoRecords(catalogue);
-    QCOMPARE(raised([&] { catalogue.save(path); }),
-             QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(path));
+    const QString message = raised([&] { catalogue.save(path); });
+    QCOMPARE(message,
+             QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), systemErrorText(ENOENT)));
     QVERIFY(!QFile::exists(path));
 }
 
@@ -345,8 +348,9 @@ void TestCatalogueModel::readOnlyFileIsNotReplaced()
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     Catalogue catalogue;
     addTwoRecords(catalogue);
-    QCOMPARE(raised([&] { catalogue.save(path); }),
-             QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
+    const QString message = raised([&] { catalogue.save(path); });
+    QCOMPARE(message,
+             QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), systemErrorText(EACCES)));
     QCOMPARE(readBytes(path), QByteArray("old\r\n"));
 }
 

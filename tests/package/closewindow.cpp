@@ -13,6 +13,15 @@
 
 namespace {
 
+// A window can vanish between XQueryTree and the questions asked about it. Xlib's default
+// handler would end the program there; the calls that failed report it and the window is skipped.
+int skipVanishedWindow(Display *, XErrorEvent *error)
+{
+    if (error->error_code != BadWindow && error->error_code != BadDrawable)
+        std::fprintf(stderr, "closewindow: X error %d ignored\n", int(error->error_code));
+    return 0;
+}
+
 std::string windowTitle(Display *display, Window window)
 {
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -66,6 +75,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "closewindow: cannot open the display\n");
         return 1;
     }
+    XSetErrorHandler(skipVanishedWindow);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     Window window = 0;
     while (!(window = findShownWindow(display, title))) {

@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -14,6 +16,8 @@
 #include <QTest>
 
 #include <memory>
+#include <windows.h>
+#include <shellapi.h>
 
 using namespace quenlo;
 
@@ -24,6 +28,7 @@ private slots:
     void cleanup();
     void lettersWithTheirLabels();
     void eachDriveKeepsItsFolder();
+    void drivesShowTheShellsIcons();
 
 private:
     QComboBox *drives() const { return m_picker->findChild<QComboBox *>("DriveComboBox1"); }
@@ -115,6 +120,47 @@ void TestPickerDrives::eachDriveKeepsItsFolder()
     drives()->activated(driveRow(other));
     QCOMPARE(m_picker->currentFolder(), folderThere);
     QCOMPARE(m_brDir.text(), QString()); // only Open hands a folder over
+}
+
+namespace {
+
+// What Explorer shows for the drive.
+QImage shellIcon(const QString &root)
+{
+    SHFILEINFOW info = {};
+    if (!SHGetFileInfoW(reinterpret_cast<const wchar_t *>(root.utf16()), 0, &info, sizeof(info),
+                        SHGFI_ICON | SHGFI_SMALLICON)
+        || !info.hIcon)
+        return {};
+    QImage image = QImage::fromHICON(info.hIcon);
+    DestroyIcon(info.hIcon);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+// The test prefix has a CD drive R: and a removable drive S: (tests/windows/makeprefix.sh).
+void TestPickerDrives::drivesShowTheShellsIcons()
+{
+    const struct {
+        const char *root;
+        UINT type;
+    } drivesHere[] = {{"C:\\", DRIVE_FIXED}, {"R:\\", DRIVE_CDROM}, {"S:\\", DRIVE_REMOVABLE}};
+    QList<QImage> shown;
+    for (const auto &drive : drivesHere) {
+        const QString root = QString::fromLatin1(drive.root);
+        QCOMPARE(GetDriveTypeW(reinterpret_cast<const wchar_t *>(root.utf16())), drive.type);
+        const int row = driveRow(root);
+        QVERIFY2(row >= 0, drive.root);
+        const QImage expected = shellIcon(root);
+        QVERIFY2(!expected.isNull(), drive.root);
+        const QIcon icon = qvariant_cast<QIcon>(drives()->itemData(row, Qt::DecorationRole));
+        const QImage image = icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image, expected);
+        shown << image;
+    }
+    // Three kinds, three pictures.
+    QVERIFY(shown[0] != shown[1] && shown[0] != shown[2] && shown[1] != shown[2]);
 }
 
 QTEST_MAIN(TestPickerDrives)

@@ -14,6 +14,24 @@ using namespace quenlo::testing;
 
 namespace {
 
+// The names that begin with an ASCII character, or with a Cyrillic letter, in the order given.
+QStringList latin(const QStringList &names)
+{
+    QStringList kept;
+    for (const QString &name : names)
+        if (!name.isEmpty() && name.at(0).unicode() < 0x80)
+            kept << name;
+    return kept;
+}
+QStringList cyrillic(const QStringList &names)
+{
+    QStringList kept;
+    for (const QString &name : names)
+        if (!name.isEmpty() && name.at(0).script() == QChar::Script_Cyrillic)
+            kept << name;
+    return kept;
+}
+
 QStringList names(const QList<FolderEntry> &entries, qsizetype from)
 {
     QStringList result;
@@ -41,6 +59,7 @@ class TestPickerRules : public QObject {
 private slots:
     void entriesDownToCurrentFolder();
     void subFoldersSortedAndFiltered();
+    void subFoldersInTheUsersOrder();
     void entriesAtTheRoot();
     void missingFolderShowsOnlyItsWay();
     void openingEntries();
@@ -86,19 +105,33 @@ void TestPickerRules::subFoldersSortedAndFiltered()
 {
     QTemporaryDir dir;
     for (const char *name : {"b", "A", "c", "B2", "a b", "Files.txt", "Игры"})
-        QVERIFY(QDir(dir.path()).mkdir(name));
+        QVERIFY2(QDir(dir.path()).mkdir(name), qPrintable(dir.path() + u'/' + QString::fromUtf8(name)));
     writeBytes(dir.filePath("file.txt"), "x");
 
     FolderList list(dir.path());
-    QCOMPARE(names(list.entries(), list.currentRow() + 1),
-             QStringList({"A", "a b", "b", "B2", "c", "Files.txt", "Игры"}));
+    QCOMPARE(latin(names(list.entries(), list.currentRow() + 1)), QStringList({"A", "a b", "b", "B2", "c", "Files.txt"}));
+    QVERIFY(names(list.entries(), list.currentRow() + 1).contains("Игры"));
 
     // Read again on request, not cached.
     QVERIFY(QDir(dir.path()).mkdir("0new"));
     QVERIFY(QDir(dir.path()).rmdir("b"));
     list.reread();
-    QCOMPARE(names(list.entries(), list.currentRow() + 1),
-             QStringList({"0new", "A", "a b", "B2", "c", "Files.txt", "Игры"}));
+    QCOMPARE(latin(names(list.entries(), list.currentRow() + 1)),
+             QStringList({"0new", "A", "a b", "B2", "c", "Files.txt"}));
+}
+
+// The user's language's order, not code points: "ё" beside "е" (where "Ё" would come before "А"
+// and "ё" after "я"), numbers by value.
+void TestPickerRules::subFoldersInTheUsersOrder()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"я", "Ёлка", "ель", "Ежи", "Disc 10", "Disc 2", "Ящик"})
+        QVERIFY(QDir(dir.path()).mkdir(QString::fromUtf8(name)));
+    FolderList list(dir.path());
+    // Whether Latin or Cyrillic comes first is the locale's own choice (Russian: Cyrillic).
+    const QStringList listed = names(list.entries(), list.currentRow() + 1);
+    QCOMPARE(latin(listed), QStringList({"Disc 2", "Disc 10"}));
+    QCOMPARE(cyrillic(listed), QStringList({"Ежи", "Ёлка", "ель", "я", "Ящик"}));
 }
 
 void TestPickerRules::entriesAtTheRoot()

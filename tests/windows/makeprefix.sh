@@ -11,7 +11,7 @@ fonts=/usr/share/fonts/truetype/liberation2
 # The 64-bit probes need a 64-bit prefix: one made before wine64 was installed is made again.
 [ ! -f "$prefix/system.reg" ] || grep -qx '#arch=win64' "$prefix/system.reg" || rm -rf "$prefix"
 # A prefix made before the font folder was set is brought up to date.
-[ -f "$marker" ] && grep -q '"QT_QPA_FONTDIR"' "$prefix/user.reg" && exit 0
+[ -f "$marker" ] && grep -q '"QT_QPA_FONTDIR"' "$prefix/user.reg" && [ -L "$prefix/dosdevices/r:" ] && exit 0
 [ -d "$fonts" ] || { echo "$fonts is missing: run scripts/setup.sh" >&2; exit 1; }
 command -v wine >/dev/null || { echo "wine is missing: run scripts/setup.sh" >&2; exit 1; }
 export WINEPREFIX=$prefix WINEDEBUG=-all LANG=$locale LC_ALL=$locale
@@ -32,10 +32,19 @@ timeout 60 wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /d offsc
 # The offscreen platform reads fonts from a folder, not from Windows: the host's Liberation fonts,
 # which have Arial's metrics, so a text measured here is as wide as on Windows.
 timeout 60 wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /d "$(winepath -w "$fonts")" /f >/dev/null
+# A CD drive (R:) and a removable drive (S:), each with an empty folder as its medium, as the
+# picker shows them; wine reads their types when its server starts next.
+for drive in r:cdrom s:floppy; do
+  letter=${drive%%:*}
+  mkdir -p "$prefix/quenlo-media/$letter"
+  ln -sfn "../quenlo-media/$letter" "$prefix/dosdevices/$letter:"
+  timeout 60 wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /t REG_SZ /d "${drive#*:}" /f /reg:64 >/dev/null
+done
 timeout 60 wineserver -w
 test -f "$prefix/system.reg"
 grep -q '"MS Shell Dlg"="Liberation Sans"' "$prefix/system.reg"
 grep -q '"QT_QPA_PLATFORM"="offscreen"' "$prefix/user.reg"
 grep -q '"QT_QPA_FONTDIR"' "$prefix/user.reg"
+grep -q '"r:"="cdrom"' "$prefix/system.reg"
 echo "$locale" >"$prefix/.quenlo-locale"
 touch "$marker"

@@ -1,0 +1,12 @@
+#include "error.h"
+
+#include <cstring>
+
+namespace quenlo {
+
+QString systemErrorText(int err, const QString &)
+{
+    return trimmedSystemText(QString::fromLocal8Bit(std::strerror(err)));
+}
+
+} // namespace quenlo

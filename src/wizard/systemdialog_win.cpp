@@ -1,0 +1,12 @@
+#include "systemdialog.h"
+
+#include <QFileDialog>
+
+namespace quenlo {
+
+void preferSystemDialog(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+}
+
+} // namespace quenlo
