@@ -1,6 +1,10 @@
 #include "tempfile.h"
 
+#include "tempfile_platform.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <random>
 #include <utility>
 
 namespace quenlo::tempfile {
@@ -32,7 +36,14 @@ bool splitTemporary(std::string_view name, std::string_view &before)
     return true;
 }
 
+
 } // namespace
+
+quint64 randomPart()
+{
+    static thread_local std::mt19937_64 generator{(quint64(std::random_device{}()) << 32) ^ std::random_device{}()};
+    return generator();
+}
 
 std::string nameFor(std::string_view name, quint64 random)
 {
@@ -95,6 +106,28 @@ TempFile &TempFile::operator=(TempFile &&other) noexcept
 TempFile::~TempFile()
 {
     discard();
+}
+
+int TempFile::create(int folder, std::string_view name, mode_t mode)
+{
+    discard();
+    const size_t cut = name.find_last_of(platform::pathSeparators());
+    const std::string prefix(cut == std::string_view::npos ? std::string_view() : name.substr(0, cut + 1));
+    const std::string_view base = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = prefix + nameFor(base, randomPart());
+        const int fd = platform::openExclusive(folder, temp, mode);
+        if (fd == -EEXIST)
+            continue;
+        if (fd < 0)
+            return -fd;
+        m_folder = folder;
+        m_fd = fd;
+        m_target = std::string(name);
+        m_name = std::move(temp);
+        return 0;
+    }
+    return EEXIST;
 }
 
 } // namespace quenlo::tempfile

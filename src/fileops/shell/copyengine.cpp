@@ -5,10 +5,12 @@
 #include "progress/progress.h"
 
 #include "base/cpus.h"
+#include "base/tempfolder.h"
 #include "base/paths.h"
 #include "base/umask.h"
 
 #include <algorithm>
+#include <deque>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -27,39 +29,77 @@ Outcome CopyEngine::run(const CopyRequest &request)
     return execute(plan);
 }
 
-namespace {
+// A new folder of the copy, made under a temporary name beside its own and renamed into place
+// once it is whole, so that its name never holds half a copy.
+struct Landing {
+    std::uint32_t root = 0;
+    std::string name;
+    const PlannedFolder *folder = nullptr;
+    tempfile::TempFolder temp;
+};
 
-// The folder a planned folder is made in, opened below its root; consecutive folders mostly
-// share one.
-class ParentFolders {
+// Where a path below a root is reached from: its landing's temporary folder when it lies in one.
+class CopyPlaces {
 public:
-    explicit ParentFolders(const std::vector<fs::Fd> &roots)
+    CopyPlaces(const std::vector<fs::Fd> &roots, const std::deque<Landing> &landings)
         : m_roots(roots)
+        , m_landings(landings)
     {}
 
+    struct Place {
+        int folder = -1;
+        std::string_view relative;
+        bool landing = false;
+    };
+
+    Place find(std::uint32_t root, std::string_view relative) const
+    {
+        const size_t slash = relative.find('/');
+        const std::string_view first = relative.substr(0, slash);
+        for (const Landing &landing : m_landings)
+            if (landing.root == root && landing.name == first)
+                return {landing.temp.fd(),
+                        slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1), true};
+        return {m_roots[root].get(), relative, false};
+    }
+
+private:
+    const std::vector<fs::Fd> &m_roots;
+    const std::deque<Landing> &m_landings;
+};
+
+namespace {
+
+// The folder a planned folder is made in; consecutive folders mostly share one.
+class ParentFolders {
+public:
     // -1 with errno when it cannot be reached without following a link.
-    int open(std::uint32_t root, std::string_view relative)
+    int open(int base, std::string_view relative)
     {
         if (relative.empty())
-            return m_roots[root].get();
-        if (!m_fd.valid() || m_root != root || m_relative != relative) {
-            m_fd = fs::Fd(fs::openBeneath(m_roots[root].get(), relative, O_PATH | O_DIRECTORY));
-            m_root = root;
+            return base;
+        if (!m_fd.valid() || m_base != base || m_relative != relative) {
+            m_fd = fs::Fd(fs::openBeneath(base, relative, O_PATH | O_DIRECTORY));
+            m_base = base;
             m_relative = relative;
         }
         return m_fd.get();
     }
 
 private:
-    const std::vector<fs::Fd> &m_roots;
     fs::Fd m_fd;
-    std::uint32_t m_root = 0;
+    int m_base = -1;
     std::string m_relative;
 };
 
 Outcome unreachable(const std::string &path, int err)
 {
     return err == ELOOP ? linkAtDestination(path) : folderFailure(path, err);
+}
+
+bool isTopFolder(const PlannedFolder &folder)
+{
+    return folder.relative.find('/') == std::string::npos;
 }
 
 } // namespace
@@ -86,17 +126,33 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
     }
 
     // Folders are made writable first and get their own bits and times once they are filled.
+    // What fails, is cancelled or stopped takes the new folders' temporaries with it.
     Outcome outcome;
+    std::deque<Landing> landings;
     std::vector<const PlannedFolder *> created;
-    ParentFolders parents(roots);
+    const CopyPlaces places(roots, landings);
+    ParentFolders parents;
     for (const auto &folder : plan.folders) {
         if (folder.exists)
             continue;
+        if (isTopFolder(folder)) {
+            Landing &landing = landings.emplace_back();
+            landing.root = folder.root;
+            landing.name = folder.relative;
+            landing.folder = &folder;
+            if (const int err = landing.temp.create(roots[folder.root].get(), folder.relative, 0700)) {
+                landings.pop_back();
+                outcome = folderFailure(folder.destination, err);
+                break;
+            }
+            created.push_back(&folder);
+            continue;
+        }
         const std::string_view relative = folder.relative;
         const size_t slash = relative.rfind('/');
-        const std::string_view above = slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
-        const std::string name(slash == std::string_view::npos ? relative : relative.substr(slash + 1));
-        const int parent = parents.open(folder.root, above);
+        const std::string name(relative.substr(slash + 1));
+        const CopyPlaces::Place above = places.find(folder.root, relative.substr(0, slash));
+        const int parent = parents.open(above.folder, above.relative);
         if (parent < 0) {
             outcome = unreachable(nativepath::parent(folder.destination), errno);
             break;
@@ -108,7 +164,7 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
         const int err = errno;
         struct stat st {};
         const bool there = err == EEXIST && ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-        if (there && S_ISDIR(st.st_mode))
+        if (there && S_ISDIR(st.st_mode) && !above.landing)
             continue;
         outcome = there && S_ISLNK(st.st_mode) ? linkAtDestination(folder.destination)
                                                : folderFailure(folder.destination, err);
@@ -116,16 +172,30 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
     }
 
     if (!outcome.failed())
-        outcome = copyFiles(plan, roots);
+        outcome = copyFiles(plan, places);
 
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
         const PlannedFolder &folder = **it;
         const timespec times[2] = {folder.accessed, folder.modified};
-        fs::Fd fd(fs::openBeneath(roots[folder.root].get(), folder.relative, O_RDONLY | O_DIRECTORY));
+        const CopyPlaces::Place place = places.find(folder.root, folder.relative);
+        fs::Fd fd(fs::openBeneath(place.folder, place.relative, O_RDONLY | O_DIRECTORY));
         const bool kept =
             fd.valid() && ::fchmod(fd.get(), fs::copiedMode(folder.mode)) == 0 && ::futimens(fd.get(), times) == 0;
         if (!kept && !outcome.failed())
             outcome = errno == ELOOP ? linkAtDestination(folder.destination) : writeFailure(folder.destination, errno);
+    }
+
+    for (Landing &landing : landings) {
+        if (outcome.failed())
+            break;
+        if (const int err = landing.temp.land()) {
+            struct stat st {};
+            const bool link = err == EEXIST
+                              && ::fstatat(roots[landing.root].get(), landing.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                              && S_ISLNK(st.st_mode);
+            outcome = link ? linkAtDestination(landing.folder->destination)
+                           : writeFailure(landing.folder->destination, err);
+        }
     }
 
     if (!outcome.failed() && plan.skippedSome)
@@ -142,7 +212,7 @@ int CopyEngine::threadCount(size_t files) const
     return int(std::min<size_t>(size_t(threads), std::max<size_t>(files, 1)));
 }
 
-Outcome CopyEngine::copyFiles(const CopyPlan &plan, const std::vector<fs::Fd> &roots)
+Outcome CopyEngine::copyFiles(const CopyPlan &plan, const CopyPlaces &places)
 {
     const auto &files = plan.files;
     FileCopyContext context{m_progress};
@@ -166,7 +236,10 @@ Outcome CopyEngine::copyFiles(const CopyPlan &plan, const std::vector<fs::Fd> &r
             const size_t last = std::min(files.size(), first + batch);
             for (size_t i = first; i < last && !context.stopping(); ++i) {
                 FileToCopy file = plan.file(i);
-                file.root = roots[file.rootIndex].get();
+                const CopyPlaces::Place place = places.find(file.rootIndex, file.folder);
+                file.root = place.folder;
+                file.folder = place.relative;
+                file.direct = place.landing;
                 Outcome outcome = copier.copy(file);
                 if (!outcome.failed()) {
                     copied.fetch_add(1, std::memory_order_relaxed);

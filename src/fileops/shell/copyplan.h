@@ -63,6 +63,9 @@ struct FileToCopy {
     std::uint32_t rootIndex = 0;
     std::string_view folder;
     std::string_view name;
+    // In a new folder that is still under its temporary name: written under its own name with
+    // nothing to replace, since the whole folder lands at once.
+    bool direct = false;
 };
 
 // Everything a copy will do, found before anything is written, so a refusal copies nothing.

@@ -56,7 +56,8 @@ private slots:
 
     void cancelledFileLeavesNothing_data();
     void cancelledFileLeavesNothing();
-    void cancelledFolderKeepsOnlyWholeFiles();
+    void cancelledFolderCopy_data();
+    void cancelledFolderCopy();
     void windowShowsAndCancels();
 
 private:
@@ -101,19 +102,32 @@ void TestShellProgressPosix::cancelledFileLeavesNothing()
     }
 }
 
-void TestShellProgressPosix::cancelledFolderKeepsOnlyWholeFiles()
+void TestShellProgressPosix::cancelledFolderCopy_data()
 {
+    QTest::addColumn<bool>("merging");
+    // A new folder lands whole or not at all; a merge keeps the files already whole.
+    QTest::newRow("new folder: nothing stays") << false;
+    QTest::newRow("into an existing folder: whole files stay") << true;
+}
+
+void TestShellProgressPosix::cancelledFolderCopy()
+{
+    QFETCH(bool, merging);
     QDir().mkpath(path("Editor"));
     for (int i = 0; i < 4; ++i)
         writeBytes(path("Editor/part%1.bin").arg(i), randomBytes((1 << 20) + i));
+    QDir().mkpath(path(merging ? "Disc/Editor" : "Disc"));
 
     // 64 KiB chunks: the second file is stopped part-way.
     CancellingProgress progress(20);
     CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
     QCOMPARE(engine.run(copyRequest(path("Editor"), path("Disc/Editor"))).code, result::Cancelled);
 
-    const QStringList copied = entriesOf(path("Disc/Editor"));
-    QCOMPARE(copied, QStringList{"part0.bin"});
+    if (!merging) {
+        QCOMPARE(entriesOf(path("Disc")), QStringList{});
+        return;
+    }
+    QCOMPARE(entriesOf(path("Disc/Editor")), QStringList{"part0.bin"});
     QCOMPARE(readBytes(path("Disc/Editor/part0.bin")), readBytes(path("Editor/part0.bin")));
 }
 

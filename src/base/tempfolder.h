@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// Temporary folders of the scheme in tempfile.h (Linux): a folder made under a temporary name,
+// filled through its descriptor and renamed into place whole.
+namespace quenlo::tempfile {
+
+// Removed with everything in it when the object goes without land(). While it exists, no
+// clean-up of another process removes it.
+class TempFolder {
+public:
+    TempFolder() = default;
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+    ~TempFolder();
+
+    // Makes the temporary for `name` in `folder` (a descriptor). 0 or errno.
+    int create(int folder, std::string_view name, mode_t mode);
+
+    int fd() const { return m_fd; }
+    const std::string &name() const { return m_name; }
+
+    // Renames it to its name, only where that is free (EEXIST otherwise, a link included). On
+    // failure it stays for discard(). 0 or errno.
+    int land();
+    // Removes it and everything in it now. Safe to call twice.
+    void discard();
+
+private:
+    int m_folder = -1;
+    int m_fd = -1;
+    std::string m_target;
+    std::string m_name;
+};
+
+// Removes the folder `name` in `folder` with everything below it, by descriptors: links are
+// removed, never followed, and nothing outside it is reached. False when something stays.
+bool removeFolderTree(int folder, const char *name);
+
+} // namespace quenlo::tempfile

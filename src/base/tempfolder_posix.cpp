@@ -1,0 +1,140 @@
+#include "tempfolder.h"
+
+#include "landing.h"
+#include "tempfile.h"
+#include "tempfile_platform.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace quenlo::tempfile {
+namespace {
+
+constexpr int kDeepest = 200;
+
+bool emptyFolder(int fd, int depth)
+{
+    const int listingFd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listingFd < 0)
+        return false;
+    DIR *listing = ::fdopendir(listingFd);
+    if (!listing) {
+        ::close(listingFd);
+        return false;
+    }
+    std::vector<std::string> folders;
+    bool emptied = true;
+    while (const dirent *entry = ::readdir(listing)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) {
+            folders.emplace_back(name);
+            continue;
+        }
+        emptied = ::unlinkat(::dirfd(listing), name, 0) == 0 && emptied;
+    }
+    for (const std::string &name : folders) {
+        struct stat st {};
+        if (::fstatat(::dirfd(listing), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(st.st_mode)) {
+            emptied = ::unlinkat(::dirfd(listing), name.c_str(), 0) == 0 && emptied;
+            continue;
+        }
+        const int sub = ::openat(::dirfd(listing), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        bool subEmptied = false;
+        if (sub >= 0) {
+            // A read-only folder of the copy is made writable again to be emptied.
+            ::fchmod(sub, 0700);
+            subEmptied = depth < kDeepest && emptyFolder(sub, depth + 1);
+            ::close(sub);
+        }
+        emptied = subEmptied && ::unlinkat(::dirfd(listing), name.c_str(), AT_REMOVEDIR) == 0 && emptied;
+    }
+    ::closedir(listing);
+    return emptied;
+}
+
+} // namespace
+
+bool removeFolderTree(int folder, const char *name)
+{
+    const int fd = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0700);
+    const bool emptied = emptyFolder(fd, 0);
+    ::close(fd);
+    return emptied && ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
+}
+
+TempFolder::~TempFolder()
+{
+    discard();
+}
+
+int TempFolder::create(int folder, std::string_view name, mode_t mode)
+{
+    discard();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = nameFor(name, randomPart());
+        if (::mkdirat(folder, temp.c_str(), mode) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        const int fd = ::openat(folder, temp.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            const int err = errno;
+            ::unlinkat(folder, temp.c_str(), AT_REMOVEDIR);
+            return err;
+        }
+        // Held until it lands or goes: a clean-up leaves a locked temporary alone.
+        struct stat st {};
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd); // a clean-up took it before the lock: another name
+            continue;
+        }
+        m_folder = folder;
+        m_fd = fd;
+        m_target = std::string(name);
+        m_name = std::move(temp);
+        return 0;
+    }
+    return EEXIST;
+}
+
+int TempFolder::land()
+{
+    if (m_fd < 0)
+        return EBADF;
+    if (const int err = renameWithoutReplacing(m_folder, m_name.c_str(), m_target.c_str()))
+        return err;
+    ::close(std::exchange(m_fd, -1));
+    m_folder = -1;
+    m_name.clear();
+    m_target.clear();
+    return 0;
+}
+
+void TempFolder::discard()
+{
+    if (m_fd < 0)
+        return;
+    // Still locked while it is emptied, so no other clean-up works on it at the same time.
+    removeFolderTree(m_folder, m_name.c_str());
+    ::close(std::exchange(m_fd, -1));
+    m_folder = -1;
+    m_name.clear();
+    m_target.clear();
+}
+
+} // namespace quenlo::tempfile
