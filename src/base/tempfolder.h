@@ -36,6 +36,11 @@ private:
     std::string m_name;
 };
 
+// Whether a folder renamed in `folder` keeps what it holds. fusefat 0.1a loses the contents of a
+// folder it renames, and says nothing: there a new folder cannot land whole by a rename. Tried
+// with a temporary folder of the scheme; true when the try itself cannot be made.
+bool renamedFoldersKeepTheirContents(int folder);
+
 // Removes the folder `name` in `folder` with everything below it, by descriptors: links are
 // removed, never followed, and nothing outside it is reached. False when something stays.
 bool removeFolderTree(int folder, const char *name);

@@ -1,5 +1,6 @@
 #include "tempfolder.h"
 
+#include "fd.h"
 #include "landing.h"
 #include "tempfile.h"
 #include "tempfile_platform.h"
@@ -73,6 +74,29 @@ bool removeFolderTree(int folder, const char *name)
     const bool emptied = emptyFolder(fd, 0);
     ::close(fd);
     return emptied && ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
+}
+
+bool renamedFoldersKeepTheirContents(int folder)
+{
+    TempFolder probe;
+    if (probe.create(folder, "landing", 0700) != 0)
+        return true;
+    const Fd file(::openat(probe.fd(), "kept", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    const std::string renamed = nameFor("landing", randomPart());
+    if (!file.valid() || ::renameat(folder, probe.name().c_str(), folder, renamed.c_str()) != 0)
+        return true;
+    // Listed, not looked up: the kernel's cache of names still answers a lookup there.
+    bool kept = false;
+    const int moved = ::openat(folder, renamed.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (DIR *listing = moved >= 0 ? ::fdopendir(moved) : nullptr) {
+        while (const dirent *entry = ::readdir(listing))
+            kept = kept || std::string_view(entry->d_name) == "kept";
+        ::closedir(listing);
+    } else if (moved >= 0) {
+        ::close(moved);
+    }
+    removeFolderTree(folder, renamed.c_str());
+    return kept;
 }
 
 TempFolder::~TempFolder()

@@ -132,10 +132,14 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
     std::vector<const PlannedFolder *> created;
     const CopyPlaces places(roots, landings);
     ParentFolders parents;
+    // Per root: -1 not known yet, else whether a folder renamed there keeps its contents.
+    std::vector<int> landsWhole(roots.size(), -1);
     for (const auto &folder : plan.folders) {
         if (folder.exists)
             continue;
-        if (isTopFolder(folder)) {
+        if (isTopFolder(folder) && landsWhole[folder.root] < 0)
+            landsWhole[folder.root] = tempfile::renamedFoldersKeepTheirContents(roots[folder.root].get()) ? 1 : 0;
+        if (isTopFolder(folder) && landsWhole[folder.root] == 1) {
             Landing &landing = landings.emplace_back();
             landing.root = folder.root;
             landing.name = folder.relative;
@@ -151,7 +155,8 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
         const std::string_view relative = folder.relative;
         const size_t slash = relative.rfind('/');
         const std::string name(relative.substr(slash + 1));
-        const CopyPlaces::Place above = places.find(folder.root, relative.substr(0, slash));
+        const CopyPlaces::Place above =
+            places.find(folder.root, slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash));
         const int parent = parents.open(above.folder, above.relative);
         if (parent < 0) {
             outcome = unreachable(nativepath::parent(folder.destination), errno);
@@ -179,10 +184,11 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
         const timespec times[2] = {folder.accessed, folder.modified};
         const CopyPlaces::Place place = places.find(folder.root, folder.relative);
         fs::Fd fd(fs::openBeneath(place.folder, place.relative, O_RDONLY | O_DIRECTORY));
-        const bool kept =
-            fd.valid() && ::fchmod(fd.get(), fs::copiedMode(folder.mode)) == 0 && ::futimens(fd.get(), times) == 0;
-        if (!kept && !outcome.failed())
-            outcome = errno == ELOOP ? linkAtDestination(folder.destination) : writeFailure(folder.destination, errno);
+        int err = fd.valid() ? fs::setPermissions(fd.get(), fs::copiedMode(folder.mode)) : errno;
+        if (err == 0 && ::futimens(fd.get(), times) != 0)
+            err = errno;
+        if (err != 0 && !outcome.failed())
+            outcome = err == ELOOP ? linkAtDestination(folder.destination) : writeFailure(folder.destination, err);
     }
 
     for (Landing &landing : landings) {

@@ -108,8 +108,10 @@ Outcome FileCopier::copyDirect(const FileToCopy &file, int in, const struct stat
 Outcome FileCopier::writeContents(const FileToCopy &file, int in, int out, const struct stat &st, mode_t permissions)
 {
     m_context.progress.startItem(file.source);
-    if ((permissions & m_context.umask) != 0 && ::fchmod(out, permissions) != 0)
-        return writeFailure(file.destination, errno);
+    if ((permissions & m_context.umask) != 0) {
+        if (const int err = fs::setPermissions(out, permissions))
+            return writeFailure(file.destination, err);
+    }
 
     int err = 0;
     switch (m_contents.copy(in, out, st, err)) {

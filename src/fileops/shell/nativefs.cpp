@@ -145,6 +145,13 @@ int openBeneath(int rootFd, std::string_view relative, int flags, mode_t mode)
     return openBeneathByNames(rootFd, relative, flags, mode);
 }
 
+int setPermissions(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    return errno == ENOSYS || errno == EOPNOTSUPP ? 0 : errno;
+}
+
 mode_t copiedMode(mode_t sourceMode)
 {
     return (sourceMode & 0777) | S_IWUSR;
