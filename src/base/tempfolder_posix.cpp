@@ -63,6 +63,15 @@ bool emptyFolder(int fd, int depth)
     return emptied;
 }
 
+// Whether `name` in `folder` is still the folder held by `fd`.
+bool stillNamed(int folder, const char *name, int fd)
+{
+    struct stat there {
+    }, held{};
+    return ::fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &held) == 0
+           && S_ISDIR(there.st_mode) && there.st_dev == held.st_dev && there.st_ino == held.st_ino;
+}
+
 } // namespace
 
 bool removeFolderTree(int folder, const char *name)
@@ -140,6 +149,10 @@ int TempFolder::land()
 {
     if (m_fd < 0)
         return EBADF;
+    // Only this folder takes the name, not a link or folder put in its place meanwhile; one put
+    // there between this look and the rename still can, a window of two system calls.
+    if (!stillNamed(m_folder, m_name.c_str(), m_fd))
+        return ELOOP;
     if (const int err = renameWithoutReplacing(m_folder, m_name.c_str(), m_target.c_str()))
         return err;
     ::close(std::exchange(m_fd, -1));
@@ -153,8 +166,12 @@ void TempFolder::discard()
 {
     if (m_fd < 0)
         return;
-    // Still locked while it is emptied, so no other clean-up works on it at the same time.
-    removeFolderTree(m_folder, m_name.c_str());
+    // Emptied through its own descriptor, so also where it was moved to, and still locked, so
+    // no other clean-up works on it meanwhile; its name goes only while it is still this folder.
+    ::fchmod(m_fd, 0700);
+    emptyFolder(m_fd, 0);
+    if (stillNamed(m_folder, m_name.c_str(), m_fd))
+        ::unlinkat(m_folder, m_name.c_str(), AT_REMOVEDIR);
     ::close(std::exchange(m_fd, -1));
     m_folder = -1;
     m_name.clear();

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -97,6 +98,31 @@ Outcome unreachable(const std::string &path, int err)
     return err == ELOOP ? linkAtDestination(path) : folderFailure(path, err);
 }
 
+// A parent folder's path below the plan's confining folder; none when it does not lie there.
+std::optional<std::string_view> belowConfinement(const CopyPlan &plan, std::string_view folder)
+{
+    const std::string &root = plan.confinedTo;
+    if (folder == root)
+        return std::string_view();
+    if (!nativepath::isAtOrInside(folder, root))
+        return std::nullopt;
+    return folder.substr(root == "/" ? 1 : root.size() + 1);
+}
+
+Outcome rootsStillInPlace(const CopyPlan &plan, int confinement, const std::vector<fs::Fd> &roots)
+{
+    for (size_t i = 0; i < roots.size(); ++i) {
+        const std::string &folder = plan.parentFolders[i];
+        const fs::Fd now(fs::openBeneath(confinement, *belowConfinement(plan, folder), O_PATH | O_DIRECTORY));
+        struct stat there {
+        }, held{};
+        if (!now.valid() || ::fstat(now.get(), &there) != 0 || ::fstat(roots[i].get(), &held) != 0
+            || there.st_dev != held.st_dev || there.st_ino != held.st_ino)
+            return destinationMoved(folder);
+    }
+    return {};
+}
+
 bool isTopFolder(const PlannedFolder &folder)
 {
     return folder.relative.find('/') == std::string::npos;
@@ -108,13 +134,30 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
 {
     m_progress.setTotals(plan.totalBytes, qint64(plan.files.size()));
     // The caller's folders, by path; all below them is reached by name from these.
+    // With a confining folder, only that one is opened by path, and the rest from it by name.
+    fs::Fd confinement;
+    if (!plan.confinedTo.empty()) {
+        confinement = fs::Fd(::open(plan.confinedTo.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!confinement.valid())
+            return folderFailure(plan.confinedTo, errno);
+    }
     std::vector<fs::Fd> roots;
     roots.reserve(plan.parentFolders.size());
     for (size_t i = 0; i < plan.parentFolders.size(); ++i) {
         const std::string &folder = plan.parentFolders[i];
-        if (int err = fs::makeFolders(folder))
-            return folderFailure(folder, err);
-        fs::Fd root(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        fs::Fd root;
+        if (confinement.valid()) {
+            const std::optional<std::string_view> below = belowConfinement(plan, folder);
+            if (!below)
+                return linkAtDestination(folder);
+            root = fs::Fd(fs::makeFoldersBeneath(confinement.get(), *below));
+            if (!root.valid())
+                return unreachable(folder, errno);
+        } else {
+            if (int err = fs::makeFolders(folder))
+                return folderFailure(folder, err);
+            root = fs::Fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        }
         struct stat st {};
         if (!root.valid() || ::fstat(root.get(), &st) != 0)
             return folderFailure(folder, errno);
@@ -191,6 +234,10 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
             outcome = err == ELOOP ? linkAtDestination(folder.destination) : writeFailure(folder.destination, err);
     }
 
+    // Nothing lands in a folder that was moved away or had a link put on its way meanwhile.
+    if (!outcome.failed() && confinement.valid())
+        outcome = rootsStillInPlace(plan, confinement.get(), roots);
+
     for (Landing &landing : landings) {
         if (outcome.failed())
             break;
@@ -199,8 +246,11 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
             const bool link = err == EEXIST
                               && ::fstatat(roots[landing.root].get(), landing.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
                               && S_ISLNK(st.st_mode);
-            outcome = link ? linkAtDestination(landing.folder->destination)
-                           : writeFailure(landing.folder->destination, err);
+            if (err == ELOOP) // its temporary was moved away or replaced
+                outcome = destinationMoved(landing.folder->destination);
+            else
+                outcome = link ? linkAtDestination(landing.folder->destination)
+                               : writeFailure(landing.folder->destination, err);
         }
     }
 

@@ -23,6 +23,9 @@ struct CopyRequest {
     bool multipleDestinations = false; // one destination per source
     bool renameOnCollision = false;
     bool confirm = true; // ask before a file is replaced
+    // When set, every destination lies below this folder, and nothing below it is reached
+    // through a link: not on the way to the destinations, not while the copy runs.
+    std::string confinedTo;
 };
 
 struct PlannedFolder {
@@ -74,6 +77,9 @@ struct CopyPlan {
     // Made first, with every missing folder above them, and opened by path: the caller chose
     // them. Everything below them is reached from them without following a link.
     std::vector<std::string> parentFolders;
+    // The request's folder that holds them all, if any: then they are made and opened from it,
+    // one name at a time, and must still be there, the same folders, before anything lands.
+    std::string confinedTo;
     // What each of them was when planned (0 and 0: not there yet), so that a folder put in its
     // place before the copy starts is not written into.
     std::vector<std::pair<dev_t, ino_t>> parentIdentities;
