@@ -36,7 +36,6 @@ bool splitTemporary(std::string_view name, std::string_view &before)
     return true;
 }
 
-
 } // namespace
 
 quint64 randomPart()
@@ -108,26 +107,35 @@ TempFile::~TempFile()
     discard();
 }
 
+int makeFresh(const std::string &prefix, std::string_view name, const std::function<int(const std::string &)> &open,
+              std::string &made, int &fd)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = prefix + nameFor(name, randomPart());
+        const int opened = open(temp);
+        if (opened == -EEXIST)
+            continue;
+        if (opened < 0)
+            return -opened;
+        made = std::move(temp);
+        fd = opened;
+        return 0;
+    }
+    return EEXIST;
+}
+
 int TempFile::create(int folder, std::string_view name, mode_t mode)
 {
     discard();
     const size_t cut = name.find_last_of(platform::pathSeparators());
     const std::string prefix(cut == std::string_view::npos ? std::string_view() : name.substr(0, cut + 1));
     const std::string_view base = cut == std::string_view::npos ? name : name.substr(cut + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = prefix + nameFor(base, randomPart());
-        const int fd = platform::openExclusive(folder, temp, mode);
-        if (fd == -EEXIST)
-            continue;
-        if (fd < 0)
-            return -fd;
-        m_folder = folder;
-        m_fd = fd;
-        m_target = std::string(name);
-        m_name = std::move(temp);
-        return 0;
-    }
-    return EEXIST;
+    const auto open = [&](const std::string &temp) { return platform::openExclusive(folder, temp, mode); };
+    if (const int err = makeFresh(prefix, base, open, m_name, m_fd))
+        return err;
+    m_folder = folder;
+    m_target = std::string(name);
+    return 0;
 }
 
 } // namespace quenlo::tempfile

@@ -37,9 +37,8 @@ bool removeLeftover(int folder, const char *name)
     bool removed = false;
     struct stat held {
     }, now{};
-    if (::fstat(fd, &held) == 0 && (S_ISREG(held.st_mode) || S_ISDIR(held.st_mode))
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0
-        && sameFile(held, now))
+    if (::fstat(fd, &held) == 0 && (S_ISREG(held.st_mode) || S_ISDIR(held.st_mode)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, now))
         removed = S_ISDIR(held.st_mode) ? removeFolderTree(folder, name) : ::unlinkat(folder, name, 0) == 0;
     ::close(fd);
     return removed;
@@ -94,9 +93,12 @@ std::string_view pathSeparators()
 int openExclusive(int folder, const std::string &temp, mode_t mode)
 {
     const int fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
-    if (fd < 0)
-        return -errno;
-    // Held until the file is landed or removed: a clean-up leaves a locked temporary alone.
+    return fd < 0 ? -errno : holdAgainstCleanUp(fd);
+}
+
+int holdAgainstCleanUp(int fd)
+{
+    // Held until it lands or goes: a clean-up leaves a locked temporary alone.
     struct stat st {};
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
     if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -116,33 +115,22 @@ TempFolder::~TempFolder()
 int TempFolder::create(int folder, std::string_view name, mode_t mode)
 {
     discard();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temp = nameFor(name, randomPart());
-        if (::mkdirat(folder, temp.c_str(), mode) != 0) {
-            if (errno == EEXIST)
-                continue;
-            return errno;
-        }
+    const auto make = [&](const std::string &temp) {
+        if (::mkdirat(folder, temp.c_str(), mode) != 0)
+            return -errno;
         const int fd = ::openat(folder, temp.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             const int err = errno;
             ::unlinkat(folder, temp.c_str(), AT_REMOVEDIR);
-            return err;
+            return -err;
         }
-        // Held until it lands or goes: a clean-up leaves a locked temporary alone.
-        struct stat st {};
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
-        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
-            ::close(fd); // a clean-up took it before the lock: another name
-            continue;
-        }
-        m_folder = folder;
-        m_fd = fd;
-        m_target = std::string(name);
-        m_name = std::move(temp);
-        return 0;
-    }
-    return EEXIST;
+        return platform::holdAgainstCleanUp(fd);
+    };
+    if (const int err = makeFresh(std::string(), name, make, m_name, m_fd))
+        return err;
+    m_folder = folder;
+    m_target = std::string(name);
+    return 0;
 }
 
 int TempFolder::land()

@@ -41,7 +41,7 @@ class FuseMount {
 public:
     ~FuseMount()
     {
-        if (m_mounted)
+        if (m_mounted && !run({"fusermount", "-u", m_point}).isEmpty())
             run({"umount", m_point});
         if (!m_loop.isEmpty())
             run({"losetup", "-d", m_loop});

@@ -92,8 +92,8 @@ Outcome FileCopier::copy(const FileToCopy &file)
 Outcome FileCopier::copyDirect(const FileToCopy &file, int in, const struct stat &st, int folder,
                                const std::string &name, mode_t permissions)
 {
-    fs::Fd out(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                        permissions));
+    fs::Fd out(
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, permissions));
     if (!out.valid())
         return writeFailure(file.destination, errno);
     // What stays of a failed file goes with its folder.

@@ -145,10 +145,14 @@ void TestShellConfined::destinationOutsideOrThroughALinkRefused_data()
 {
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("link"); // made below the target before the copy, "" for none
-    QTest::newRow("a category that is a link") << "Disc/Games/Big" << "Games";
-    QTest::newRow("a missing category under a link") << "Disc/Link/New/Big" << "Link";
-    QTest::newRow("outside the target folder") << "outside/Big2" << "";
-    QTest::newRow("out by ..") << "Disc/../outside/Big2" << "";
+    QTest::newRow("a category that is a link") << "Disc/Games/Big"
+                                               << "Games";
+    QTest::newRow("a missing category under a link") << "Disc/Link/New/Big"
+                                                     << "Link";
+    QTest::newRow("outside the target folder") << "outside/Big2"
+                                               << "";
+    QTest::newRow("out by ..") << "Disc/../outside/Big2"
+                               << "";
 }
 
 void TestShellConfined::destinationOutsideOrThroughALinkRefused()
