@@ -33,16 +33,26 @@ Outcome CopyEngine::run(const CopyRequest &request)
 // A new folder of the copy, made under a temporary name beside its own and renamed into place
 // once it is whole, so that its name never holds half a copy.
 struct Landing {
+    int parent = -1; // the folder it lands in
     std::uint32_t root = 0;
     std::string name;
-    const PlannedFolder *folder = nullptr;
+    std::string destination; // for the messages
     tempfile::TempFolder temp;
+};
+
+// The plan's parent folders, held open.
+struct CopyRoots {
+    std::vector<fs::Fd> held;
+    // Of each, the deepest folder that was already there, and its path below the confining folder.
+    std::vector<fs::Fd> anchors;
+    std::vector<std::string> anchorPaths;
+    std::vector<bool> inLanding; // made inside a new folder that lands whole
 };
 
 // Where a path below a root is reached from: its landing's temporary folder when it lies in one.
 class CopyPlaces {
 public:
-    CopyPlaces(const std::vector<fs::Fd> &roots, const std::deque<Landing> &landings)
+    CopyPlaces(const CopyRoots &roots, const std::deque<Landing> &landings)
         : m_roots(roots)
         , m_landings(landings)
     {}
@@ -57,15 +67,17 @@ public:
     {
         const size_t slash = relative.find('/');
         const std::string_view first = relative.substr(0, slash);
+        if (m_roots.inLanding[root])
+            return {m_roots.held[root].get(), relative, true};
         for (const Landing &landing : m_landings)
-            if (landing.root == root && landing.name == first)
+            if (landing.parent == m_roots.held[root].get() && landing.name == first)
                 return {landing.temp.fd(),
                         slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1), true};
-        return {m_roots[root].get(), relative, false};
+        return {m_roots.held[root].get(), relative, false};
     }
 
 private:
-    const std::vector<fs::Fd> &m_roots;
+    const CopyRoots &m_roots;
     const std::deque<Landing> &m_landings;
 };
 
@@ -109,17 +121,113 @@ std::optional<std::string_view> belowConfinement(const CopyPlan &plan, std::stri
     return folder.substr(root == "/" ? 1 : root.size() + 1);
 }
 
-Outcome rootsStillInPlace(const CopyPlan &plan, int confinement, const std::vector<fs::Fd> &roots)
+Outcome rootsStillInPlace(const CopyPlan &plan, int confinement, const CopyRoots &roots)
 {
-    for (size_t i = 0; i < roots.size(); ++i) {
-        const std::string &folder = plan.parentFolders[i];
-        const fs::Fd now(fs::openBeneath(confinement, *belowConfinement(plan, folder), O_PATH | O_DIRECTORY));
+    for (size_t i = 0; i < roots.anchors.size(); ++i) {
+        const fs::Fd now(fs::openBeneath(confinement, roots.anchorPaths[i], O_PATH | O_DIRECTORY));
         struct stat there {
         }, held{};
-        if (!now.valid() || ::fstat(now.get(), &there) != 0 || ::fstat(roots[i].get(), &held) != 0
+        if (!now.valid() || ::fstat(now.get(), &there) != 0 || ::fstat(roots.anchors[i].get(), &held) != 0
             || there.st_dev != held.st_dev || there.st_ino != held.st_ino)
-            return destinationMoved(folder);
+            return destinationMoved(plan.parentFolders[i]);
     }
+    return {};
+}
+
+// "a//b/./c" -> {"a", "b", "c"}; a ".." stays, for the walk to refuse.
+std::vector<std::string> namesOf(std::string_view path)
+{
+    std::vector<std::string> names;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        if (!name.empty() && name != ".")
+            names.emplace_back(name);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return names;
+}
+
+std::string joined(const std::vector<std::string> &names, size_t from)
+{
+    std::string path;
+    for (size_t i = from; i < names.size(); ++i)
+        path += (path.empty() ? "" : "/") + names[i];
+    return path;
+}
+
+// Opens the parent folder `i` of the plan, making what is missing of it. Below a confining
+// folder it is walked down by name; else its deepest existing folder is opened by path. A
+// single destination's missing folders land whole: the first of them is a temporary folder.
+Outcome openRoot(const CopyPlan &plan, size_t i, int confinement, CopyRoots &roots, std::deque<Landing> &landings)
+{
+    const std::string &folder = plan.parentFolders[i];
+    fs::Fd anchor;
+    std::string anchorPath;
+    std::vector<std::string> missing;
+    if (confinement >= 0) {
+        const std::optional<std::string_view> below = belowConfinement(plan, folder);
+        if (!below)
+            return linkAtDestination(folder);
+        anchor = fs::Fd(::fcntl(confinement, F_DUPFD_CLOEXEC, 0));
+        for (const std::string &name : namesOf(*below)) {
+            if (!missing.empty()) {
+                missing.push_back(name);
+                continue;
+            }
+            fs::Fd next(fs::openBeneathByNames(anchor.get(), name, O_PATH | O_DIRECTORY));
+            if (!next.valid() && errno != ENOENT)
+                return unreachable(folder, errno);
+            if (!next.valid()) {
+                missing.push_back(name);
+                continue;
+            }
+            anchor = std::move(next);
+            anchorPath += (anchorPath.empty() ? "" : "/") + name;
+        }
+    } else {
+        std::string there = folder;
+        struct stat st {};
+        while (::stat(there.c_str(), &st) != 0 && errno == ENOENT && nativepath::parent(there) != there) {
+            missing.insert(missing.begin(), nativepath::fileName(there));
+            there = nativepath::parent(there);
+        }
+        anchor = fs::Fd(::open(there.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (!anchor.valid())
+        return folderFailure(folder, errno);
+
+    fs::Fd root;
+    bool inLanding = false;
+    if (missing.empty()) {
+        root = fs::Fd(::fcntl(anchor.get(), F_DUPFD_CLOEXEC, 0));
+    } else if (plan.parentFolders.size() == 1 && tempfile::renamedFoldersKeepTheirContents(anchor.get())) {
+        Landing &landing = landings.emplace_back();
+        landing.parent = anchor.get();
+        landing.root = std::uint32_t(i);
+        landing.name = missing[0];
+        landing.destination = folder;
+        for (size_t up = 1; up < missing.size(); ++up)
+            landing.destination = nativepath::parent(landing.destination);
+        if (const int err = landing.temp.create(anchor.get(), missing[0], 0777))
+            return folderFailure(landing.destination, err);
+        root = fs::Fd(fs::makeFoldersBeneath(landing.temp.fd(), joined(missing, 1)));
+        inLanding = true;
+    } else {
+        root = fs::Fd(fs::makeFoldersBeneath(anchor.get(), joined(missing, 0)));
+    }
+    if (!root.valid())
+        return unreachable(folder, errno);
+    struct stat st {};
+    if (::fstat(root.get(), &st) != 0)
+        return folderFailure(folder, errno);
+    const auto [device, inode] = i < plan.parentIdentities.size() ? plan.parentIdentities[i] : std::pair<dev_t, ino_t>{};
+    if (inode != 0 && (st.st_dev != device || st.st_ino != inode))
+        return destinationReplaced(folder);
+    roots.held.push_back(std::move(root));
+    roots.anchors.push_back(std::move(anchor));
+    roots.anchorPaths.push_back(std::move(anchorPath));
+    roots.inLanding.push_back(inLanding);
     return {};
 }
 
@@ -141,53 +249,41 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
         if (!confinement.valid())
             return folderFailure(plan.confinedTo, errno);
     }
-    std::vector<fs::Fd> roots;
-    roots.reserve(plan.parentFolders.size());
+    // Landings are made first where missing parent folders land whole, and land last; they go
+    // before the folders they are made in are closed.
+    CopyRoots roots;
+    std::deque<Landing> landings;
     for (size_t i = 0; i < plan.parentFolders.size(); ++i) {
-        const std::string &folder = plan.parentFolders[i];
-        fs::Fd root;
-        if (confinement.valid()) {
-            const std::optional<std::string_view> below = belowConfinement(plan, folder);
-            if (!below)
-                return linkAtDestination(folder);
-            root = fs::Fd(fs::makeFoldersBeneath(confinement.get(), *below));
-            if (!root.valid())
-                return unreachable(folder, errno);
-        } else {
-            if (int err = fs::makeFolders(folder))
-                return folderFailure(folder, err);
-            root = fs::Fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        }
-        struct stat st {};
-        if (!root.valid() || ::fstat(root.get(), &st) != 0)
-            return folderFailure(folder, errno);
-        const auto [device, inode] =
-            i < plan.parentIdentities.size() ? plan.parentIdentities[i] : std::pair<dev_t, ino_t>{};
-        if (inode != 0 && (st.st_dev != device || st.st_ino != inode))
-            return destinationReplaced(folder);
-        roots.push_back(std::move(root));
+        if (Outcome opened = openRoot(plan, i, confinement.valid() ? confinement.get() : -1, roots, landings);
+            opened.failed())
+            return opened;
     }
 
     // Folders are made writable first and get their own bits and times once they are filled.
     // What fails, is cancelled or stopped takes the new folders' temporaries with it.
     Outcome outcome;
-    std::deque<Landing> landings;
     std::vector<const PlannedFolder *> created;
     const CopyPlaces places(roots, landings);
     ParentFolders parents;
     // Per root: -1 not known yet, else whether a folder renamed there keeps its contents.
-    std::vector<int> landsWhole(roots.size(), -1);
+    // A new folder inside one that lands whole is simply made.
+    std::vector<int> landsWhole(roots.held.size(), -1);
+    for (size_t i = 0; i < roots.held.size(); ++i)
+        if (roots.inLanding[i])
+            landsWhole[i] = 0;
     for (const auto &folder : plan.folders) {
         if (folder.exists)
             continue;
+        const int root = roots.held[folder.root].get();
         if (isTopFolder(folder) && landsWhole[folder.root] < 0)
-            landsWhole[folder.root] = tempfile::renamedFoldersKeepTheirContents(roots[folder.root].get()) ? 1 : 0;
+            landsWhole[folder.root] = tempfile::renamedFoldersKeepTheirContents(root) ? 1 : 0;
         if (isTopFolder(folder) && landsWhole[folder.root] == 1) {
             Landing &landing = landings.emplace_back();
+            landing.parent = root;
             landing.root = folder.root;
             landing.name = folder.relative;
-            landing.folder = &folder;
-            if (const int err = landing.temp.create(roots[folder.root].get(), folder.relative, 0700)) {
+            landing.destination = folder.destination;
+            if (const int err = landing.temp.create(root, folder.relative, 0700)) {
                 landings.pop_back();
                 outcome = folderFailure(folder.destination, err);
                 break;
@@ -244,13 +340,12 @@ Outcome CopyEngine::execute(const CopyPlan &plan)
         if (const int err = landing.temp.land()) {
             struct stat st {};
             const bool link = err == EEXIST
-                              && ::fstatat(roots[landing.root].get(), landing.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                              && ::fstatat(landing.parent, landing.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
                               && S_ISLNK(st.st_mode);
             if (err == ELOOP) // its temporary was moved away or replaced
-                outcome = destinationMoved(landing.folder->destination);
+                outcome = destinationMoved(landing.destination);
             else
-                outcome = link ? linkAtDestination(landing.folder->destination)
-                               : writeFailure(landing.folder->destination, err);
+                outcome = link ? linkAtDestination(landing.destination) : writeFailure(landing.destination, err);
         }
     }
 

@@ -101,6 +101,44 @@ private slots:
                  QStringList{"Editor"});
     }
 
+    // A single program file: its new program folder (and a new category above it) land whole.
+    void killedSingleFileAddLeavesOnlyATemporaryFolder_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("folder"); // where the temporary folder lies, beside one other name
+        QTest::addColumn<QString>("temporaryOf");
+        QTest::newRow("a new program folder") << "Games/Tool/setup.bin"
+                                              << "Games"
+                                              << "Tool";
+        QTest::newRow("a new category and program folder") << "Tools/Tool/setup.bin"
+                                                           << ""
+                                                           << "Tools";
+    }
+
+    // A single program file: its new program folder, and a new category above it, land whole.
+    void killedSingleFileAddLeavesOnlyATemporaryFolder()
+    {
+        QFETCH(QString, destination);
+        QFETCH(QString, folder);
+        QFETCH(QString, temporaryOf);
+        makeFile(path("setup.bin"), randomBytes(1 << 20));
+        const QString disc = path("Disc");
+        makeFile(disc + "/Games/Editor/editor.exe", QByteArray(1000, 'e'));
+
+        StoppedProcess add({"copy", path("setup.bin"), disc + "/" + destination, QString::number(300 << 10)});
+        QVERIFY(add.stopped());
+        add.kill();
+
+        const QStringList there =
+            QDir(disc + "/" + folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(there.size(), 2);
+        QVERIFY2(tempfile::isTemporaryOf(QFile::encodeName(there[0]).toStdString(), temporaryOf.toStdString()),
+                 qPrintable(there.join(' ')));
+        QCOMPARE(removeLeftoversBelow(disc), 1);
+        QCOMPARE(filesBelow(disc).real, QStringList{"Games/Editor/editor.exe"});
+        QCOMPARE(QDir(disc).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Games"});
+    }
+
     void killedReplacingCopyKeepsTheOldFile()
     {
         const QString source = path("Big");

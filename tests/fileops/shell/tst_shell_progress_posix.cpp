@@ -76,13 +76,16 @@ void TestShellProgressPosix::init()
 void TestShellProgressPosix::cancelledFileLeavesNothing_data()
 {
     QTest::addColumn<bool>("replacing");
-    QTest::newRow("new file") << false;
-    QTest::newRow("replacing a file") << true;
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("new file") << false << "Disc/big.bin";
+    QTest::newRow("replacing a file") << true << "Disc/big.bin";
+    QTest::newRow("new file in new folders") << false << "Disc/Games/Big/big.bin";
 }
 
 void TestShellProgressPosix::cancelledFileLeavesNothing()
 {
     QFETCH(bool, replacing);
+    QFETCH(QString, destination);
     const QByteArray contents = randomBytes(4 << 20);
     QDir().mkpath(path("Disc"));
     writeBytes(path("big.bin"), contents);
@@ -91,7 +94,7 @@ void TestShellProgressPosix::cancelledFileLeavesNothing()
 
     CancellingProgress progress(3);
     CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
-    const Outcome outcome = engine.run(copyRequest(path("big.bin"), path("Disc/big.bin")));
+    const Outcome outcome = engine.run(copyRequest(path("big.bin"), path(destination)));
     QCOMPARE(outcome.code, result::Cancelled);
     QVERIFY(outcome.message.isEmpty()); // the user asked for it: no error window
     if (replacing) {
