@@ -39,7 +39,7 @@ bool removeLeftover(int folder, const char *name)
     }, now{};
     if (::fstat(fd, &held) == 0 && (S_ISREG(held.st_mode) || S_ISDIR(held.st_mode)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
         && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, now))
-        removed = S_ISDIR(held.st_mode) ? removeFolderTree(folder, name) : ::unlinkat(folder, name, 0) == 0;
+        removed = S_ISDIR(held.st_mode) ? removeHeldFolder(folder, name, fd) : ::unlinkat(folder, name, 0) == 0;
     ::close(fd);
     return removed;
 }

@@ -44,5 +44,8 @@ bool renamedFoldersKeepTheirContents(int folder);
 // Removes the folder `name` in `folder` with everything below it, by descriptors: links are
 // removed, never followed, and nothing outside it is reached. False when something stays.
 bool removeFolderTree(int folder, const char *name);
+// The same for the folder held open by `fd`: it is emptied wherever it is now, and its name
+// goes only while that is still this folder.
+bool removeHeldFolder(int folder, const char *name, int fd);
 
 } // namespace quenlo::tempfile

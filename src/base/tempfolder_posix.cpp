@@ -73,15 +73,17 @@ bool stillNamed(int folder, const char *name, int fd)
 
 } // namespace
 
-bool removeFolderTree(int folder, const char *name)
+bool removeHeldFolder(int folder, const char *name, int fd)
 {
-    const int fd = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     ::fchmod(fd, 0700);
     const bool emptied = emptyFolder(fd, 0);
-    ::close(fd);
-    return emptied && ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
+    return emptied && stillNamed(folder, name, fd) && ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
+}
+
+bool removeFolderTree(int folder, const char *name)
+{
+    const Fd fd(::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return fd.valid() && removeHeldFolder(folder, name, fd.get());
 }
 
 bool renamedFoldersKeepTheirContents(int folder)
@@ -156,10 +158,7 @@ void TempFolder::discard()
         return;
     // Emptied through its own descriptor, so also where it was moved to, and still locked, so
     // no other clean-up works on it meanwhile; its name goes only while it is still this folder.
-    ::fchmod(m_fd, 0700);
-    emptyFolder(m_fd, 0);
-    if (stillNamed(m_folder, m_name.c_str(), m_fd))
-        ::unlinkat(m_folder, m_name.c_str(), AT_REMOVEDIR);
+    removeHeldFolder(m_folder, m_name.c_str(), m_fd);
     ::close(std::exchange(m_fd, -1));
     m_folder = -1;
     m_name.clear();
