@@ -6,8 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --run
 mkdir -p build
 log=build/run-build.log
-if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-       && cmake --build build --target quenlo; } >"$log" 2>&1; then
+if ! { cmake --preset linux && cmake --build build --target quenlo; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "Build failed; the log is in $log" >&2
   exit 1

@@ -21,12 +21,12 @@ trap 'kill -- -$qt 2>/dev/null || true; rm -f "$qtlog"' EXIT
 scripts/format.sh --check
 
 # Warnings fail the build.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENLO_WERROR=ON >/dev/null
+cmake --preset linux >/dev/null
 cmake --build build -j "$jobs"
 QUENLO_TIDY_JOBS=$jobs scripts/tidy.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLO_SANITIZE=ON -DQUENLO_WERROR=ON >/dev/null
+cmake --preset asan >/dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 

@@ -91,9 +91,12 @@ bool renamedFoldersKeepTheirContents(int folder)
     TempFolder probe;
     if (probe.create(folder, "landing", 0700) != 0)
         return true;
-    const Fd file(::openat(probe.fd(), "kept", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    // Closed at once: FUSE exFAT keeps a file that is still open from being removed.
+    Fd file(::openat(probe.fd(), "kept", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!file.valid() || file.close() != 0)
+        return true;
     const std::string renamed = nameFor("landing", randomPart());
-    if (!file.valid() || ::renameat(folder, probe.name().c_str(), folder, renamed.c_str()) != 0)
+    if (::renameat(folder, probe.name().c_str(), folder, renamed.c_str()) != 0)
         return true;
     // Listed, not looked up: the kernel's cache of names still answers a lookup there.
     bool kept = false;

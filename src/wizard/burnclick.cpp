@@ -1,9 +1,9 @@
 // Writing the disc: the finished target folder as an image stream onto a disc in a drive, then
 // read back and compared. The window stays open.
 #include "base/error.h"
-#include "base/guard.h"
-#include "base/messagebox.h"
-#include "base/sizetext.h"
+#include "ui/guard.h"
+#include "ui/messagebox.h"
+#include "progress/sizetext.h"
 #include "burndialog.h"
 #include "disc/burn/burndrive.h"
 #include "disc/burn/burnmessages.h"

@@ -1,7 +1,7 @@
 // The disc image: the finished target folder written into one ISO file, the window staying open.
-#include "base/guard.h"
-#include "base/messagebox.h"
-#include "base/sizetext.h"
+#include "ui/guard.h"
+#include "ui/messagebox.h"
+#include "progress/sizetext.h"
 #include "base/strtoint.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/programrecords.h"

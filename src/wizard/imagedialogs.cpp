@@ -1,6 +1,6 @@
 #include "imagedialogs.h"
 
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "disc/discrules.h"
 #include "ui/theme.h"
 

@@ -1,8 +1,8 @@
 #include "tform1.h"
 
 #include "appfiles/appfiles.h"
-#include "base/guard.h"
-#include "base/messagebox.h"
+#include "ui/guard.h"
+#include "ui/messagebox.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "memo.h"

@@ -91,7 +91,8 @@ private:
     void FormClose();
     bool Page2Step();
     // What Finish writes into the target folder before it closes the window; raises on failure.
-    void WriteFinishingFiles();
+    // False, after telling the user, when the launcher or the icon could not be copied.
+    bool WriteFinishingFiles();
     // Files.txt from the catalogue, as Finish writes it; raises on failure.
     void WriteCatalogue();
     // Asks whether to write Files.txt first when the catalogue differs from it; false keeps the
@@ -103,6 +104,8 @@ private:
     // Lists the program folders of `folder` that the catalogue does not name and asks whether
     // to delete them; false when the user closed the question without an answer.
     bool ReportUnlistedFolders(const QString &folder);
+    // Removes the temporaries of killed runs from `folder`, saying so when a copy was cut short.
+    void RemoveLeftovers(const QString &folder);
     // The drive part of BurnClick: checks the disc, asks before blanking, writes and verifies.
     void BurnImage(const BurnChoice &choice, const disc::DiscImage &image);
 

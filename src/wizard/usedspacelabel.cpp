@@ -3,7 +3,7 @@
 #include "page3programs.h"
 #include "tform1.h"
 
-#include "base/workerthread.h"
+#include "ui/workerthread.h"
 #include "fileops/space/foldersize.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // the category box's empty start, and names and roles for assistive tools.
 #include "app/startup.h"
 #include "base/appdir.h"
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 #include "desktopdisc.h"

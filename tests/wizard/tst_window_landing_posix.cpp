@@ -225,6 +225,7 @@ void TestWindowLandingPosix::wholeRoadLands()
     form.page2->BrDir->setText(target);
     form.page2->Size->setText("700");
     form.LoadPreparedFolder(target + "/Files.txt");
+    // Nothing reported: no copy was cut short, no folder is unlisted.
     QVERIFY(MessageBoxes::takeShown().isEmpty());
     QCOMPARE(form.page3->catalogue->rowCount(), 2);
     again.next();

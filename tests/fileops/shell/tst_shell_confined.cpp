@@ -1,6 +1,6 @@
 // A copy confined below the target folder while someone with write access there swaps a folder
 // on the way for a link: paused after its first file, so the swap does not depend on timing.
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "base/tempfile.h"
 #include "fileops/shell/copyengine.h"
 #include "fileops/shell/messageprompts.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-namespace quenlo {
+namespace quenlo::programs {
 
 // The shell's deletion, with its progress and error windows, of a folder held open (`name` in
-// `parentFd`, shown as `path`); false when it failed.
+// `parentFd`, shown as `path`); false when it failed. A confined::FolderDeleter.
 bool deleteThroughShell(int parentFd, int folderFd, const std::string &name, const std::string &path);
 
-} // namespace quenlo
+} // namespace quenlo::programs

@@ -1,6 +1,6 @@
 // The message boxes: a real box answers as the seam does, and the error display's full stop.
-#include "base/guard.h"
-#include "base/messagebox.h"
+#include "ui/guard.h"
+#include "ui/messagebox.h"
 #include "testsupport.h"
 
 #include <QApplication>

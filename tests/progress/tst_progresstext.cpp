@@ -1,6 +1,6 @@
 // The speed and time left of long work, and how sizes, speeds and times are written.
-#include "base/rateestimate.h"
-#include "base/sizetext.h"
+#include "progress/rateestimate.h"
+#include "progress/sizetext.h"
 
 #include <QLocale>
 #include <QTest>

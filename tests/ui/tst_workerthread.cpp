@@ -1,6 +1,6 @@
 // Work off the window thread: the windows paint meanwhile, the wait cursor shows only for long
 // work and always goes away, and what the work throws comes out to the caller.
-#include "base/workerthread.h"
+#include "ui/workerthread.h"
 
 #include <QApplication>
 #include <QCursor>
