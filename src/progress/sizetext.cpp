@@ -3,15 +3,23 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace quenlo::sizetext {
 namespace {
 
 constexpr double kMega = 1e6;
 constexpr double kGiga = 1e9;
 
-QString number(double value, int decimals)
+// A Russian text takes Russian numbers whatever the locale: "1,2 МБ", never "1.2 МБ".
+QLocale localeOf(Language language)
 {
-    return QLocale().toString(value, 'f', decimals);
+    return language == Language::Russian ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale();
+}
+
+QString number(double value, int decimals, Language language)
+{
+    return localeOf(language).toString(value, 'f', decimals);
 }
 
 // The texts are marked where they are written, so lupdate finds them.
@@ -24,7 +32,7 @@ QString platform(const char *text)
 
 QString megabytes(qint64 bytes, Language language)
 {
-    const QString amount = number(double(bytes) / kMega, 1);
+    const QString amount = number(double(bytes) / kMega, 1, language);
     return language == Language::Russian ? QStringLiteral("%1 МБ").arg(amount)
                                          : platform(QT_TRANSLATE_NOOP("SizeText", "%1 MB")).arg(amount);
 }
@@ -33,7 +41,7 @@ QString size(qint64 bytes, Language language)
 {
     if (bytes < qint64(kGiga))
         return megabytes(bytes, language);
-    const QString amount = number(double(bytes) / kGiga, 2);
+    const QString amount = number(double(bytes) / kGiga, 2, language);
     return language == Language::Russian ? QStringLiteral("%1 ГБ").arg(amount)
                                          : platform(QT_TRANSLATE_NOOP("SizeText", "%1 GB")).arg(amount);
 }
@@ -41,7 +49,7 @@ QString size(qint64 bytes, Language language)
 QString bytesPerSecond(double rate, Language language)
 {
     const bool giga = rate >= kGiga;
-    const QString amount = number(rate / (giga ? kGiga : kMega), giga ? 2 : 1);
+    const QString amount = number(rate / (giga ? kGiga : kMega), giga ? 2 : 1, language);
     if (language == Language::Russian)
         return (giga ? QStringLiteral("%1 ГБ/с") : QStringLiteral("%1 МБ/с")).arg(amount);
     return platform(giga ? QT_TRANSLATE_NOOP("SizeText", "%1 GB/s") : QT_TRANSLATE_NOOP("SizeText", "%1 MB/s")).arg(amount);
@@ -49,9 +57,21 @@ QString bytesPerSecond(double rate, Language language)
 
 QString itemsPerSecond(double rate, Language language)
 {
-    const QString amount = number(rate, rate < 10 ? 1 : 0);
+    const QString amount = number(rate, rate < 10 ? 1 : 0, language);
     return language == Language::Russian ? QStringLiteral("%1 объектов/с").arg(amount)
                                          : platform(QT_TRANSLATE_NOOP("SizeText", "%1 items/s")).arg(amount);
+}
+
+QString kilobytes(qint64 bytes, Language language)
+{
+    const QString amount = localeOf(language).toString((std::max<qint64>(bytes, 0) + 1023) / 1024);
+    return language == Language::Russian ? QStringLiteral("%1 КБ").arg(amount)
+                                         : platform(QT_TRANSLATE_NOOP("SizeText", "%1 KB")).arg(amount);
+}
+
+QString count(qint64 n, Language language)
+{
+    return localeOf(language).toString(n);
 }
 
 QString timeLeft(qint64 seconds, Language language)

@@ -100,7 +100,9 @@ public:
         const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
         icon->setPixmap(style()->standardIcon(iconFor(kind), nullptr, this).pixmap(extent, extent));
         icon->setAlignment(Qt::AlignTop);
+        icon->setAccessibleName(caption); // the kind of message, as the caption says it
         auto *label = messageText(text);
+        label->setAccessibleName(caption);
 
         auto *top = new QHBoxLayout;
         top->addWidget(icon);

@@ -6,6 +6,7 @@
 #include "base/fd.h"
 #include "base/openfolder.h"
 #include "ui/guard.h"
+#include "ui/messagebox.h"
 #include "base/paths.h"
 #include "base/tempfile.h"
 #include "catalogue/catalogue.h"
@@ -42,6 +43,18 @@ QString copyProblem(const QString &source, int folder, const QByteArray &name, c
 }
 
 } // namespace
+
+bool TForm1::ConfirmCatalogueOverwrite()
+{
+    const std::optional<QString> question =
+        m_catalogueSource.overwriteQuestion(nativepath::join(TargetDir, QStringLiteral("Files.txt")));
+    if (!question)
+        return true;
+    if (MessageDlg(*question, MsgKind::Warning, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+        return false;
+    m_catalogueSource.overwriteAllowed();
+    return true;
+}
 
 void TForm1::WriteCatalogue()
 {
@@ -88,6 +101,8 @@ bool TForm1::WriteFinishingFiles()
 
 void TForm1::FinishClick()
 {
+    if (page4->TXT->isChecked() && !ConfirmCatalogueOverwrite())
+        return;
     // After a failed copy the window stays: the user may free space and press Finish again.
     bool complete = false;
     if (guarded([this, &complete] { complete = WriteFinishingFiles(); }) && complete) {
@@ -98,7 +113,14 @@ void TForm1::FinishClick()
 
 void TForm1::FolderClick()
 {
-    guarded([this] { ExecuteFile(TargetDir, QString()); });
+    guarded([this] {
+        // 32 and below is the shell's failure; without a file manager the click would do nothing.
+        if (ExecuteFile(TargetDir, QString()) <= 32)
+            MessageDlg(QStringLiteral("Папка не открыта: не найден файловый менеджер, который может её показать.\n"
+                                      "Откройте её сами: %1")
+                           .arg(TargetDir),
+                       MsgKind::Warning, MsgButtons::Ok);
+    });
 }
 
 } // namespace quenlo

@@ -50,6 +50,8 @@ void TForm1::DelClick()
             }
         }
         catalogue.remove(selected);
+        // The next entry is now selected: a second Enter on Del would delete it with no question.
+        page3->TreeView1->setFocus(Qt::OtherFocusReason);
     });
 }
 

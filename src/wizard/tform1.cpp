@@ -53,6 +53,7 @@ TForm1::TForm1(QWidget *parent)
 
     Tab = new PageContainer(this);
     Tab->setObjectName("Tab");
+    Tab->setAccessibleName(QStringLiteral("Страницы мастера"));
     Tab->setGeometry(-1, -4, 640, 352);
     Tab->tabBar()->setFont(theme::windowFont());
 
@@ -69,6 +70,12 @@ TForm1::TForm1(QWidget *parent)
     Tab->addPage(page3, QStringLiteral("3"));
     Tab->addPage(page4, QStringLiteral("4"));
     Tab->addPage(page5, QStringLiteral("5"));
+    // The tabs show numbers; assistive tools read what each page is for.
+    const QString pageTitles[] = {QStringLiteral("1. Добро пожаловать"),
+                                  QStringLiteral("2. Целевая папка и размер диска"), QStringLiteral("3. Программы"),
+                                  QStringLiteral("4. Значок и автозапуск"), QStringLiteral("5. Завершение")};
+    for (int i = 0; i < Tab->count(); ++i)
+        Tab->tabBar()->setAccessibleTabName(i, pageTitles[i]);
     Tab->setChangeRequest([this](int newTab, bool &allow) { TabChange(newTab, allow); });
 
     Prev = control<QPushButton>(this, "Prev", {176, 360, 75, 25}, QStringLiteral("Назад"));
@@ -141,6 +148,8 @@ bool TForm1::KeepCatalogueBeforeClosing()
         case MsgAnswer::Yes:
             // A failed write keeps the window open, with the error shown.
             mayClose = false;
+            if (!ConfirmCatalogueOverwrite())
+                return;
             WriteCatalogue();
             mayClose = true;
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/folderlock.h"
+#include "catalogue/cataloguesource.h"
 #include "fileops/space/usedspace.h"
 
 #include <QString>
@@ -98,6 +99,9 @@ private:
     // Asks whether to write Files.txt first when the catalogue differs from it; false keeps the
     // window open (Cancel, or a write that failed).
     bool KeepCatalogueBeforeClosing();
+    // Asks before the catalogue replaces a Files.txt of TargetDir that was not read whole; true
+    // when it may be written.
+    bool ConfirmCatalogueOverwrite();
     // Asks, naming them, whether to go on when programs of the catalogue are missing from the
     // folder; true when none are missing or the user said Yes.
     bool ConfirmMissingPrograms(const QString &question);
@@ -117,7 +121,8 @@ private:
     std::function<void()> m_showFolderPicker;
     // Held on TargetDir from the page-2 step on, so that a second window cannot take it.
     FolderLock m_targetLock;
-    QStringList m_loadedCategories; // the list as FormCreate read it, for the merge at close
+    QStringList m_loadedCategories;    // the list as FormCreate read it, for the merge at close
+    CatalogueSource m_catalogueSource; // the Files.txt last loaded, and whether it came whole
 };
 
 } // namespace quenlo

@@ -1,4 +1,5 @@
 // Reopening a prepared folder, and the program folders on disk that its catalogue does not name.
+#include "base/error.h"
 #include "ui/messagebox.h"
 #include "ui/workerthread.h"
 #include "catalogue/catalogue.h"
@@ -56,9 +57,22 @@ void TForm1::LoadPreparedFolder(const QString &catalogueFile)
                    MsgKind::Error, MsgButtons::Ok);
         return;
     }
-    page3->catalogue->load(catalogueFile);
+    filestxt::Reading reading;
+    try {
+        reading = page3->catalogue->read(catalogueFile);
+    } catch (const RuntimeError &) {
+        m_catalogueSource.loaded(catalogueFile, std::nullopt);
+        throw;
+    }
+    m_catalogueSource.loaded(catalogueFile, reading);
+    if (const QString notice = readingNotice(reading); !notice.isEmpty())
+        MessageDlg(notice, reading.decodedWhole ? MsgKind::Information : MsgKind::Warning, MsgButtons::Ok);
     RemoveLeftovers(folder);
-    ReportUnlistedFolders(folder);
+    // A catalogue read in part would make listed programs look unlisted.
+    if (m_catalogueSource.readWhole(catalogueFile))
+        ReportUnlistedFolders(folder);
+    if (reading.levelError)
+        throw RuntimeError(reading.levelError->message);
 }
 
 } // namespace quenlo

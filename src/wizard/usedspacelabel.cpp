@@ -28,6 +28,7 @@ void TForm1::RefreshUsedSpace(RefreshStep step)
                                                                            : QString());
     }
     label->setText(update.text);
+    label->setAccessibleName(update.spoken);
     label->adjustSize();
 }
 

@@ -91,13 +91,21 @@ void TestProgressText::texts_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("expected");
     const Language ru = Language::Russian, en = Language::Platform;
-    // The same 718,848 bytes read the same wherever they are shown.
-    QTest::newRow("image size") << sizetext::megabytes(718848, ru) << n(0.7, 1) + " МБ";
+    // The same 718,848 bytes read the same wherever they are shown. Russian texts write Russian
+    // numbers under any locale; the platform's follow the locale.
+    QTest::newRow("image size") << sizetext::megabytes(718848, ru) << "0,7 МБ";
     QTest::newRow("image size, platform") << sizetext::megabytes(718848, en) << n(0.7, 1) + " MB";
-    QTest::newRow("below 1 GB") << sizetext::size(999'999'999, ru) << n(1000.0, 1) + " МБ";
-    QTest::newRow("from 1 GB") << sizetext::size(4'380'000'000, ru) << n(4.38, 2) + " ГБ";
+    QTest::newRow("below 1 GB") << sizetext::size(999'999'999, ru) << "1\u00a0000,0 МБ";
+    QTest::newRow("from 1 GB") << sizetext::size(4'380'000'000, ru) << "4,38 ГБ";
     QTest::newRow("from 1 GB, platform") << sizetext::size(4'380'000'000, en) << n(4.38, 2) + " GB";
-    QTest::newRow("speed") << sizetext::bytesPerSecond(12'500'000, ru) << n(12.5, 1) + " МБ/с";
+    QTest::newRow("speed") << sizetext::bytesPerSecond(12'500'000, ru) << "12,5 МБ/с";
+    QTest::newRow("slow items") << sizetext::itemsPerSecond(3.5, ru) << "3,5 объектов/с";
+    QTest::newRow("file size") << sizetext::kilobytes(453'000, ru) << "443 КБ";
+    QTest::newRow("file size, rounded up") << sizetext::kilobytes(1, ru) << "1 КБ";
+    QTest::newRow("empty file") << sizetext::kilobytes(0, ru) << "0 КБ";
+    QTest::newRow("large file") << sizetext::kilobytes(1'174'000, ru) << "1\u00a0147 КБ";
+    QTest::newRow("bytes") << sizetext::count(1'173'504, ru) << "1\u00a0173\u00a0504";
+    QTest::newRow("bytes, platform") << sizetext::count(1'173'504, en) << QLocale().toString(qint64(1'173'504));
     QTest::newRow("speed, platform") << sizetext::bytesPerSecond(1.5e9, en) << n(1.5, 2) + " GB/s";
     QTest::newRow("items") << sizetext::itemsPerSecond(35.2, en) << "35 items/s";
     QTest::newRow("seconds") << sizetext::timeLeft(7, ru) << "осталось около 7 с";

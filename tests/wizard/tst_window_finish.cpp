@@ -34,6 +34,7 @@ private slots:
     void failedCopyIsReported_data();
     void failedCopyIsReported();
     void readOnlyAutoRunInf();
+    void folderButtonOpensTarget_data();
     void folderButtonOpensTarget();
     void closingAsksToWriteCatalogue_data();
     void closingAsksToWriteCatalogue();
@@ -229,18 +230,30 @@ void TestWindowFinish::readOnlyAutoRunInf()
     QCOMPARE(readBytes(f.target + "/Autorun.exe"), QByteArray("MZ launcher"));
 }
 
+void TestWindowFinish::folderButtonOpensTarget_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("opened") << 42 << false;
+    QTest::newRow("no file manager") << 31 << true;
+}
+
 void TestWindowFinish::folderButtonOpensTarget()
 {
+    QFETCH(int, result);
+    QFETCH(bool, told);
     FinishFixture f;
     struct RecordingShell : shell::Shell {
         QList<shell::ExecuteRequest> requests;
+        qintptr answer = 42;
         int fileOperation(shell::FileOperation &) override { return 0; }
         qintptr execute(const shell::ExecuteRequest &request) override
         {
             requests << request;
-            return 42;
+            return answer;
         }
     } recorder;
+    recorder.answer = result;
     shell::setShell(&recorder);
     f.clickButton("Folder");
     shell::setShell(nullptr);
@@ -248,7 +261,13 @@ void TestWindowFinish::folderButtonOpensTarget()
     QCOMPARE(recorder.requests[0].file, f.target);
     QVERIFY(recorder.requests[0].parameters.isEmpty());
     QVERIFY(!recorder.requests[0].operation.has_value());
-    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), told ? 1 : 0);
+    if (told) {
+        QCOMPARE(shown[0].kind, MsgKind::Warning);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("файловый менеджер")), qPrintable(shown[0].text));
+        QVERIFY2(shown[0].text.endsWith(f.target), qPrintable(shown[0].text));
+    }
 }
 
 void TestWindowFinish::closingAsksToWriteCatalogue_data()

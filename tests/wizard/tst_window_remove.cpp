@@ -10,6 +10,7 @@
 #include "wizardfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,7 @@ private slots:
     void controlsAsDesigned();
     void nothingSelectedDoesNothing();
     void categoryWithAnotherProgramStays();
+    void keyOnDelTakesOneProgramOnly();
     void withoutFilesOnlyTheEntryGoes();
     void lastEntryGivesInvalidIndex();
     void notAProgramRecordTouchesNoFile_data();
@@ -131,6 +133,29 @@ void TestWindowRemove::entryInOtherCaseFindsTheFolder()
     QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
     QVERIFY2(shown[0].text.contains(QStringLiteral("(CHESS, Chess)")) && shown[0].text.contains("Запись оставлена"),
              qPrintable(shown[0].text));
+}
+
+// The next program becomes selected, but the focus leaves Del: a second key press deletes nothing.
+// (Space here; Enter presses a button through the application's key filter, which does the same.)
+void TestWindowRemove::keyOnDelTakesOneProgramOnly()
+{
+    const auto key = Qt::Key_Space;
+    RemoveFixture f(kTwoGames);
+    makeFile(f.target + "/Games/Chess/chess.exe", 10);
+    makeFile(f.target + "/Games/Editor/editor.exe", 10);
+    f.form().activateWindow();
+    f.select(0);
+    f.p->Del->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.p->Del);
+    QTest::keyClick(f.p->Del, key);
+    QTRY_VERIFY(!QFileInfo::exists(f.target + "/Games/Chess"));
+    QCOMPARE(QApplication::focusWidget(), f.p->TreeView1);
+    QCOMPARE(f.p->catalogue->text(f.p->TreeView1->currentIndex()), QStringLiteral("Editor"));
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::qWait(100);
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Editor/editor.exe"));
+    QCOMPARE(f.p->catalogue->entryCount(), 6);
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
 }
 
 void TestWindowRemove::withoutFilesOnlyTheEntryGoes()
