@@ -10,6 +10,7 @@
 #include "fileops/shell/pathlist.h"
 #include "fileops/shell/shellcalls.h"
 #include "progress/progress.h"
+#include "shellfixtures.h"
 #include "shelltree.h"
 #include "testsupport.h"
 
@@ -23,22 +24,6 @@ using namespace quenlo;
 using namespace quenlo::testing;
 
 namespace {
-
-class PausingProgress : public Progress {
-public:
-    explicit PausingProgress(std::function<void()> pause)
-        : m_pause(std::move(pause))
-    {}
-    void addBytes(qint64 bytes) override
-    {
-        Progress::addBytes(bytes);
-        if (m_pause)
-            std::exchange(m_pause, nullptr)();
-    }
-
-private:
-    std::function<void()> m_pause;
-};
 
 // The desktop shell's copy without its windows: the record's paths and confining folder to the
 // engine, which pauses once.
@@ -71,14 +56,6 @@ public:
 private:
     PausingProgress m_progress;
 };
-
-QString temporaryFolderIn(const QString &folder)
-{
-    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (tempfile::isTemporary(QFile::encodeName(name).toStdString()))
-            return folder + "/" + name;
-    return {};
-}
 
 } // namespace
 

@@ -22,23 +22,6 @@ using namespace quenlo::testing;
 
 namespace {
 
-// Runs `pause` once, when the first file's bytes have been copied.
-class PausingProgress : public Progress {
-public:
-    explicit PausingProgress(std::function<void()> pause)
-        : m_pause(std::move(pause))
-    {}
-    void addBytes(qint64 bytes) override
-    {
-        Progress::addBytes(bytes);
-        if (m_pause)
-            std::exchange(m_pause, nullptr)();
-    }
-
-private:
-    std::function<void()> m_pause;
-};
-
 class Recorder : public shell::Shell {
 public:
     int fileOperation(shell::FileOperation &operation) override
@@ -54,15 +37,6 @@ public:
 bool swapForLink(const QString &folder, const QString &to)
 {
     return QFile::rename(folder, folder + ".moved") && QFile::link(to, folder);
-}
-
-// The one temporary folder of the scheme in `folder`.
-QString temporaryFolderIn(const QString &folder)
-{
-    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (tempfile::isTemporary(QFile::encodeName(name).toStdString()))
-            return folder + "/" + name;
-    return {};
 }
 
 } // namespace
