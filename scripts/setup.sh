@@ -16,9 +16,11 @@ packaging=(dpkg-dev fakeroot file)
 # NSIS makes its installer.
 windows=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils nsis zip
          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686)
+# exfat-fuse and fusefat with their mkfs tools: target folders on FUSE exFAT and FAT.
 tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage
        wine wine32:i386 wine64 xdotool lintian desktop-file-utils strace clang-format-14 clang-tidy-14
-       unzip p7zip-full libarchive-tools xfsprogs)
+       unzip p7zip-full libarchive-tools xfsprogs
+       exfat-fuse exfatprogs fusefat dosfstools)
 
 packages=("${run[@]}")
 case "${1:-}" in

@@ -157,6 +157,10 @@ Do you want to replace it?</source>
         <translation>Не удаётся скопировать в &quot;%1&quot;: это ссылка, а копирование не заменяет ссылки и не пишет через них.</translation>
     </message>
     <message>
+        <source>Cannot copy to &quot;%1&quot;: the folder was moved or replaced by a link while the copy ran.</source>
+        <translation>Не удаётся скопировать в &quot;%1&quot;: папку переместили или подменили ссылкой во время копирования.</translation>
+    </message>
+    <message>
         <source>Cannot copy to &quot;%1&quot;: the folder was replaced while the copy was prepared.</source>
         <translation>Не удаётся скопировать в &quot;%1&quot;: папку подменили, пока готовилось копирование.</translation>
     </message>

@@ -67,7 +67,8 @@ WriteOutcome writeIn(int folder, const QByteArray &name, QByteArrayView data)
         return fail(WriteOutcome::Create, err);
     if (!writeAll(temp.fd(), data.data(), data.size()))
         return fail(WriteOutcome::Write, errno);
-    if (exists && ::fchmod(temp.fd(), mode) != 0)
+    // FAT through FUSE keeps no permission bits and says ENOSYS: the file is still written.
+    if (exists && ::fchmod(temp.fd(), mode) != 0 && errno != ENOSYS && errno != EOPNOTSUPP)
         return fail(WriteOutcome::Write, errno);
     if (::fdatasync(temp.fd()) != 0 && errno != EINVAL)
         return fail(WriteOutcome::Write, errno);

@@ -1,6 +1,10 @@
 #include "tempfile.h"
 
+#include "tempfile_platform.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <random>
 #include <utility>
 
 namespace quenlo::tempfile {
@@ -33,6 +37,12 @@ bool splitTemporary(std::string_view name, std::string_view &before)
 }
 
 } // namespace
+
+quint64 randomPart()
+{
+    static thread_local std::mt19937_64 generator{(quint64(std::random_device{}()) << 32) ^ std::random_device{}()};
+    return generator();
+}
 
 std::string nameFor(std::string_view name, quint64 random)
 {
@@ -95,6 +105,37 @@ TempFile &TempFile::operator=(TempFile &&other) noexcept
 TempFile::~TempFile()
 {
     discard();
+}
+
+int makeFresh(const std::string &prefix, std::string_view name, const std::function<int(const std::string &)> &open,
+              std::string &made, int &fd)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temp = prefix + nameFor(name, randomPart());
+        const int opened = open(temp);
+        if (opened == -EEXIST)
+            continue;
+        if (opened < 0)
+            return -opened;
+        made = std::move(temp);
+        fd = opened;
+        return 0;
+    }
+    return EEXIST;
+}
+
+int TempFile::create(int folder, std::string_view name, mode_t mode)
+{
+    discard();
+    const size_t cut = name.find_last_of(platform::pathSeparators());
+    const std::string prefix(cut == std::string_view::npos ? std::string_view() : name.substr(0, cut + 1));
+    const std::string_view base = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    const auto open = [&](const std::string &temp) { return platform::openExclusive(folder, temp, mode); };
+    if (const int err = makeFresh(prefix, base, open, m_name, m_fd))
+        return err;
+    m_folder = folder;
+    m_target = std::string(name);
+    return 0;
 }
 
 } // namespace quenlo::tempfile

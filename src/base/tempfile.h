@@ -5,9 +5,9 @@
 #include <string_view>
 #include <sys/types.h>
 
-// The one kind of temporary file the program makes: ".<name>.quenlo-<16 hex digits>.tmp" beside
-// the file it becomes, created exclusively and never through a link. Only names of exactly this
-// form are ever removed as leftovers, and only when no live writer holds them.
+// The one kind of temporary the program makes: ".<name>.quenlo-<16 hex digits>.tmp" beside the
+// file or folder it becomes, created exclusively and never through a link. Only names of exactly
+// this form are ever removed as leftovers, and only when no live writer holds them.
 namespace quenlo::tempfile {
 
 // The temporary name for `name`, with `random` as its random part; a name too long to take the
@@ -51,8 +51,9 @@ private:
 };
 
 // Removes the temporaries left in `folder` (a descriptor) by runs that were killed: every one
-// of the scheme, or only those made for `of` when that is given. Links are removed, never
-// followed; a temporary that a live writer holds stays. Returns how many were removed.
+// of the scheme, or only those made for `of` when that is given; a temporary folder goes with
+// everything in it. Links are removed, never followed; a temporary that a live writer holds
+// stays. Returns how many were removed (a folder counts once).
 int removeLeftovers(int folder, std::string_view of = {});
 // The same through a whole tree below `folder`: sub-folders are entered by name without
 // following a link, so nothing outside the tree is touched.

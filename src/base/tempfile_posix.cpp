@@ -1,9 +1,12 @@
 #include "tempfile.h"
 
+#include "landing.h"
+#include "tempfile_platform.h"
+#include "tempfolder.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,26 +18,12 @@ namespace {
 
 constexpr int kDeepest = 200;
 
-quint64 randomPart()
-{
-    static thread_local std::mt19937_64 generator{(quint64(std::random_device{}()) << 32) ^ std::random_device{}()};
-    return generator();
-}
-
-std::pair<std::string, std::string> splitPath(std::string_view path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos)
-        return {std::string(), std::string(path)};
-    return {std::string(path.substr(0, slash + 1)), std::string(path.substr(slash + 1))};
-}
-
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Removes one leftover unless a live writer holds its lock.
+// Removes one leftover, a folder with everything in it, unless a live writer holds its lock.
 bool removeLeftover(int folder, const char *name)
 {
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -48,9 +37,9 @@ bool removeLeftover(int folder, const char *name)
     bool removed = false;
     struct stat held {
     }, now{};
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+    if (::fstat(fd, &held) == 0 && (S_ISREG(held.st_mode) || S_ISDIR(held.st_mode)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
         && ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, now))
-        removed = ::unlinkat(folder, name, 0) == 0;
+        removed = S_ISDIR(held.st_mode) ? removeHeldFolder(folder, name, fd) : ::unlinkat(folder, name, 0) == 0;
     ::close(fd);
     return removed;
 }
@@ -72,7 +61,7 @@ int sweep(int folder, std::string_view of, bool below, int depth)
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         if (of.empty() ? isTemporary(name) : isTemporaryOf(name, of)) {
-            if (entry->d_type != DT_DIR && removeLeftover(::dirfd(listing), name))
+            if (removeLeftover(::dirfd(listing), name))
                 ++removed;
             continue;
         }
@@ -94,34 +83,32 @@ int sweep(int folder, std::string_view of, bool below, int depth)
 
 } // namespace
 
-int TempFile::create(int folder, std::string_view name, mode_t mode)
+namespace platform {
+
+std::string_view pathSeparators()
 {
-    discard();
-    const auto [prefix, base] = splitPath(name);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = prefix + nameFor(base, randomPart());
-        const int fd =
-            ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return errno;
-        }
-        // Held until the file is landed or removed: a clean-up leaves a locked temporary alone.
-        struct stat st {};
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
-        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
-            ::close(fd); // a clean-up took it before the lock: another name
-            continue;
-        }
-        m_folder = folder;
-        m_fd = fd;
-        m_target = std::string(name);
-        m_name = temp;
-        return 0;
-    }
-    return EEXIST;
+    return "/";
 }
+
+int openExclusive(int folder, const std::string &temp, mode_t mode)
+{
+    const int fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+    return fd < 0 ? -errno : holdAgainstCleanUp(fd);
+}
+
+int holdAgainstCleanUp(int fd)
+{
+    // Held until it lands or goes: a clean-up leaves a locked temporary alone.
+    struct stat st {};
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+    if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        ::close(fd); // a clean-up took it before the lock: another name
+        return -EEXIST;
+    }
+    return fd;
+}
+
+} // namespace platform
 
 int TempFile::land(bool replace)
 {
@@ -139,14 +126,8 @@ int TempFile::land(bool replace)
         if (replace) {
             if (::renameat(m_folder, m_name.c_str(), m_folder, m_target.c_str()) != 0)
                 err = errno;
-        } else if (::renameat2(m_folder, m_name.c_str(), m_folder, m_target.c_str(), RENAME_NOREPLACE) != 0) {
-            err = errno;
-            // File systems without it: a hard link never replaces a name either.
-            if (err == EINVAL || err == ENOSYS) {
-                err = ::linkat(m_folder, m_name.c_str(), m_folder, m_target.c_str(), 0) == 0 ? 0 : errno;
-                if (err == 0)
-                    ::unlinkat(m_folder, m_name.c_str(), 0);
-            }
+        } else {
+            err = renameWithoutReplacing(m_folder, m_name.c_str(), m_target.c_str());
         }
     }
     if (err != 0)

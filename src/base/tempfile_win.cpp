@@ -1,11 +1,12 @@
 #include "tempfile.h"
 
+#include "tempfile_platform.h"
+
 #include "win32errno.h"
 #include "winhandles.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
 #include <utility>
 #include <vector>
 #include <windows.h>
@@ -18,12 +19,6 @@ namespace {
 
 constexpr int kDeepest = 200;
 
-quint64 randomPart()
-{
-    static thread_local std::mt19937_64 generator{(quint64(std::random_device{}()) << 32) ^ std::random_device{}()};
-    return generator();
-}
-
 // The folder's path with a trailing "\"; for no folder (-1), the name is a path of its own.
 std::wstring folderPrefix(int folder)
 {
@@ -33,14 +28,6 @@ std::wstring folderPrefix(int folder)
     if (!path.empty() && path.back() != L'\\')
         path += L'\\';
     return path;
-}
-
-std::pair<std::string, std::string> splitPath(std::string_view path)
-{
-    const size_t cut = path.find_last_of("\\/");
-    if (cut == std::string_view::npos)
-        return {std::string(), std::string(path)};
-    return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};
 }
 
 int sweep(const std::wstring &folder, std::string_view of, bool below, int depth)
@@ -102,30 +89,26 @@ bool renameOpenFile(HANDLE file, const std::wstring &to, bool replace)
 
 } // namespace
 
-int TempFile::create(int folder, std::string_view name, mode_t)
+namespace platform {
+
+std::string_view pathSeparators()
 {
-    discard();
+    return "\\/";
+}
+
+int openExclusive(int folder, const std::string &temp, mode_t)
+{
     const std::wstring prefix = folderPrefix(folder);
     if (folder >= 0 && prefix.empty())
-        return EBADF;
-    const auto [part, base] = splitPath(name);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = part + nameFor(base, randomPart());
-        const HANDLE file = CreateFileW((prefix + win::widen(temp)).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
-                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS)
-                continue;
-            return lastErrno();
-        }
-        m_folder = folder;
-        m_fd = win::fromHandle(file);
-        m_target = std::string(name);
-        m_name = temp;
-        return 0;
-    }
-    return EEXIST;
+        return -EBADF;
+    const HANDLE file = CreateFileW((prefix + win::widen(temp)).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_EXISTS ? -EEXIST : -lastErrno();
+    return win::fromHandle(file);
 }
+
+} // namespace platform
 
 int TempFile::land(bool replace)
 {

@@ -102,17 +102,24 @@ void TestFilesPosix::cleanUpStaysInsideTheTree()
          QStringList{"Disc/Games/Big/" + stale, "Disc/" + stale, "Disc/Games/.hidden/" + stale, "outside/" + stale,
                      "Disc/Games/Big/.setup.bin.bak", "Disc/Games/Big/setup.bin"})
         writeBytes(dir.filePath(file), "x");
-    // A link leading out, one up by "..", and a folder of the scheme's name: none is entered.
+    // A link leading out and one up by "..": neither is entered.
     QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("Disc/Games/Out")));
     QVERIFY(QFile::link("../..", dir.filePath("Disc/Games/Up")));
-    QVERIFY(QDir().mkpath(dir.filePath("Disc/.Games.quenlo-0123456789abcdef.tmp")));
+    // A killed copy's temporary folder goes whole, read-only folders in it too; the link in it
+    // goes as a name, and what it leads to stays.
+    const QString tempFolder = "Disc/.Games.quenlo-0123456789abcdef.tmp";
+    QVERIFY(QDir().mkpath(dir.filePath(tempFolder + "/Big/locked")));
+    writeBytes(dir.filePath(tempFolder + "/Big/locked/setup.bin"), "x");
+    QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath(tempFolder + "/Big/out")));
+    QVERIFY(QFile::setPermissions(dir.filePath(tempFolder + "/Big/locked"), QFile::ReadOwner | QFile::ExeOwner));
     // A link of the scheme's name is itself a leftover: it goes, its target stays.
     QVERIFY(QFile::link(dir.filePath("outside/" + stale), dir.filePath("Disc/.x.quenlo-00000000000000aa.tmp")));
 
     const Fd disc(::open(QFile::encodeName(dir.filePath("Disc")).constData(), O_RDONLY | O_DIRECTORY));
-    QCOMPARE(tempfile::removeLeftoversBelow(disc.get()), 4);
+    QCOMPARE(tempfile::removeLeftoversBelow(disc.get()), 5);
     QVERIFY(QFile::exists(dir.filePath("outside/" + stale)));
-    QVERIFY(QFileInfo(dir.filePath("Disc/.Games.quenlo-0123456789abcdef.tmp")).isDir());
+    QVERIFY(!QFileInfo::exists(dir.filePath(tempFolder)));
+    QVERIFY(QFileInfo(dir.filePath("outside")).isDir());
     QCOMPARE(QDir(dir.filePath("Disc/Games/Big")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{".setup.bin.bak", "setup.bin"}));
     QCOMPARE(QDir(dir.filePath("Disc")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());

@@ -9,7 +9,8 @@ namespace quenlo::programs {
 bool copyProgram(const CopyPlan &plan, const Destination &before)
 {
     makeOneFolder(nativepath::join(plan.place.targetDir, plan.place.category));
-    if (!CopyFiles(0, plan.source, plan.destination, false, false)) {
+    // Below the target folder the copy follows no link, also one put there while it runs.
+    if (!CopyFilesBelow(0, plan.place.targetDir, plan.source, plan.destination, false, false)) {
         undoFailedCopy(plan.place, before);
         return false;
     }

@@ -11,6 +11,7 @@ class Progress;
 namespace quenlo::shell {
 
 class Prompts;
+class CopyPlaces;
 
 struct CopyTuning {
     qint64 chunkBytes = 16 << 20;
@@ -20,7 +21,9 @@ struct CopyTuning {
 // The copy of the shell layer: plans the whole operation, then creates the folders and copies
 // the files on several threads. Returns when everything is done or stopped. Below the folders
 // the caller names, nothing is reached through a link: an existing link where the copy would
-// write is refused, whether the plan meets it or it appears later.
+// write is refused, whether the plan meets it or it appears later. A new folder is copied under
+// a temporary name beside its own and renamed into place whole; what fails or is cancelled
+// leaves nothing of it.
 class CopyEngine {
 public:
     CopyEngine(Prompts &prompts, Progress &progress, CopyTuning tuning = {})
@@ -33,7 +36,7 @@ public:
     Outcome execute(const CopyPlan &plan);
 
 private:
-    Outcome copyFiles(const CopyPlan &plan, const std::vector<fs::Fd> &roots);
+    Outcome copyFiles(const CopyPlan &plan, const CopyPlaces &places);
     int threadCount(size_t files) const;
 
     Prompts &m_prompts;

@@ -31,6 +31,7 @@ Outcome CopyPlanner::plan(const CopyRequest &request, CopyPlan &plan)
 {
     m_plan = &plan;
     m_confirm = request.confirm;
+    plan.confinedTo = nativepath::withoutTrailingSlashes(request.confinedTo);
     const auto &sources = request.sources;
     const auto &destinations = request.destinations;
     if (sources.empty())

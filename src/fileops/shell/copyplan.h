@@ -23,6 +23,9 @@ struct CopyRequest {
     bool multipleDestinations = false; // one destination per source
     bool renameOnCollision = false;
     bool confirm = true; // ask before a file is replaced
+    // When set, every destination lies below this folder, and nothing below it is reached
+    // through a link: not on the way to the destinations, not while the copy runs.
+    std::string confinedTo;
 };
 
 struct PlannedFolder {
@@ -63,6 +66,9 @@ struct FileToCopy {
     std::uint32_t rootIndex = 0;
     std::string_view folder;
     std::string_view name;
+    // In a new folder that is still under its temporary name: written under its own name with
+    // nothing to replace, since the whole folder lands at once.
+    bool direct = false;
 };
 
 // Everything a copy will do, found before anything is written, so a refusal copies nothing.
@@ -71,6 +77,9 @@ struct CopyPlan {
     // Made first, with every missing folder above them, and opened by path: the caller chose
     // them. Everything below them is reached from them without following a link.
     std::vector<std::string> parentFolders;
+    // The request's folder that holds them all, if any: then they are made and opened from it,
+    // one name at a time, and must still be there, the same folders, before anything lands.
+    std::string confinedTo;
     // What each of them was when planned (0 and 0: not there yet), so that a folder put in its
     // place before the copy starts is not written into.
     std::vector<std::pair<dev_t, ino_t>> parentIdentities;

@@ -88,6 +88,7 @@ int DesktopShell::copy(FileOperation &operation)
     request.multipleDestinations = operation.fFlags & FOF_MULTIDESTFILES;
     request.renameOnCollision = operation.fFlags & FOF_RENAMEONCOLLISION;
     request.confirm = !(operation.fFlags & FOF_NOCONFIRMATION);
+    request.confinedTo = nativepath::encode(operation.confinedTo);
 
     Progress progress;
     CopyEngine engine(m_prompts, progress);

@@ -58,6 +58,9 @@ Outcome FileCopier::copy(const FileToCopy &file)
     }
 
     const mode_t permissions = fs::copiedMode(st.st_mode);
+    if (file.direct)
+        return copyDirect(file, in.get(), st, folder, name, permissions);
+
     // A name taken since the plan is found before any byte moves; the landing checks it again.
     struct stat there {};
     if (!file.replaces && ::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
@@ -73,24 +76,8 @@ Outcome FileCopier::copy(const FileToCopy &file)
         out.discard();
         return outcome;
     };
-
-    m_context.progress.startItem(file.source);
-    if ((permissions & m_context.umask) != 0 && ::fchmod(out.fd(), permissions) != 0)
-        return discard(writeFailure(file.destination, errno));
-
-    int err = 0;
-    switch (m_contents.copy(in.get(), out.fd(), st, err)) {
-    case ContentCopier::Result::Done:
-        break;
-    case ContentCopier::Result::Stopped:
-        return discard(Outcome::cancelled());
-    case ContentCopier::Result::Failed:
-        return discard(contentFailure(file.source, file.destination, err));
-    }
-
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    if (::futimens(out.fd(), times) != 0)
-        return discard(writeFailure(file.destination, errno));
+    if (Outcome written = writeContents(file, in.get(), out.fd(), st, permissions); written.failed())
+        return discard(std::move(written));
     if (file.replaces && isLink(folder, name))
         return discard(linkAtDestination(file.destination));
     if (const int landErr = out.land(file.replaces)) {
@@ -99,6 +86,46 @@ Outcome FileCopier::copy(const FileToCopy &file)
         return writeFailure(file.destination, landErr);
     }
     m_context.progress.finishItem();
+    return {};
+}
+
+Outcome FileCopier::copyDirect(const FileToCopy &file, int in, const struct stat &st, int folder,
+                               const std::string &name, mode_t permissions)
+{
+    fs::Fd out(
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, permissions));
+    if (!out.valid())
+        return writeFailure(file.destination, errno);
+    // What stays of a failed file goes with its folder.
+    if (Outcome written = writeContents(file, in, out.get(), st, permissions); written.failed())
+        return written;
+    if (const int err = out.close())
+        return writeFailure(file.destination, err);
+    m_context.progress.finishItem();
+    return {};
+}
+
+Outcome FileCopier::writeContents(const FileToCopy &file, int in, int out, const struct stat &st, mode_t permissions)
+{
+    m_context.progress.startItem(file.source);
+    if ((permissions & m_context.umask) != 0) {
+        if (const int err = fs::setPermissions(out, permissions))
+            return writeFailure(file.destination, err);
+    }
+
+    int err = 0;
+    switch (m_contents.copy(in, out, st, err)) {
+    case ContentCopier::Result::Done:
+        break;
+    case ContentCopier::Result::Stopped:
+        return Outcome::cancelled();
+    case ContentCopier::Result::Failed:
+        return contentFailure(file.source, file.destination, err);
+    }
+
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(out, times) != 0)
+        return writeFailure(file.destination, errno);
     return {};
 }
 

@@ -64,6 +64,14 @@ bool CopyFiles(WindowHandle Handle, const QString &Src, const QString &Dst, bool
     return SHFileOperation(op) == 0;
 }
 
+bool CopyFilesBelow(WindowHandle Handle, const QString &Root, const QString &Src, const QString &Dst,
+                    bool RenameOnCollision, bool Confirm)
+{
+    FileOperation op = copyOperation(Handle, Src, Dst, RenameOnCollision, Confirm);
+    op.confinedTo = Root;
+    return SHFileOperation(op) == 0;
+}
+
 bool DeleteFiles(WindowHandle Handle, const QString &Files, bool ToRecycle, bool Confirm)
 {
     FileOperation op = deleteOperation(Handle, Files, ToRecycle, Confirm);

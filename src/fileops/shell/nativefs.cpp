@@ -145,6 +145,33 @@ int openBeneath(int rootFd, std::string_view relative, int flags, mode_t mode)
     return openBeneathByNames(rootFd, relative, flags, mode);
 }
 
+int makeFoldersBeneath(int rootFd, std::string_view relative, mode_t mode)
+{
+    Fd current(::openat(rootFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    while (current.valid() && !relative.empty()) {
+        const size_t slash = relative.find('/');
+        const std::string name(relative.substr(0, slash));
+        relative = slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1);
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            errno = EXDEV;
+            return -1;
+        }
+        if (::mkdirat(current.get(), name.c_str(), mode) != 0 && errno != EEXIST)
+            return -1;
+        current = Fd(openBeneathByNames(current.get(), name, O_PATH | O_DIRECTORY));
+    }
+    return current.release();
+}
+
+int setPermissions(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    return errno == ENOSYS || errno == EOPNOTSUPP ? 0 : errno;
+}
+
 mode_t copiedMode(mode_t sourceMode)
 {
     return (sourceMode & 0777) | S_IWUSR;

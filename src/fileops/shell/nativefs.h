@@ -29,6 +29,14 @@ int openBeneath(int rootFd, std::string_view relative, int flags, mode_t mode = 
 // The same one name at a time, where the kernel has no openat2.
 int openBeneathByNames(int rootFd, std::string_view relative, int flags, mode_t mode = 0);
 
+// Gives the open file or folder these permission bits. 0 also where the file system keeps none
+// (FAT through FUSE answers ENOSYS): the copy is still whole there. Else errno.
+int setPermissions(int fd, mode_t mode);
+
+// Opens the folder `relative` below `rootFd` as openBeneath does, making each missing folder on
+// the way (`mode`) by name in the one above; nothing is made or opened through a link.
+int makeFoldersBeneath(int rootFd, std::string_view relative, mode_t mode = 0777);
+
 // The permission bits a copy gets: the source's, plus the owner's write, so that what was
 // copied from a read-only medium can be deleted again.
 mode_t copiedMode(mode_t sourceMode);

@@ -33,6 +33,9 @@ struct FileOperation {
     bool fAnyOperationsAborted = false;
     void *hNameMappings = nullptr;
     const char *lpszProgressTitle = nullptr;
+    // Not the shell's: a folder that holds every destination, below which our copy engine
+    // reaches nothing through a link. The Windows shell copies by path and ignores it.
+    QString confinedTo;
 };
 
 // The arguments of ShellExecuteA.

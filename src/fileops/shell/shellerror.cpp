@@ -123,6 +123,15 @@ Outcome linkAtDestination(const std::string &destination)
             .arg(nativepath::decode(destination)));
 }
 
+Outcome destinationMoved(const std::string &folder)
+{
+    return Outcome::failure(
+        result::AccessDenied,
+        QCoreApplication::translate("Shell", "Cannot copy to \"%1\": the folder was moved or replaced by a link "
+                                             "while the copy ran.")
+            .arg(nativepath::decode(folder)));
+}
+
 Outcome destinationReplaced(const std::string &folder)
 {
     return Outcome::failure(

@@ -62,6 +62,8 @@ Outcome fileOntoFolder(const std::string &source, const std::string &destination
 // A link where the copy would write: never replaced, never written through.
 Outcome linkAtDestination(const std::string &destination);
 Outcome destinationReplaced(const std::string &folder);
+// Moved away, or a link put on its way, while the copy ran.
+Outcome destinationMoved(const std::string &folder);
 Outcome noPaths(const QString &what);
 Outcome destinationCount(qsizetype destinations, qsizetype sources);
 

@@ -1,5 +1,5 @@
 // A copy killed with kill -9 part-way: only whole files under their names, the rest temporaries
-// that are neither counted nor kept.
+// (a new folder's whole temporary folder) that are neither counted nor kept.
 #include "base/atomicfile.h"
 #include "base/tempfile.h"
 #include "disc/cataloguecheck.h"
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,46 +58,85 @@ private slots:
         QVERIFY(m_scratch->isValid());
     }
 
-    void killedAddLeavesOnlyWholeFiles_data()
+    void killedAddLeavesOnlyATemporaryFolder_data()
     {
         QTest::addColumn<qint64>("stopAt");
         QTest::newRow("in the first file") << qint64(100 << 10);
-        QTest::newRow("the first file's last byte, before its rename") << qint64(256 << 10);
+        QTest::newRow("the first file's last byte") << qint64(256 << 10);
         QTest::newRow("in the third file") << qint64(600 << 10);
     }
 
-    void killedAddLeavesOnlyWholeFiles()
+    void killedAddLeavesOnlyATemporaryFolder()
     {
         QFETCH(qint64, stopAt);
         const QString source = path("Big");
         const QStringList names{"a.bin", "b.bin", "setup.bin"};
         for (int i = 0; i < names.size(); ++i)
             makeFile(source + "/" + names[i], randomBytes(256 << 10, quint32(i)));
+        makeFile(source + "/docs/readme.txt", QByteArray("read me"));
         const QString disc = path("Disc");
         makeFile(disc + "/Files.txt", QByteArray("Editor\r\nGames\\Editor\\editor.exe\r\nNo Serial\r\n"));
         makeFile(disc + "/Games/Editor/editor.exe", QByteArray(1000, 'e'));
+        const Files before = filesBelow(disc);
 
         StoppedProcess add({"copy", source, disc + "/Games/Big", QString::number(stopAt)});
         QVERIFY(add.stopped());
+        // A copy that still runs keeps its folder, whatever clean-up runs meanwhile.
+        QCOMPARE(removeLeftoversBelow(disc), 0);
         add.kill();
 
-        const Files left = filesBelow(disc);
-        QVERIFY2(!left.temporaries.isEmpty(), "the copy was stopped while it wrote");
-        quint64 whole = 1000 + 44;
-        for (const QString &relative : left.real) {
-            if (!relative.startsWith("Games/Big/"))
-                continue;
-            const int i = names.indexOf(relative.mid(10));
-            QVERIFY2(i >= 0, qPrintable(relative));
-            QCOMPARE(readBytes(disc + "/" + relative), randomBytes(256 << 10, quint32(i)));
-            whole += 256 << 10;
-        }
-        // Counted without the temporaries, which the next open then removes.
-        QCOMPARE(FolderSize(disc), whole);
-        QCOMPARE(removeLeftoversBelow(disc), left.temporaries.size());
+        // The program's name never holds part of a copy: only a temporary folder beside it.
+        const QStringList games = QDir(disc + "/Games").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(games.size(), 2);
+        QCOMPARE(games[1], QString("Editor"));
+        QVERIFY2(tempfile::isTemporaryOf(QFile::encodeName(games[0]).toStdString(), "Big"), qPrintable(games[0]));
+        QVERIFY(QFileInfo(disc + "/Games/" + games[0]).isDir());
+        // Neither counted nor reported as a program folder, and removed by the next open.
+        QCOMPARE(FolderSize(disc), quint64(1000 + 44));
+        QCOMPARE(disc::unlistedProgramFolders({"Games\\Editor\\editor.exe"}, disc), QStringList());
+        QCOMPARE(removeLeftoversBelow(disc), 1);
+        QCOMPARE(filesBelow(disc).real, before.real);
         QCOMPARE(filesBelow(disc).temporaries, QStringList());
-        QCOMPARE(filesBelow(disc).real, left.real);
-        QCOMPARE(disc::unlistedProgramFolders({"Games\\Editor\\editor.exe"}, disc), QStringList{"Games/Big"});
+        QCOMPARE(QDir(disc + "/Games").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Editor"});
+    }
+
+    // A single program file: its new program folder (and a new category above it) land whole.
+    void killedSingleFileAddLeavesOnlyATemporaryFolder_data()
+    {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("folder"); // where the temporary folder lies, beside one other name
+        QTest::addColumn<QString>("temporaryOf");
+        QTest::newRow("a new program folder") << "Games/Tool/setup.bin"
+                                              << "Games"
+                                              << "Tool";
+        QTest::newRow("a new category and program folder") << "Tools/Tool/setup.bin"
+                                                           << ""
+                                                           << "Tools";
+    }
+
+    // A single program file: its new program folder, and a new category above it, land whole.
+    void killedSingleFileAddLeavesOnlyATemporaryFolder()
+    {
+        QFETCH(QString, destination);
+        QFETCH(QString, folder);
+        QFETCH(QString, temporaryOf);
+        makeFile(path("setup.bin"), randomBytes(1 << 20));
+        const QString disc = path("Disc");
+        makeFile(disc + "/Games/Editor/editor.exe", QByteArray(1000, 'e'));
+
+        StoppedProcess add({"copy", path("setup.bin"), disc + "/" + destination, QString::number(300 << 10)});
+        QVERIFY(add.stopped());
+        add.kill();
+
+        const QStringList there =
+            QDir(disc + "/" + folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(there.size(), 2);
+        QVERIFY2(tempfile::isTemporaryOf(QFile::encodeName(there[0]).toStdString(), temporaryOf.toStdString()),
+                 qPrintable(there.join(' ')));
+        QCOMPARE(removeLeftoversBelow(disc), 1);
+        QCOMPARE(filesBelow(disc).real, QStringList{"Games/Editor/editor.exe"});
+        QCOMPARE(QDir(disc).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Games"});
     }
 
     void killedReplacingCopyKeepsTheOldFile()

@@ -42,7 +42,8 @@ private slots:
 
     void cancelledFileLeavesNothing_data();
     void cancelledFileLeavesNothing();
-    void cancelledFolderKeepsOnlyWholeFiles();
+    void cancelledFolderCopy_data();
+    void cancelledFolderCopy();
     void windowShowsAndCancels();
 
 private:
@@ -61,13 +62,16 @@ void TestShellProgressPosix::init()
 void TestShellProgressPosix::cancelledFileLeavesNothing_data()
 {
     QTest::addColumn<bool>("replacing");
-    QTest::newRow("new file") << false;
-    QTest::newRow("replacing a file") << true;
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("new file") << false << "Disc/big.bin";
+    QTest::newRow("replacing a file") << true << "Disc/big.bin";
+    QTest::newRow("new file in new folders") << false << "Disc/Games/Big/big.bin";
 }
 
 void TestShellProgressPosix::cancelledFileLeavesNothing()
 {
     QFETCH(bool, replacing);
+    QFETCH(QString, destination);
     const QByteArray contents = randomBytes(4 << 20);
     QDir().mkpath(path("Disc"));
     writeBytes(path("big.bin"), contents);
@@ -76,7 +80,7 @@ void TestShellProgressPosix::cancelledFileLeavesNothing()
 
     CancellingProgress progress(3);
     CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
-    const Outcome outcome = engine.run(copyRequest(path("big.bin"), path("Disc/big.bin")));
+    const Outcome outcome = engine.run(copyRequest(path("big.bin"), path(destination)));
     QCOMPARE(outcome.code, result::Cancelled);
     QVERIFY(outcome.message.isEmpty()); // the user asked for it: no error window
     if (replacing) {
@@ -87,19 +91,32 @@ void TestShellProgressPosix::cancelledFileLeavesNothing()
     }
 }
 
-void TestShellProgressPosix::cancelledFolderKeepsOnlyWholeFiles()
+void TestShellProgressPosix::cancelledFolderCopy_data()
 {
+    QTest::addColumn<bool>("merging");
+    // A new folder lands whole or not at all; a merge keeps the files already whole.
+    QTest::newRow("new folder: nothing stays") << false;
+    QTest::newRow("into an existing folder: whole files stay") << true;
+}
+
+void TestShellProgressPosix::cancelledFolderCopy()
+{
+    QFETCH(bool, merging);
     QDir().mkpath(path("Editor"));
     for (int i = 0; i < 4; ++i)
         writeBytes(path("Editor/part%1.bin").arg(i), randomBytes((1 << 20) + i));
+    QDir().mkpath(path(merging ? "Disc/Editor" : "Disc"));
 
     // 64 KiB chunks: the second file is stopped part-way.
     CancellingProgress progress(20);
     CopyEngine engine(m_prompts, progress, CopyTuning{64 << 10, 1});
     QCOMPARE(engine.run(copyRequest(path("Editor"), path("Disc/Editor"))).code, result::Cancelled);
 
-    const QStringList copied = entriesOf(path("Disc/Editor"));
-    QCOMPARE(copied, QStringList{"part0.bin"});
+    if (!merging) {
+        QCOMPARE(entriesOf(path("Disc")), QStringList{});
+        return;
+    }
+    QCOMPARE(entriesOf(path("Disc/Editor")), QStringList{"part0.bin"});
     QCOMPARE(readBytes(path("Disc/Editor/part0.bin")), readBytes(path("Editor/part0.bin")));
 }
 
