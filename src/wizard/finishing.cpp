@@ -4,7 +4,7 @@
 #include "base/copyfile.h"
 #include "base/error.h"
 #include "base/fd.h"
-#include "base/openfolder.h"
+#include "base/system.h"
 #include "ui/guard.h"
 #include "ui/messagebox.h"
 #include "base/paths.h"

@@ -1,6 +1,6 @@
 // Leaving page 2: the target folder and the capacity are checked, and the used space counted.
 #include "ui/guard.h"
-#include "base/makefolder.h"
+#include "base/system.h"
 #include "base/paths.h"
 #include "base/strtoint.h"
 #include "page2target.h"

@@ -6,7 +6,7 @@
 #include "base/copyfile.h"
 #include "base/error.h"
 #include "base/fd.h"
-#include "base/openfolder.h"
+#include "base/system.h"
 #include "base/readfile.h"
 #include "picker/drivelist.h"
 #include "picker/folderlist.h"

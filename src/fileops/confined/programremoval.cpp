@@ -1,6 +1,6 @@
 #include "programremoval.h"
 
-#include "base/foldername.h"
+#include "base/system.h"
 #include "base/paths.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "leftovers.h"
 
 #include "base/fd.h"
-#include "base/openfolder.h"
+#include "base/system.h"
 #include "base/tempfile.h"
 
 namespace quenlo::programs {

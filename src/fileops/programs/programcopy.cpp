@@ -1,6 +1,6 @@
 #include "programcopy.h"
 
-#include "base/makefolder.h"
+#include "base/system.h"
 #include "base/paths.h"
 #include "fileops/shell/myunit.h"
 

@@ -1,7 +1,7 @@
 #include "foldersize.h"
 
 #include "base/tempfile.h"
-#include "base/cpus.h"
+#include "base/system.h"
 #include "folderwalk_win.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "programrules.h"
 
-#include "base/foldername.h"
+#include "base/system.h"
 #include "base/paths.h"
 
 #include <QFileInfo>

@@ -1,6 +1,4 @@
-#include "foldername.h"
-
-#include "foldername_platform.h"
+#include "system.h"
 
 namespace quenlo {
 

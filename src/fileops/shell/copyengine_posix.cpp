@@ -4,7 +4,7 @@
 #include "nativefs.h"
 #include "progress/progress.h"
 
-#include "base/cpus.h"
+#include "base/system.h"
 #include "base/tempfolder.h"
 #include "base/paths.h"
 #include "base/umask.h"
