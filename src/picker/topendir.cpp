@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QAbstractItemView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -51,13 +52,22 @@ QString volumeText(const picker::Volume &volume)
     return volume.label.isEmpty() ? volume.root : volume.root + QStringLiteral("  [") + volume.label + u']';
 }
 
+TOpenDir::Field fieldAt(QLineEdit *edit)
+{
+    return [field = QPointer<QLineEdit>(edit)] { return field.data(); };
+}
+
 } // namespace
 
 TOpenDir::TOpenDir(QLineEdit *brDir, QLineEdit *size, LoadCatalogue loadCatalogue, QWidget *parent)
+    : TOpenDir(fieldAt(brDir), fieldAt(size), std::move(loadCatalogue), parent)
+{}
+
+TOpenDir::TOpenDir(Field brDir, Field size, LoadCatalogue loadCatalogue, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowStaysOnTopHint)
-    , m_brDir(brDir)
-    , m_size(size)
+    , m_brDir(std::move(brDir))
+    , m_size(std::move(size))
     , m_loadCatalogue(std::move(loadCatalogue))
     , m_folders(QDir::currentPath())
 {
@@ -135,16 +145,16 @@ void TOpenDir::OpenClick()
 {
     guarded([this] {
         const QString folder = m_folders.currentFolder();
-        if (m_brDir)
-            m_brDir->setText(folder);
+        if (QLineEdit *brDir = m_brDir())
+            brDir->setText(folder);
         hide();
         const QString catalogue = picker::catalogueFileIn(folder);
         if (!picker::isCatalogueFile(catalogue))
             return;
         // Whole, even past the four characters a user may type into the field.
         const QString capacity = appfiles::ReadSizeFile();
-        if (m_size)
-            m_size->setText(capacity);
+        if (QLineEdit *size = m_size())
+            size->setText(capacity);
         if (m_loadCatalogue)
             m_loadCatalogue(catalogue);
     });
