@@ -78,13 +78,14 @@ TOpenDir::TOpenDir(Field brDir, Field size, LoadCatalogue loadCatalogue, QWidget
     setFont(theme::windowFont());
     setFixedSize(274, 333);
     move(296, 114);
-    buildControls();
-    // The volumes and folders are read when the window is shown: it starts hidden, and
-    // reading them here would slow every start-up for a window most runs never open.
+    // The controls are made, and the volumes and folders read, when the window is first shown
+    // or given a folder: it starts hidden, and most runs never open it.
 }
 
 void TOpenDir::buildControls()
 {
+    if (m_directoryListBox)
+        return;
     m_directoryListBox = new QListWidget(this);
     m_directoryListBox->setObjectName(QStringLiteral("DirectoryListBox1"));
     m_directoryListBox->setAccessibleName(QStringLiteral("Папки"));
@@ -137,6 +138,7 @@ void TOpenDir::showPicker()
 
 void TOpenDir::setCurrentFolder(const QString &folder)
 {
+    buildControls();
     m_folders.setCurrentFolder(folder);
     showCurrentFolder();
 }
@@ -163,6 +165,14 @@ void TOpenDir::OpenClick()
 void TOpenDir::CancelClick()
 {
     guarded([this] { hide(); });
+}
+
+void TOpenDir::setVisible(bool visible)
+{
+    // Before the window shows, so the controls show with it.
+    if (visible)
+        buildControls();
+    QWidget::setVisible(visible);
 }
 
 void TOpenDir::showEvent(QShowEvent *event)

@@ -40,11 +40,14 @@ public:
     // Hides the window (the window's Cancel, "Закрыть").
     void CancelClick();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Once, on the first show or folder given.
     void buildControls();
     bool DirectoryListBox1KeyDown(int key);
     void DirectoryListBox1Open(int row);
