@@ -22,6 +22,7 @@ ShortcutTarget readShortcut(const std::wstring &file)
 {
     using CreateFn = HRESULT(WINAPI *)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID *);
     ShortcutTarget target;
+    loadShell();
     const auto create = systemFunction<CreateFn>(L"ole32.dll", "CoCreateInstance");
     if (!create)
         return target;
@@ -56,6 +57,7 @@ bool below(const std::wstring &root, const std::wstring &path, std::wstring &rel
 
 std::wstring shellOpen(HWND owner, const std::wstring &path, const std::wstring &arguments, const std::wstring &folder)
 {
+    loadShell();
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
         owner, nullptr, path.c_str(), arguments.empty() ? nullptr : arguments.c_str(), folder.c_str(), SW_SHOWNORMAL));
     if (result <= 32)
