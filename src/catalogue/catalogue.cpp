@@ -73,12 +73,19 @@ QModelIndex Catalogue::indexOf(Id id) const
     return id == kRoot ? QModelIndex() : createIndex(int(m_entries[id].row), 0, quintptr(id));
 }
 
+void Catalogue::placeText(Entry &entry, std::uint64_t offset, size_t size)
+{
+    entry.textLow = std::uint32_t(offset);
+    entry.textHigh = std::uint32_t(offset >> 32);
+    entry.textSize = std::uint32_t(size);
+}
+
 QByteArrayView Catalogue::bytesOf(Id id) const
 {
     const Entry &entry = m_entries[id];
     if (entry.textSize == 0) // the arena may not exist yet
         return {};
-    return QByteArrayView(m_texts.data() + entry.textOffset, qsizetype(entry.textSize));
+    return QByteArrayView(m_texts.data() + textOffset(entry), qsizetype(entry.textSize));
 }
 
 QString Catalogue::textOf(Id id) const
@@ -95,8 +102,7 @@ void Catalogue::storeText(Id id, const QString &text)
         m_texts.resize(offset);
         throw RuntimeError(unstorableEntryText()); // canStore() is asked first
     }
-    m_entries[id].textOffset = offset;
-    m_entries[id].textSize = std::uint32_t(text.size());
+    placeText(m_entries[id], offset, size_t(text.size()));
 }
 
 int Catalogue::subtreeSize(Id top) const
@@ -361,8 +367,7 @@ void Catalogue::replaceBy(QByteArrayView bytes)
                 const Id parent = depth == 0 ? kRoot : path[size_t(depth) - 1];
                 const Id id = Id(m_entries.size());
                 Entry &entry = m_entries.emplace_back();
-                entry.textOffset = m_texts.size();
-                entry.textSize = std::uint32_t(text.size());
+                placeText(entry, m_texts.size(), text.size());
                 entry.parent = parent;
                 entry.row = m_entries[parent].childCount++;
                 m_texts.insert(m_texts.end(), text.begin(), text.end());

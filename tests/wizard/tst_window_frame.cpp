@@ -335,7 +335,7 @@ void TestWindowFrame::tabOrderOfLaterPages()
     QCOMPARE(visited.takeLast(), form.Prev);
     for (QWidget *control : visited)
         QVERIFY2(shown->isAncestorOf(control), qPrintable(control->objectName()));
-    QCOMPARE(visited.first(), page == 4 ? static_cast<QWidget *>(form.page4->TXT)
+    QCOMPARE(visited.first(), page == 4   ? static_cast<QWidget *>(form.page4->TXT)
                               : page == 5 ? static_cast<QWidget *>(form.page5->Folder)
                                           : static_cast<QWidget *>(form.page3->TreeView1));
     if (page == 5 && form.page5->Image) {
