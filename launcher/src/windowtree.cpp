@@ -149,7 +149,7 @@ void Window::closeIfFilled()
 {
     if (m_closeWhenFilled && IsWindowVisible(m_window) && m_fillGroup >= m_shown->size() && m_iconQueue.empty()
         && !m_iconsPosted)
-        PostMessageW(m_window, WM_CLOSE, 0, 0);
+        PostQuitMessage(0); // leaves the window mapped: wine without a window manager waits 2 s to unmap one
 }
 
 void Window::fillLater()

@@ -75,6 +75,8 @@ private slots:
     void scriptRunsInItsFolderOnTheDisc();
     void plantedDllsAreNeverLoaded();
     void shellLoadedWhenFirstNeeded();
+    void filledModeEndsOnceTheTreeIsFull_data();
+    void filledModeEndsOnceTheTreeIsFull();
 };
 
 void TestLauncherWine::readsTheCaseTable_data()
@@ -457,6 +459,29 @@ void TestLauncherWine::shellLoadedWhenFirstNeeded()
     window->keys({"Down", "Return"});
     QVERIFY(wine::waitForFile(disc.filePath("Games/Script/started.txt"), 30));
     QVERIFY(launcherLoads(log).contains(R"(c:\windows\system32\shell32.dll)"));
+}
+
+// The benchmark's mode: the window ends by itself once every item is in, however the fill goes.
+void TestLauncherWine::filledModeEndsOnceTheTreeIsFull_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("filesTxt");
+    QByteArray many;
+    for (int i = 0; i < 5000; ++i) // past the first fill: the rest follows after the window shows
+        many += "P" + QByteArray::number(i) + "\r\n\tGames\\P" + QByteArray::number(i) + "\\p.exe\r\n\tNo Serial\r\n";
+    QTest::newRow("two categories") << std::optional<QByteArray>(record(R"(Games\A\a.exe)") + kMarkerRecord);
+    QTest::newRow("5,000 in one") << std::optional<QByteArray>(many);
+    QTest::newRow("empty catalogue") << std::optional<QByteArray>(QByteArray());
+    QTest::newRow("no catalogue") << std::optional<QByteArray>();
+}
+
+void TestLauncherWine::filledModeEndsOnceTheTreeIsFull()
+{
+    QFETCH(std::optional<QByteArray>, filesTxt);
+    QTemporaryDir disc;
+    wine::makeDisc(disc.path(), filesTxt);
+    const wine::Outcome outcome = wine::run(disc.filePath("Autorun.exe"), {"--filled"}, 60);
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestLauncherWine)
