@@ -1,5 +1,6 @@
-// Files.txt from outside bytes: loading never crashes, and what a load gives is what saving
-// and loading again gives, byte for byte on the second save.
+// Files.txt from outside bytes, in any encoding: loading never crashes, and what a load gives is
+// what saving and loading again gives, byte for byte on the second save.
+#include "base/codepage.h"
 #include "base/error.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/filestxt.h"
@@ -65,9 +66,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(refused);
     }
 
+    // Entries that Windows-1251 cannot hold are kept as read, and the save refuses them.
+    check(catalogue.unstorableTexts() == parsed.unstorable);
+    if (!parsed.unstorable.isEmpty()) {
+        check(parsed.encoding != filestxt::Encoding::Cp1251);
+        bool refused = false;
+        try {
+            catalogue.fileBytes();
+        } catch (const RuntimeError &) {
+            refused = true;
+        }
+        check(refused);
+        return 0;
+    }
+
     // Whatever was read, a level error's partial catalogue included, survives a save: the bytes
-    // the program writes load back to the same entries and are written again the same.
-    const QByteArray saved = catalogue.fileBytes();
+    // the program writes (always Windows-1251) load back to the same entries and are written
+    // again the same.
+    QByteArray saved;
+    try {
+        saved = catalogue.fileBytes();
+    } catch (const RuntimeError &) {
+        // Refused only when the Windows-1251 bytes would read back as Unicode.
+        std::vector<filestxt::core::Entry> entries;
+        for (const filestxt::Line &line : lines)
+            entries.push_back({line.depth, cp1251::encode(line.text).value_or(QByteArray()).toStdString()});
+        check(filestxt::core::decodeText(filestxt::core::format(entries)).encoding() != filestxt::Encoding::Cp1251);
+        return 0;
+    }
     Catalogue reloaded;
     check(loads(reloaded, saved));
     check(reloaded.lines() == lines);

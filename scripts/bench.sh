@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENLO_BENCH=ON >/dev/null
+cmake --preset bench >/dev/null
 cmake --build build-bench -j "$(nproc)"
 export BENCH_SUMMARY="$PWD/build-bench/summary.tsv"
 : > "$BENCH_SUMMARY"

@@ -12,8 +12,5 @@ if [ -f build-windows/CMakeCache.txt ] && [ "$(cat build-windows/.quenlo-qt 2>/d
 fi
 mkdir -p build-windows
 echo "$qt" >build-windows/.quenlo-qt
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw-x86_64.cmake" \
-  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+QUENLO_QT_WINDOWS=$qt cmake --preset windows >/dev/null
 cmake --build build-windows -j "${QUENLO_JOBS:-$(nproc)}" "$@"

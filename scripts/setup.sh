@@ -28,22 +28,48 @@ case "${1:-}" in
   *) packages+=("${packaging[@]}" "${windows[@]}" "${tests[@]}") ;;
 esac
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo=sudo
-
-# wine32 is an i386 package.
+missing=()
 for p in "${packages[@]}"; do
+  [[ " ${missing[*]} " == *" $p "* ]] && continue # named in two lists
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+# wine32 is an i386 package: Debian installs it only with that architecture turned on.
+i386=""
+for p in "${missing[@]}"; do
   if [[ $p == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $sudo dpkg --add-architecture i386
+    i386="dpkg --add-architecture i386 && "
     break
   fi
 done
+((${#missing[@]})) || exit 0
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Quenlo needs ${#missing[@]} Debian packages that are not installed, and installing them needs root." >&2
+    echo "Install them as root (su asks for the root password), then run this again:" >&2
+    echo "" >&2
+    echo "  su -c '${i386}apt-get update && apt-get install --no-install-recommends ${missing[*]}'" >&2
+    exit 1
+  fi
+  sudo=sudo
 fi
+
+# QUENLO_SETUP_LOG: apt's output goes there, and is shown only when it fails.
+log=${QUENLO_SETUP_LOG:-/dev/stdout}
+quiet() {
+  if [ "$log" = /dev/stdout ]; then
+    "$@"
+  elif ! "$@" >>"$log" 2>&1; then
+    cat "$log" >&2
+    echo "Installing the packages failed; the log is in $log" >&2
+    exit 1
+  fi
+}
+if [ -n "$i386" ]; then
+  echo "Turning on Debian's i386 architecture for wine32 (dpkg --add-architecture i386)"
+  quiet $sudo dpkg --add-architecture i386
+fi
+echo "Installing ${#missing[@]} packages${QUENLO_SETUP_LOG:+ (log: $log)}"
+quiet $sudo apt-get update -qq
+quiet $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

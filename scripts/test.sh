@@ -12,7 +12,8 @@ jobs=$(nproc)
 # In a process group of its own, so that a failure here stops its compilers too.
 qtlog=$(mktemp)
 set -m
-nice -n 19 scripts/qt-windows.sh >/dev/null 2>"$qtlog" &
+# Its own lines (building, where its log is, done) show as they come.
+nice -n 19 scripts/qt-windows.sh >/dev/null 2> >(tee "$qtlog" >&2) &
 qt=$!
 set +m
 trap 'kill -- -$qt 2>/dev/null || true; rm -f "$qtlog"' EXIT
@@ -21,16 +22,25 @@ trap 'kill -- -$qt 2>/dev/null || true; rm -f "$qtlog"' EXIT
 scripts/format.sh --check
 
 # Warnings fail the build.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENLO_WERROR=ON >/dev/null
+cmake --preset linux >/dev/null
 cmake --build build -j "$jobs"
 QUENLO_TIDY_JOBS=$jobs scripts/tidy.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLO_SANITIZE=ON -DQUENLO_WERROR=ON >/dev/null
+cmake --preset asan >/dev/null
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # A missing mingw or wine fails here, as any other missing tool does.
+if kill -0 $qt 2>/dev/null; then
+  echo "Waiting for Qt for Windows to build ($(grep -o 'log: [^)]*' "$qtlog" | head -n1 || true))"
+  waited=0
+  while kill -0 $qt 2>/dev/null; do
+    sleep 5
+    waited=$((waited + 5))
+    if ((waited % 60 == 0)); then echo "  still building Qt for Windows: $((waited / 60)) min"; fi
+  done
+fi
 if ! wait $qt; then
   cat "$qtlog" >&2
   exit 1

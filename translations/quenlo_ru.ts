@@ -192,6 +192,10 @@ Do you want to replace it?</source>
         <translation>%1 ГБ</translation>
     </message>
     <message>
+        <source>%1 KB</source>
+        <translation>%1 КБ</translation>
+    </message>
+    <message>
         <source>%1 GB/s</source>
         <translation>%1 ГБ/с</translation>
     </message>

@@ -1,7 +1,7 @@
 // bench_shell_copy copy <source> <destination>   one CopyFiles call (no questions), no window
 // bench_shell_copy small <folder> <files>         files of 1-8 KB, 20 a folder, 25 folders a group
 // bench_shell_copy big <folder> <megabytes>       one file of random bytes
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "fileops/shell/myunit.h"
 
 #include <QDir>

@@ -4,24 +4,16 @@
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../pairs.sh"
+. "$here/../preamble.sh"
 command -v Xvfb >/dev/null || { echo "Xvfb missing (apt-get install xvfb)"; exit 0; }
-appdir=$(mktemp -d)
-: > "$appdir/list"
-mkdir -m 700 "$appdir/run"
-export XDG_RUNTIME_DIR="$appdir/run"
-cp "$build/bench/startup/bench_startup_quenlo" "$appdir/"
-# A free display of its own: others may run displays on this machine too.
-exec 3> "$appdir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb; rm -rf "$appdir"' EXIT
-until [ -s "$appdir/display" ]; do sleep 0.1; done
-export DISPLAY=:$(head -n1 "$appdir/display")
+bench_display
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
+cp "$build/bench/startup/bench_startup_quenlo" "$work/"
 # Both sides on the same two CPUs.
 pin="taskset -c $(two_cpus)"
 minimal="$pin $build/bench/startup/bench_startup_minimal"
-quenlo="$pin $appdir/bench_startup_quenlo"
+quenlo="$pin $work/bench_startup_quenlo"
 for _ in 1 2 3; do $minimal label; $quenlo; done 2>/dev/null # warm
 pair_case "start-up/empty window" "<= 1.10" 31 : "$quenlo" "$minimal"
 pair_case "start-up/window with a label" "" 31 : "$quenlo" "$minimal label"

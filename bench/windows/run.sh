@@ -5,14 +5,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-. "$here/../pairs.sh"
+. "$here/../preamble.sh"
 command -v wine >/dev/null || { echo "wine missing: run scripts/setup.sh" >&2; exit 1; }
 qt=$("$root/scripts/qt-windows.sh")
 build=$root/build-windows-bench
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENLO_BENCH=ON \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
-  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+(cd "$root" && QUENLO_QT_WINDOWS=$qt cmake --preset windows-bench >/dev/null)
 cmake --build "$build" -j "$(nproc)" --target quenlo bench_startup_quenlo bench_startup_minimal >/dev/null
 
 exe=$build/AppDir/quenlo.exe
@@ -20,16 +17,9 @@ size=$(stat -c %s "$exe")
 echo "quenlo.exe: $size bytes ($(awk -v s="$size" 'BEGIN { printf "%.1f", s / 1048576 }') MB)"
 summary_row "windows/quenlo.exe size" "$(awk -v s="$size" 'BEGIN { printf "%.1f MB", s / 1048576 }')" "<= 25 MB"
 
-work=$(mktemp -d)
-: > "$work/list"
+bench_display 'wineserver -k 2>/dev/null || true'
 cp "$build/bench/startup/bench_startup_quenlo.exe" "$build/bench/startup/bench_startup_minimal.exe" "$work/"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb; rm -rf "$work"' EXIT
-until [ -s "$work/display" ]; do sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe= LANG=C.UTF-8 LC_ALL=C.UTF-8
 wineboot -i >/dev/null 2>&1
 # The prefix's server stays up between runs, as it does on a desktop where wine is in use.
 wineserver -p 2>/dev/null || true

@@ -2,6 +2,8 @@
 
 #include "catalogue/core/filestxtcore.h"
 
+#include <cstdint>
+
 namespace quenlo::launcher {
 
 std::wstring moduleFolder()
@@ -18,14 +20,29 @@ std::wstring moduleFolder()
     return path.substr(0, path.find_last_of(L"\\/:") + 1);
 }
 
-std::wstring decode1251(std::string_view bytes)
+namespace {
+
+std::wstring decode(UINT codePage, std::string_view bytes)
 {
     if (bytes.empty())
         return {};
-    const int n = MultiByteToWideChar(1251, 0, bytes.data(), int(bytes.size()), nullptr, 0);
-    std::wstring text(size_t(n), L'\0');
-    MultiByteToWideChar(1251, 0, bytes.data(), int(bytes.size()), text.data(), n);
+    const int n = MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    std::wstring text(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), text.data(), n);
     return text;
+}
+
+} // namespace
+
+std::wstring decode1251(std::string_view bytes)
+{
+    return decode(1251, bytes);
+}
+
+std::wstring decodeUtf8(std::string_view bytes)
+{
+    return decode(CP_UTF8, bytes);
 }
 
 std::string toUtf8(const std::wstring &text)
@@ -50,7 +67,7 @@ DWORD readWhole(const std::wstring &path, std::string &bytes)
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size)) {
         error = GetLastError();
-    } else if (size.QuadPart > 512 * 1024 * 1024) {
+    } else if (uint64_t(size.QuadPart) > filestxt::core::kLargestFile) {
         error = ERROR_FILE_TOO_LARGE;
     } else {
         bytes.resize(size_t(size.QuadPart));
@@ -73,15 +90,19 @@ DWORD readWhole(const std::wstring &path, std::string &bytes)
 
 } // namespace
 
-Encoding encodingOf(std::string_view bytes)
+void readCatalogueBytes(std::string_view bytes, DiscCatalogue &catalogue)
 {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        return Encoding::Utf8Bom;
-    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
-        return Encoding::Utf16;
-    if (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0)
-        return Encoding::Utf16; // little-endian, as Notepad writes it
-    return Encoding::Cp1251;
+    const filestxt::core::DecodedText decoded = filestxt::core::decodeText(bytes);
+    catalogue.encoding = decoded.encoding();
+    catalogue.decodedWhole = decoded.valid();
+    const auto text = decoded.isUtf8() ? decodeUtf8 : decode1251;
+    const auto error = filestxt::core::parse(decoded.text(), [&](int depth, std::string_view entry) {
+        catalogue.entries.push_back({depth, text(entry)});
+    });
+    if (error) {
+        catalogue.levelError = text(error->message());
+        catalogue.levelItem = text(error->text);
+    }
 }
 
 DiscCatalogue readCatalogue(const std::wstring &folder)
@@ -93,16 +114,7 @@ DiscCatalogue readCatalogue(const std::wstring &folder)
     catalogue.openError = readWhole(catalogue.file, bytes);
     if (catalogue.openError)
         return catalogue;
-    catalogue.encoding = encodingOf(bytes);
-    if (catalogue.encoding != Encoding::Cp1251)
-        return catalogue;
-    const auto error = filestxt::core::parse(bytes, [&](int depth, std::string_view text) {
-        catalogue.entries.push_back({depth, decode1251(text)});
-    });
-    if (error) {
-        catalogue.levelError = decode1251(error->message());
-        catalogue.levelItem = decode1251(error->text);
-    }
+    readCatalogueBytes(bytes, catalogue);
     return catalogue;
 }
 

@@ -2,6 +2,7 @@
 
 // Files.txt as the launcher reads it from its own folder (Win32).
 
+#include "catalogue/core/textencoding.h"
 #include "programs.h"
 
 #include <windows.h>
@@ -12,14 +13,14 @@
 
 namespace quenlo::launcher {
 
-// Files.txt is Windows-1251; a file saved by an editor as Unicode would show garbled names.
-enum class Encoding { Cp1251, Utf8Bom, Utf16 };
+using filestxt::core::Encoding;
 
 struct DiscCatalogue {
     std::wstring folder;                    // the launcher's folder, ending with "\"
     std::wstring file;                      // folder + "Files.txt"
     DWORD openError = 0;                    // why Files.txt could not be read; 0 when it was
-    Encoding encoding = Encoding::Cp1251;   // anything else: not read, no entries
+    Encoding encoding = Encoding::Cp1251;   // as an editor saved it
+    bool decodedWhole = true;               // false: bytes the encoding does not allow, shown as U+FFFD
     std::vector<Entry> entries;             // as read, before any level error
     std::optional<std::wstring> levelError; // "Invalid level (%d) for item "%s""
     std::optional<std::wstring> levelItem;  // that line's text
@@ -30,9 +31,8 @@ struct DiscCatalogue {
 // The folder of this executable, ending with "\" (never the current directory).
 std::wstring moduleFolder();
 DiscCatalogue readCatalogue(const std::wstring &folder);
-// A byte-order mark of UTF-8 or UTF-16, or little-endian UTF-16 text whose first character is
-// ASCII. A file that begins with NUL is an empty catalogue, as the wizard reads it.
-Encoding encodingOf(std::string_view bytes);
+// The catalogue of a file's bytes, decoded as the wizard decodes them.
+void readCatalogueBytes(std::string_view bytes, DiscCatalogue &catalogue);
 // Reads the catalogue on a thread of its own while the window is made.
 class CatalogueReading {
 public:
@@ -52,6 +52,7 @@ private:
 
 // Windows-1251 whatever the system's code page is.
 std::wstring decode1251(std::string_view bytes);
+std::wstring decodeUtf8(std::string_view bytes);
 std::string toUtf8(const std::wstring &text);
 
 } // namespace quenlo::launcher

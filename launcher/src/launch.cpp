@@ -3,8 +3,11 @@
 #include "discnames/casefold.h"
 #include "discpath.h"
 #include "filekinds.h"
+#include "programfiles.h"
+#include "shortcutfile.h"
 #include "systemdlls.h"
 #include "texts.h"
+#include "wording.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -13,6 +16,7 @@ namespace quenlo::launcher {
 namespace {
 
 struct ShortcutTarget {
+    bool whole = true; // false: the file is cut short or damaged, and was not read
     std::wstring path;
     std::wstring arguments;
 };
@@ -22,6 +26,11 @@ ShortcutTarget readShortcut(const std::wstring &file)
 {
     using CreateFn = HRESULT(WINAPI *)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID *);
     ShortcutTarget target;
+    // The shell's reader trusts the lengths in the file: it is given only a whole one.
+    if (!shortcutComplete(readFileStart(file, DWORD(kLargestShortcut + 1)))) {
+        target.whole = false;
+        return target;
+    }
     loadShell();
     const auto create = systemFunction<CreateFn>(L"ole32.dll", "CoCreateInstance");
     if (!create)
@@ -61,7 +70,7 @@ std::wstring shellOpen(HWND owner, const std::wstring &path, const std::wstring 
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
         owner, nullptr, path.c_str(), arguments.empty() ? nullptr : arguments.c_str(), folder.c_str(), SW_SHOWNORMAL));
     if (result <= 32)
-        return texts::kStartFailed + path + L"\r\n" + systemMessage(GetLastError());
+        return texts::kStartFailed + path + L"\r\n" + systemMessage(GetLastError(), path);
     return {};
 }
 
@@ -77,7 +86,7 @@ std::wstring createProcess(HWND owner, const std::wstring &path, const std::wstr
         // A setup program that asks for administrator rights: only the shell can raise them.
         if (error == 740) // ERROR_ELEVATION_REQUIRED, Vista and later
             return shellOpen(owner, path, arguments, folder);
-        return texts::kStartFailed + path + L"\r\n" + systemMessage(error);
+        return texts::kStartFailed + path + L"\r\n" + systemMessage(error, path);
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -93,13 +102,14 @@ std::wstring startFile(HWND owner, const Located &file, const std::wstring &argu
 
 } // namespace
 
-std::wstring systemMessage(DWORD error)
+std::wstring systemMessage(DWORD error, const std::wstring &insert)
 {
     wchar_t *buffer = nullptr;
     const DWORD n =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    std::wstring text = n ? std::wstring(buffer, n) : L"код " + std::to_wstring(error);
+    // Inserts are never handed to FormatMessage: it would read arguments that are not there.
+    std::wstring text = n ? withInserts(std::wstring_view(buffer, n), insert) : L"код " + std::to_wstring(error);
     if (buffer)
         LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
@@ -114,6 +124,8 @@ std::wstring startOnDisc(HWND owner, const std::wstring &root, const Located &fi
     if (!readableShortcut(file.path))
         return texts::kShortcutRefused + file.path;
     const ShortcutTarget target = readShortcut(file.path);
+    if (!target.whole)
+        return texts::kShortcutDamaged + file.path;
     std::wstring relative;
     if (target.path.empty() || !below(root, target.path, relative))
         return texts::kShortcutOutside + (target.path.empty() ? file.path : target.path);

@@ -16,7 +16,8 @@ namespace quenlo::launcher {
 // the message that says why not.
 std::wstring startOnDisc(HWND owner, const std::wstring &root, const Located &file);
 
-// The system's text for an error code, without the trailing full stop.
-std::wstring systemMessage(DWORD error);
+// The system's text for an error code, without the trailing full stop; `insert` (the path the
+// error is about) goes where the text has a place for one.
+std::wstring systemMessage(DWORD error, const std::wstring &insert = {});
 
 } // namespace quenlo::launcher

@@ -40,15 +40,14 @@ int closing(const DiscCatalogue &catalogue, std::string &text)
         text += "! " + toUtf8(L"Files.txt: ") + std::to_string(catalogue.openError) + '\n';
         return 2;
     }
-    if (catalogue.encoding != Encoding::Cp1251) {
-        text += catalogue.encoding == Encoding::Utf8Bom ? "! encoding UTF-8\n" : "! encoding UTF-16\n";
-        return 4;
-    }
+    if (catalogue.encoding != Encoding::Cp1251)
+        text += std::string("! encoding ") + filestxt::core::encodingName(catalogue.encoding)
+                + (catalogue.decodedWhole ? "\n" : ", not valid\n");
     if (catalogue.levelError) {
         text += "! " + toUtf8(*catalogue.levelError) + '\n';
         return 3;
     }
-    return 0;
+    return catalogue.decodedWhole ? 0 : 4;
 }
 
 } // namespace

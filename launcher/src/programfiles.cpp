@@ -2,16 +2,16 @@
 
 #include "discfiles.h"
 #include "discpath.h"
+#include "peresources.h"
 
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace quenlo::launcher {
 namespace {
-
-struct ModuleCloser {
-    void operator()(HMODULE m) const { FreeLibrary(m); }
-};
-using Module = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleCloser>;
 
 bool endsWith(const std::wstring &lower, const wchar_t *tail)
 {
@@ -19,56 +19,118 @@ bool endsWith(const std::wstring &lower, const wchar_t *tail)
     return lower.size() >= n && lower.compare(lower.size() - n, n, tail) == 0;
 }
 
-// Mapped as data: no code of it runs and nothing it imports is loaded.
-Module resourcesOf(const std::wstring &exe)
+// Only an .exe is read for resources.
+bool isProgramFile(const std::wstring &path)
 {
-    if (!endsWith(lowerCase(exe), L".exe"))
-        return nullptr;
-    return Module(LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    return endsWith(lowerCase(path), L".exe");
 }
 
-BOOL CALLBACK takeFirst(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR found)
-{
-    *reinterpret_cast<HRSRC *>(found) = FindResourceW(module, name, type);
-    return FALSE;
-}
+// A file on the disc read for its parts, never mapped: a cut or unreadable file gives a failed
+// read, where a mapped one would fault at the first page that is not there.
+class DiscFile : public FileBytes {
+public:
+    explicit DiscFile(const std::wstring &path)
+        : m_handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr))
+    {}
+    ~DiscFile() override
+    {
+        if (open())
+            CloseHandle(m_handle);
+    }
+    DiscFile(const DiscFile &) = delete;
+    DiscFile &operator=(const DiscFile &) = delete;
+    bool open() const { return m_handle != INVALID_HANDLE_VALUE; }
 
-std::string_view resourceBytes(HMODULE module, HRSRC resource)
-{
-    if (!resource)
-        return {};
-    const HGLOBAL loaded = LoadResource(module, resource);
-    const void *data = loaded ? LockResource(loaded) : nullptr;
-    return data ? std::string_view(static_cast<const char *>(data), SizeofResource(module, resource))
-                : std::string_view();
-}
+    using FileBytes::read;
+    bool read(uint64_t offset, size_t size, char *out) const override
+    {
+        if (size >= kDirect)
+            return readDirect(offset, size, out);
+        // The headers and the resource directory are many small reads near each other: they are
+        // served from the few pages read for the first of them.
+        while (size > 0) {
+            const uint64_t page = offset / kPage;
+            const std::string *bytes = pageAt(page);
+            const size_t into = size_t(offset - page * kPage);
+            if (!bytes || into >= bytes->size())
+                return false; // a read error or the end of the file
+            const size_t n = size < bytes->size() - into ? size : bytes->size() - into;
+            memcpy(out, bytes->data() + into, n);
+            offset += n, out += n, size -= n;
+        }
+        return true;
+    }
 
-std::string_view firstResource(HMODULE module, LPCWSTR type)
-{
-    HRSRC found = nullptr;
-    EnumResourceNamesW(module, type, takeFirst, reinterpret_cast<LONG_PTR>(&found));
-    return resourceBytes(module, found);
-}
+private:
+    static constexpr size_t kPage = 4096, kPages = 32, kDirect = 16 * kPage;
 
-HICON iconOf(HMODULE module, int size)
+    bool readDirect(uint64_t offset, size_t size, char *out) const
+    {
+        while (size > 0) {
+            OVERLAPPED at{};
+            at.Offset = DWORD(offset);
+            at.OffsetHigh = DWORD(offset >> 32);
+            const DWORD ask = DWORD(size < (DWORD(1) << 30) ? size : DWORD(1) << 30);
+            DWORD got = 0;
+            if (!ReadFile(m_handle, out, ask, &got, &at) || got == 0)
+                return false;
+            offset += got, out += got, size -= got;
+        }
+        return true;
+    }
+
+    // The page's bytes, shorter at the end of the file; valid until the next call.
+    const std::string *pageAt(uint64_t page) const
+    {
+        for (const auto &[number, bytes] : m_pages)
+            if (number == page)
+                return &bytes;
+        std::string bytes(kPage, '\0');
+        OVERLAPPED at{};
+        at.Offset = DWORD(page * kPage);
+        at.OffsetHigh = DWORD(page * kPage >> 32);
+        DWORD got = 0;
+        if (!ReadFile(m_handle, bytes.data(), DWORD(kPage), &got, &at)) {
+            if (GetLastError() != ERROR_HANDLE_EOF)
+                return nullptr;
+            got = 0;
+        }
+        bytes.resize(got);
+        if (m_pages.size() == kPages)
+            m_pages.erase(m_pages.begin());
+        m_pages.emplace_back(page, std::move(bytes));
+        return &m_pages.back().second;
+    }
+
+    HANDLE m_handle;
+    mutable std::vector<std::pair<uint64_t, std::string>> m_pages;
+};
+
+// Windows picks the image that suits the size best; the directory it reads and the image it is
+// handed have both been checked.
+template <class ImageOf>
+HICON iconFromGroup(const GroupIcon &group, ImageOf &&imageOf, int size)
 {
-    const std::string_view group = firstResource(module, MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
-    // The directory: 6 bytes of header, then 14 bytes for each of its images.
-    if (group.size() < 6)
-        return nullptr;
-    const size_t count = uint8_t(group[4]) | uint8_t(group[5]) << 8;
-    if (count == 0 || group.size() < 6 + 14 * count)
-        return nullptr;
-    auto *directory = reinterpret_cast<BYTE *>(const_cast<char *>(group.data()));
+    auto *directory = reinterpret_cast<BYTE *>(const_cast<char *>(group.directory.data()));
     const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
-    if (id <= 0)
+    if (id <= 0 || id > 0xFFFF)
         return nullptr;
-    const std::string_view image =
-        resourceBytes(module, FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3))); // RT_ICON
-    if (image.size() < 40)
+    const std::optional<std::string> image = imageOf(uint16_t(id));
+    if (!image || !iconImageComplete(*image))
         return nullptr;
-    return CreateIconFromResourceEx(reinterpret_cast<BYTE *>(const_cast<char *>(image.data())), DWORD(image.size()),
+    return CreateIconFromResourceEx(reinterpret_cast<BYTE *>(const_cast<char *>(image->data())), DWORD(image->size()),
                                     TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
+}
+
+HICON iconOf(const PeResources &resources, int size)
+{
+    const auto bytes = resources.first(kGroupIconType, kLargestGroupIcon);
+    const auto group = bytes ? groupIconOf(*bytes) : std::nullopt;
+    if (!group)
+        return nullptr;
+    return iconFromGroup(
+        *group, [&](uint16_t id) { return resources.byId(kIconType, id, kLargestIconImage); }, size);
 }
 
 std::wstring decodeReadme(std::string_view bytes)
@@ -85,22 +147,6 @@ std::wstring decodeReadme(std::string_view bytes)
     if (n > 0)
         MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), text.data(), n);
     return text;
-}
-
-// Enough for the first lines; a cut at the end only shortens the last of them.
-std::string readStart(const std::wstring &path, DWORD most)
-{
-    const HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
-    std::string bytes(most, '\0');
-    DWORD got = 0;
-    if (!ReadFile(file, bytes.data(), most, &got, nullptr))
-        got = 0;
-    CloseHandle(file);
-    bytes.resize(got);
-    return bytes;
 }
 
 // The best readme in the executable's folder, as a path relative to the disc's root.
@@ -154,6 +200,21 @@ std::wstring lowerCase(const std::wstring &text)
     return out;
 }
 
+std::string readFileStart(const std::wstring &path, DWORD most)
+{
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::string bytes(most, '\0');
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data(), most, &got, nullptr))
+        got = 0;
+    CloseHandle(file);
+    bytes.resize(got);
+    return bytes;
+}
+
 std::wstring readmeOnDisc(const std::wstring &root, const std::wstring &readme)
 {
     const Located located = locateOnDisc(root, readme);
@@ -169,26 +230,48 @@ ProgramFiles readProgramFiles(const std::wstring &root, const Program &program)
     WIN32_FILE_ATTRIBUTE_DATA attributes;
     if (GetFileAttributesExW(located.path.c_str(), GetFileExInfoStandard, &attributes))
         files.size = uint64_t(attributes.nFileSizeHigh) << 32 | attributes.nFileSizeLow;
-    if (const Module module = resourcesOf(located.path)) {
-        files.version = readVersionTexts(firstResource(module.get(), MAKEINTRESOURCEW(16))); // RT_VERSION
-        if (const HICON icon = iconOf(module.get(), GetSystemMetrics(SM_CXSMICON))) {
-            files.icon = true;
-            DestroyIcon(icon);
+    const DiscFile file(located.path);
+    if (file.open() && isProgramFile(located.path)) {
+        if (const auto resources = PeResources::of(file)) {
+            if (const auto version = resources->first(kVersionType, kLargestVersion))
+                files.version = readVersionTexts(*version);
+            if (const HICON icon = iconOf(*resources, GetSystemMetrics(SM_CXSMICON))) {
+                files.icon = true;
+                DestroyIcon(icon);
+            }
         }
     }
     files.readme = findReadme(root, program.path, located.folder);
     if (!files.readme.empty() && isTextReadme(lowerCase(files.readme)))
-        files.readmeLines = firstLines(decodeReadme(readStart(readmeOnDisc(root, files.readme), 8192)));
+        files.readmeLines = firstLines(decodeReadme(readFileStart(readmeOnDisc(root, files.readme), 8192)));
     return files;
 }
 
 HICON programIcon(const std::wstring &root, const Program &program, int size)
 {
     const Located located = locateOnDisc(root, program.path);
-    if (located.verdict != Located::Ok)
+    if (located.verdict != Located::Ok || !isProgramFile(located.path))
         return nullptr;
-    const Module module = resourcesOf(located.path);
-    return module ? iconOf(module.get(), size) : nullptr;
+    const DiscFile file(located.path);
+    const auto resources = file.open() ? PeResources::of(file) : std::nullopt;
+    return resources ? iconOf(*resources, size) : nullptr;
+}
+
+HICON iconFile(const std::wstring &path, int size)
+{
+    const std::string bytes = readFileStart(path, DWORD(kLargestIconFile + 1));
+    if (bytes.size() > kLargestIconFile)
+        return nullptr;
+    const auto icon = iconFileOf(bytes);
+    if (!icon)
+        return nullptr;
+    return iconFromGroup(
+        icon->group,
+        [&](uint16_t id) {
+            return id >= 1 && id <= icon->images.size() ? std::optional<std::string>(icon->images[id - 1u])
+                                                        : std::nullopt;
+        },
+        size);
 }
 
 } // namespace quenlo::launcher

@@ -26,7 +26,7 @@ inline constexpr const wchar_t *kReadme = L"Файл описания: ";
 inline constexpr const wchar_t *kIconFound = L"Значок: ";
 inline constexpr const wchar_t *kYes = L"есть";
 inline constexpr const wchar_t *kNo = L"нет";
-inline constexpr const wchar_t *kShowReadme = L"Описание";
+inline constexpr const wchar_t *kShowReadme = L"Опи&сание";
 inline constexpr const wchar_t *kSearch = L"&Найти:";
 inline constexpr const wchar_t *kSearchHint = L"Название программы";
 inline constexpr const wchar_t *kNothingFound = L"Ничего не найдено.";
@@ -43,16 +43,12 @@ inline constexpr const wchar_t *kOutside =
     L"Программа не запущена: путь ведёт за пределы диска или через ссылку.\r\n\r\nПуть: ";
 inline constexpr const wchar_t *kShortcutRefused =
     L"Ярлык не открыт: ярлыки этого типа с диска не запускаются.\r\n\r\nФайл:\r\n";
+inline constexpr const wchar_t *kShortcutDamaged = L"Ярлык не открыт: файл ярлыка повреждён.\r\n\r\nФайл:\r\n";
 inline constexpr const wchar_t *kShortcutOutside =
     L"Ярлык не открыт: он ведёт за пределы диска\r\nили к файлу, который с диска не запускается.\r\n\r\n"
     L"Цель ярлыка:\r\n";
-inline constexpr const wchar_t *kWrongEncoding =
-    L"Каталог программ Files.txt записан не в кодировке Windows-1251, а в %s, поэтому названия программ "
-    L"были бы искажены. Программы не показаны.\r\n\r\nСохраните Files.txt в кодировке Windows-1251 (ANSI) "
-    L"или запишите его мастером заново.";
-inline constexpr const wchar_t *kWrongEncodingPrompt = L"Каталог программ не прочитан.";
-inline constexpr const wchar_t *kUtf8Bom = L"UTF-8 (с меткой BOM)";
-inline constexpr const wchar_t *kUtf16 = L"UTF-16";
+inline constexpr const wchar_t *kUndecodedNote =
+    L"В Files.txt есть байты, которые не читаются в его кодировке: такие знаки показаны как «\uFFFD».";
 inline constexpr const wchar_t *kStartFailed = L"Не удалось запустить программу:\r\n";
 inline constexpr const wchar_t *kOpenFailed = L"Не удалось открыть папку:\r\n";
 inline constexpr const wchar_t *kClipboardFailed = L"Не удалось скопировать серийный номер в буфер обмена.";

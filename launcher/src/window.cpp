@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include "launcherwindow.h"
+#include "programfiles.h"
 #include "dpi.h"
 #include "texts.h"
 
@@ -59,10 +60,10 @@ int Window::run(int show)
 void Window::create()
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const std::wstring iconFile = m_reading.folder() + L"Icon.ico";
+    const std::wstring discIcon = m_reading.folder() + L"Icon.ico";
     const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
-    m_bigIcon = HICON(LoadImageW(nullptr, iconFile.c_str(), IMAGE_ICON, big, big, LR_LOADFROMFILE));
-    m_smallIcon = HICON(LoadImageW(nullptr, iconFile.c_str(), IMAGE_ICON, small, small, LR_LOADFROMFILE));
+    m_bigIcon = iconFile(discIcon, big);
+    m_smallIcon = iconFile(discIcon, small);
     if (!m_bigIcon)
         m_bigIcon = HICON(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, big, big, 0));
     if (!m_smallIcon)
@@ -81,9 +82,11 @@ void Window::create()
 
     const std::wstring label = volumeLabel(m_reading.folder());
     m_caption = label.empty() ? texts::kCaption : label;
-    // Resizable; not maximisable, as a dialog.
-    m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, m_caption.c_str(), WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, nullptr, nullptr, instance, this);
+    // Resizable; not maximisable, as a dialog. The background is not painted over the controls:
+    // a larger window left the moved buttons blank until they were hovered.
+    m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, m_caption.c_str(),
+                               (WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX) | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                               kWidth, kHeight, nullptr, nullptr, instance, this);
 
     m_icon = child(L"STATIC", nullptr, SS_ICON | SS_CENTERIMAGE, IdIcon);
     SendMessageW(m_icon, STM_SETICON, WPARAM(m_bigIcon), 0);
@@ -109,16 +112,16 @@ void Window::create()
     m_catalogue = m_reading.take();
     m_programs = programsOf(m_catalogue.entries);
     m_groups = groupsOf(m_programs);
-    const wchar_t *prompt = !m_catalogue.found()                       ? texts::kNoCataloguePrompt
-                            : m_catalogue.encoding != Encoding::Cp1251 ? texts::kWrongEncodingPrompt
-                                                                       : texts::kPrompt;
-    SetWindowTextW(m_prompt, prompt);
+    SetWindowTextW(m_prompt, m_catalogue.found() ? texts::kPrompt : texts::kNoCataloguePrompt);
+    std::wstring note;
     if (m_catalogue.levelError) {
-        std::wstring note = texts::kLevelNote;
+        note = texts::kLevelNote;
         note.replace(note.find(L"%s"), 2, clipped(*m_catalogue.levelItem));
-        SetWindowTextW(m_note, note.c_str());
     }
-    ShowWindow(m_note, m_catalogue.levelError ? SW_SHOW : SW_HIDE);
+    if (!m_catalogue.decodedWhole)
+        note += (note.empty() ? L"" : L" ") + std::wstring(texts::kUndecodedNote);
+    SetWindowTextW(m_note, note.c_str());
+    ShowWindow(m_note, note.empty() ? SW_HIDE : SW_SHOW);
 
     place();
     resetIcons();

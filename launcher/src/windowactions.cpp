@@ -55,7 +55,7 @@ void Window::openFolder()
     const auto result =
         reinterpret_cast<INT_PTR>(ShellExecuteW(m_window, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
-        message(texts::kOpenFailed + folder + L"\r\n" + systemMessage(GetLastError()), MB_ICONERROR);
+        message(texts::kOpenFailed + folder + L"\r\n" + systemMessage(GetLastError(), folder), MB_ICONERROR);
 }
 
 void Window::copySerial()
@@ -96,7 +96,7 @@ void Window::openReadme()
     const auto result =
         reinterpret_cast<INT_PTR>(ShellExecuteW(m_window, L"open", path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
     if (result <= 32)
-        message(texts::kReadmeFailed + path + L"\r\n" + systemMessage(GetLastError()), MB_ICONERROR);
+        message(texts::kReadmeFailed + path + L"\r\n" + systemMessage(GetLastError(), path), MB_ICONERROR);
 }
 
 } // namespace quenlo::launcher

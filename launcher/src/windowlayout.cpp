@@ -89,6 +89,9 @@ void Window::layout()
     MoveWindow(m_tree, m, top, treeWidth, std::max(0, bottom - top), TRUE);
     MoveWindow(m_details, m + treeWidth + gap, searchTop, std::max(0, width - 2 * m - gap - treeWidth),
                std::max(0, bottom - searchTop), TRUE);
+    // A control moved into the part a resize uncovers may not be told to paint again.
+    for (HWND b : {m_start, m_folder, m_serial, m_readme, m_exit})
+        InvalidateRect(b, nullptr, TRUE);
 }
 
 } // namespace quenlo::launcher

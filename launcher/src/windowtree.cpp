@@ -7,6 +7,7 @@
 #include "programfiles.h"
 #include "systemdlls.h"
 #include "texts.h"
+#include "wording.h"
 
 #include <algorithm>
 
@@ -245,7 +246,7 @@ void Window::applySearch()
     if (!m_searchPending)
         return;
     m_searchPending = false;
-    const std::wstring query = lowerCase(windowText(m_search));
+    const std::wstring query = searchForm(lowerCase(windowText(m_search)));
     if (query == m_query)
         return;
     m_query = query;
@@ -255,7 +256,7 @@ void Window::applySearch()
         if (m_lowered.empty()) {
             m_lowered.reserve(m_programs.size());
             for (const Program &p : m_programs)
-                m_lowered.push_back(lowerCase(p.name));
+                m_lowered.push_back(searchForm(lowerCase(p.name)));
         }
         m_found = matching(m_groups, [&](size_t i) { return m_lowered[i].find(m_query) != std::wstring::npos; });
         m_shown = &m_found;
@@ -266,14 +267,24 @@ void Window::applySearch()
 // Keys of the search box and the tree that the dialog manager would take for itself.
 bool Window::filterKey(MSG &msg)
 {
-    if (msg.hwnd == m_search && msg.message == WM_KEYDOWN) {
-        switch (msg.wParam) {
-        case VK_ESCAPE:
-            if (GetWindowTextLengthW(m_search) == 0)
-                return false; // Escape in an empty box leaves, as everywhere else
+    // Escape never closes the window: a user pressing it twice to clear the search would lose
+    // it. It empties the box, then takes the focus to the tree; Exit and Alt+F4 close.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && (msg.hwnd == m_window || IsChild(m_window, msg.hwnd))) {
+        if (GetWindowTextLengthW(m_search) > 0) {
             SetWindowTextW(m_search, L"");
             applySearch();
-            return true;
+        } else if (msg.hwnd == m_search) {
+            SetFocus(m_tree);
+        }
+        return true;
+    }
+    // The tree control keeps Alt+F4 to itself; the window closes from any of its controls.
+    if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4 && IsChild(m_window, msg.hwnd)) {
+        PostMessageW(m_window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
+    }
+    if (msg.hwnd == m_search && msg.message == WM_KEYDOWN) {
+        switch (msg.wParam) {
         case VK_RETURN:
             applySearch(); // then the dialog manager presses Start
             return false;
@@ -323,11 +334,8 @@ void Window::showSelection()
     const Program *program = selectedProgram();
     m_readmePath.clear();
     if (!m_catalogue.found()) {
-        text = texts::kNoCatalogue + m_catalogue.file + L"\r\n" + systemMessage(m_catalogue.openError) + L"."
-               + texts::kNoCatalogueHint;
-    } else if (m_catalogue.encoding != Encoding::Cp1251) {
-        text = texts::kWrongEncoding;
-        text.replace(text.find(L"%s"), 2, m_catalogue.encoding == Encoding::Utf8Bom ? texts::kUtf8Bom : texts::kUtf16);
+        text = texts::kNoCatalogue + m_catalogue.file + L"\r\n" + systemMessage(m_catalogue.openError, m_catalogue.file)
+               + L"." + texts::kNoCatalogueHint;
     } else if (m_programs.empty()) {
         text = texts::kEmptyCatalogue;
     } else if (program) {

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -78,12 +79,38 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 };
 
+// The inside of a text box: Qt shows it as an unnamed filler within the box. It is the box's own
+// text area, and is called so.
+class NamedViewport : public QAccessibleWidget {
+public:
+    explicit NamedViewport(QWidget *viewport)
+        : QAccessibleWidget(viewport, QAccessible::Client)
+    {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->parentWidget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+bool isViewport(QObject *object)
+{
+    auto *area = object ? qobject_cast<QAbstractScrollArea *>(object->parent()) : nullptr;
+    return area && area->viewport() == object;
+}
+
 QAccessibleInterface *ourInterface(const QString &className, QObject *object)
 {
     if (className == QLatin1String(TForm1::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (className == QLatin1String(TOpenDir::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Dialog);
+    // A frame drawn round the pages is a line to the eye, nothing to read.
+    if (className == QLatin1String("QFrame"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Separator);
+    if (className == QLatin1String("QWidget") && isViewport(object))
+        return new NamedViewport(static_cast<QWidget *>(object));
     if (className == QLatin1String("QComboBox")) {
         auto *box = qobject_cast<QComboBox *>(object);
         if (box && !box->accessibleName().isEmpty())

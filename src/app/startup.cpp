@@ -24,6 +24,8 @@ void setUpApplication()
     installTranslations();
     // Message boxes, file dialogs, menus and tool tips take the application's font, not a window's.
     QApplication::setFont(theme::windowFont());
+    // Every window without an icon of its own (progress windows, dialogs) takes the program's.
+    QApplication::setWindowIcon(theme::compactDiscIcon());
     static WindowsKeys *keys = nullptr;
     if (!keys) {
         keys = new WindowsKeys(qApp);

@@ -9,7 +9,7 @@
 
 namespace quenlo {
 
-int readWholeFile(const QString &path, QByteArray &bytes)
+int readWholeFile(const QString &path, QByteArray &bytes, qint64 most)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -19,6 +19,10 @@ int readWholeFile(const QString &path, QByteArray &bytes)
         const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
         return err;
+    }
+    if (most >= 0 && st.st_size > most) {
+        ::close(fd);
+        return EFBIG;
     }
     QByteArray data;
     if (st.st_size > 0)
@@ -35,6 +39,10 @@ int readWholeFile(const QString &path, QByteArray &bytes)
         }
         if (n == 0)
             break;
+        if (most >= 0 && data.size() + n > most) { // grown since
+            ::close(fd);
+            return EFBIG;
+        }
         data.append(chunk, n);
     }
     ::close(fd);

@@ -7,7 +7,7 @@
 
 namespace quenlo {
 
-int readWholeFile(const QString &path, QByteArray &bytes)
+int readWholeFile(const QString &path, QByteArray &bytes, qint64 most)
 {
     const std::wstring name = path.toStdWString();
     const DWORD attributes = GetFileAttributesW(name.c_str());
@@ -20,7 +20,12 @@ int readWholeFile(const QString &path, QByteArray &bytes)
         return lastErrno();
     QByteArray data;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file, &size) && size.QuadPart > 0)
+    const bool sized = GetFileSizeEx(file, &size);
+    if (sized && most >= 0 && size.QuadPart > most) {
+        CloseHandle(file);
+        return EFBIG;
+    }
+    if (sized && size.QuadPart > 0)
         data.reserve(qsizetype(size.QuadPart));
     char chunk[65536];
     for (;;) {
@@ -32,6 +37,10 @@ int readWholeFile(const QString &path, QByteArray &bytes)
         }
         if (n == 0)
             break;
+        if (most >= 0 && data.size() + qint64(n) > most) { // grown since
+            CloseHandle(file);
+            return EFBIG;
+        }
         data.append(chunk, qsizetype(n));
     }
     CloseHandle(file);

@@ -46,6 +46,41 @@ QString unstorableEntryText()
     return QStringLiteral("Текст элемента каталога содержит символы, которые нельзя сохранить в Files.txt.");
 }
 
+QString unstorableEntriesText(const QStringList &texts)
+{
+    constexpr qsizetype kNamed = 5;
+    QStringList named;
+    for (const QString &text : texts.first(std::min(texts.size(), kNamed)))
+        named.append(QStringLiteral("«%1»").arg(text));
+    if (texts.size() > kNamed)
+        named.append(QStringLiteral("и ещё %1").arg(texts.size() - kNamed));
+    return QStringLiteral("Эти элементы каталога содержат символы, которых нет в кодировке Windows-1251, в которой "
+                          "записывается Files.txt:\n%1\n\nИзмените их текст или удалите их, затем запишите каталог "
+                          "снова.")
+        .arg(named.join(u'\n'));
+}
+
+QString markAtStartText(const QString &firstEntry)
+{
+    return QStringLiteral("Первый элемент каталога «%1» начинается с тех же байтов, что и метка файла в кодировке "
+                          "UTF-8 или UTF-16, и Files.txt прочитался бы неверно. Измените начало его текста.")
+        .arg(firstEntry);
+}
+
+QString readsAsUtf8Text()
+{
+    return QStringLiteral("Записанный в кодировке Windows-1251, этот каталог читался бы как текст UTF-8 и вернулся "
+                          "бы искажённым: в нём нет русских слов, только отдельные заглавные буквы рядом со знаками "
+                          "вроде «Ё», «№» или «». Добавьте слово в текст одного из элементов.");
+}
+
+QString catalogueTooLargeText(const QString &path)
+{
+    return QStringLiteral("Файл «%1» не прочитан: он больше %2 МБ, а такого большого каталога программ не бывает.")
+        .arg(path)
+        .arg(filestxt::core::kLargestFile >> 20);
+}
+
 bool Catalogue::canStore(const QString &text)
 {
     // A line break would split the entry in two when the file is read back, a NUL end the file.
@@ -90,6 +125,9 @@ QByteArrayView Catalogue::bytesOf(Id id) const
 
 QString Catalogue::textOf(Id id) const
 {
+    if (!m_unstorable.empty())
+        if (const auto found = m_unstorable.find(id); found != m_unstorable.end())
+            return found->second;
     return cp1251::decode(bytesOf(id));
 }
 
@@ -103,6 +141,7 @@ void Catalogue::storeText(Id id, const QString &text)
         throw RuntimeError(unstorableEntryText()); // canStore() is asked first
     }
     placeText(m_entries[id], offset, size_t(text.size()));
+    m_unstorable.erase(id);
 }
 
 int Catalogue::subtreeSize(Id top) const
@@ -186,6 +225,7 @@ void Catalogue::reset()
     std::vector<Entry>(1).swap(m_entries);
     std::vector<Id>().swap(m_children);
     std::vector<char>().swap(m_texts);
+    m_unstorable.clear();
     m_count = 0;
 }
 
@@ -309,8 +349,21 @@ void Catalogue::saveAt(int folder, const QByteArray &name, const QString &path) 
     raiseSaveFailure(replaceFileAt(folder, name, fileBytes()), path);
 }
 
+QStringList Catalogue::unstorableTexts() const
+{
+    QStringList texts;
+    if (!m_unstorable.empty()) // removed entries stay in the map: only those still in the tree count
+        forEachInFileOrder([&](Id id, int) {
+            if (const auto found = m_unstorable.find(id); found != m_unstorable.end())
+                texts.append(found->second);
+        });
+    return texts;
+}
+
 QByteArray Catalogue::fileBytes() const
 {
+    if (const QStringList unstorable = unstorableTexts(); !unstorable.isEmpty())
+        throw RuntimeError(unstorableEntriesText(unstorable));
     // Written straight from the stored bytes: they are the file's code page already.
     qsizetype size = 0;
     forEachInFileOrder(
@@ -323,21 +376,47 @@ QByteArray Catalogue::fileBytes() const
         out = std::copy(text.begin(), text.end(), out);
         out = filestxt::core::writeLineEnd(out);
     });
+    // What is written must read back as Windows-1251.
+    const std::string_view written(bytes.data(), size_t(bytes.size()));
+    if (filestxt::core::startsWithMark(written))
+        throw RuntimeError(markAtStartText(textOf(childAt(kRoot, 0))));
+    if (filestxt::core::decodeText(written).encoding() != filestxt::Encoding::Cp1251)
+        throw RuntimeError(readsAsUtf8Text());
     return bytes;
 }
 
+namespace {
+
+void raiseLevelError(const filestxt::Reading &reading)
+{
+    if (reading.levelError)
+        throw RuntimeError(reading.levelError->message);
+}
+
+int readCatalogueFile(const QString &path, QByteArray &bytes)
+{
+    return readWholeFile(path, bytes, qint64(filestxt::core::kLargestFile));
+}
+
+} // namespace
+
 void Catalogue::load(const QString &path)
 {
+    raiseLevelError(read(path));
+}
+
+filestxt::Reading Catalogue::read(const QString &path)
+{
     QByteArray bytes;
-    if (const int err = readWholeFile(path, bytes))
-        throw RuntimeError(cannotOpenText(path, err));
-    replaceBy(bytes);
+    if (const int err = readCatalogueFile(path, bytes))
+        throw RuntimeError(err == EFBIG ? catalogueTooLargeText(path) : cannotOpenText(path, err));
+    return replaceBy(bytes);
 }
 
 bool Catalogue::savedIn(const QString &path) const
 {
     QByteArray bytes;
-    if (const int err = readWholeFile(path, bytes))
+    if (const int err = readCatalogueFile(path, bytes))
         return err == ENOENT && m_count == 0;
     const filestxt::Parsed parsed = filestxt::parse(bytes);
     return !parsed.levelError && parsed.lines == lines();
@@ -345,14 +424,21 @@ bool Catalogue::savedIn(const QString &path) const
 
 void Catalogue::loadBytes(QByteArrayView bytes)
 {
-    replaceBy(bytes);
+    raiseLevelError(replaceBy(bytes));
 }
 
-void Catalogue::replaceBy(QByteArrayView bytes)
+filestxt::Reading Catalogue::readBytes(QByteArrayView bytes)
+{
+    return replaceBy(bytes);
+}
+
+filestxt::Reading Catalogue::replaceBy(QByteArrayView bytes)
 {
     // One reset for the whole file: views lay out once, not once per entry. The old entries go
     // first and the new ones are built as they are read, so two catalogues never coexist.
-    std::optional<filestxt::LevelError> levelError;
+    const filestxt::core::DecodedText decoded =
+        filestxt::core::decodeText(std::string_view(bytes.data(), size_t(bytes.size())));
+    filestxt::Reading reading{decoded.encoding(), decoded.valid(), std::nullopt, {}};
     beginResetModel();
     auto endReset = qScopeGuard([this] { endResetModel(); });
     reset();
@@ -362,20 +448,40 @@ void Catalogue::replaceBy(QByteArrayView bytes)
         m_texts.reserve(size_t(bytes.size()));
 
         std::vector<Id> path; // the last entry placed at each depth
-        const std::optional<filestxt::core::LevelError> error = filestxt::core::parse(
-            std::string_view(bytes.data(), size_t(bytes.size())), [&](int depth, std::string_view text) {
+        const std::optional<filestxt::core::LevelError> error =
+            filestxt::core::parse(decoded.text(), [&](int depth, std::string_view text) {
                 const Id parent = depth == 0 ? kRoot : path[size_t(depth) - 1];
                 const Id id = Id(m_entries.size());
                 Entry &entry = m_entries.emplace_back();
-                placeText(entry, m_texts.size(), text.size());
+                const size_t at = m_texts.size();
+                placeText(entry, at, 0);
                 entry.parent = parent;
                 entry.row = m_entries[parent].childCount++;
-                m_texts.insert(m_texts.end(), text.begin(), text.end());
+                if (decoded.isUtf8()) {
+                    QString unicode = filestxt::fromUtf8(text);
+                    m_texts.resize(at + size_t(unicode.size()));
+                    if (cp1251::encodeInto(unicode, m_texts.data() + at)) {
+                        entry.textSize = std::uint32_t(unicode.size());
+                    } else {
+                        m_texts.resize(at);
+                        reading.unstorable.append(unicode);
+                        m_unstorable.emplace(id, std::move(unicode));
+                    }
+                } else {
+                    entry.textSize = std::uint32_t(text.size());
+                    m_texts.insert(m_texts.end(), text.begin(), text.end());
+                }
                 path.resize(size_t(depth));
                 path.push_back(id);
             });
-        if (error)
-            levelError = filestxt::LevelError::from(*error);
+        if (error) {
+            const auto decode = [&](const std::string &t) {
+                return decoded.isUtf8() ? filestxt::fromUtf8(t)
+                                        : cp1251::decode(QByteArrayView(t.data(), qsizetype(t.size())));
+            };
+            reading.levelError =
+                filestxt::LevelError{qsizetype(error->level), decode(error->text), decode(error->message())};
+        }
 
         // Each parent's run of children, laid out once the counts are known.
         size_t runs = 0;
@@ -395,8 +501,7 @@ void Catalogue::replaceBy(QByteArrayView bytes)
     }
     endReset.dismiss();
     endResetModel();
-    if (levelError)
-        throw RuntimeError(levelError->message);
+    return reading;
 }
 
 QModelIndex Catalogue::index(int row, int column, const QModelIndex &parent) const

@@ -5,14 +5,17 @@
 #include <QAbstractItemModel>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace quenlo {
 
 // The catalogue: an ordered tree of text entries, shown by the tree control and stored in
 // Files.txt. An entry is named by its QModelIndex (one column); an invalid index is "none".
-// Texts always fit Windows-1251 and hold no line break or NUL, so the file reads back as written.
+// Texts hold no line break or NUL and fit Windows-1251, so the file reads back as written; only a
+// file saved in another encoding can bring texts Windows-1251 lacks (unstorableTexts()).
 class Catalogue : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -51,15 +54,27 @@ public:
     // The same into the open folder `folder`, as `name`; `path` names it in messages.
     void saveAt(int folder, const QByteArray &name, const QString &path) const;
     void load(const QString &path);
+    // load() that hands the level error back with the rest of what it found instead of raising it;
+    // it still raises when the file cannot be opened, or is larger than any catalogue
+    // ("Files.txt is too large").
+    filestxt::Reading read(const QString &path);
     // Whether the file holds this catalogue, entry for entry (line ends and indenting aside).
     // A missing file holds an empty catalogue; an unreadable one holds none.
     bool savedIn(const QString &path) const;
     // Replaces the catalogue by what the bytes of a file hold; raises the level error.
     void loadBytes(QByteArrayView bytes);
+    filestxt::Reading readBytes(QByteArrayView bytes);
+
+    // Entries read from a file in UTF-8 or UTF-16 that Windows-1251 cannot hold, in file order.
+    // They are shown as they are, but save() refuses to write them until they are changed or
+    // removed.
+    QStringList unstorableTexts() const;
 
     // The whole catalogue in pre-order, as the file holds it.
     filestxt::Lines lines() const;
-    // The bytes save() writes.
+    // The bytes save() writes. Raises, naming them, for entries Windows-1251 cannot hold, and
+    // for a catalogue whose bytes would read back as Unicode: a first entry that begins like a
+    // byte-order mark ("яю"), or bytes that are valid UTF-8 ("ИЁ").
     QByteArray fileBytes() const;
 
     // QAbstractItemModel
@@ -104,15 +119,25 @@ private:
     int subtreeSize(Id top) const;
     QModelIndex insert(Id parent, int row, const QString &text);
     void reset();
-    void replaceBy(QByteArrayView bytes);
+    filestxt::Reading replaceBy(QByteArrayView bytes);
 
     std::vector<Entry> m_entries; // [kRoot] is the invisible root; removed entries stay unused
     std::vector<Id> m_children;   // each parent's children in order, in one run
     std::vector<char> m_texts;    // every text as its Windows-1251 bytes
+    // The few texts Windows-1251 cannot hold, which only a file in another encoding brings.
+    std::unordered_map<Id, QString> m_unstorable;
     int m_count = 0;
 };
 
 // What the tree says when an entry's text cannot be stored.
 QString unstorableEntryText();
+// What save() says when entries read from another encoding cannot be written.
+QString unstorableEntriesText(const QStringList &texts);
+// The first entry begins with the bytes of a byte-order mark ("яю"): it is not written.
+QString markAtStartText(const QString &firstEntry);
+// The catalogue's Windows-1251 bytes happen to be valid UTF-8 ("ИЁ"): it is not written.
+QString readsAsUtf8Text();
+// The catalogue file is larger than any catalogue: it is not read.
+QString catalogueTooLargeText(const QString &path);
 
 } // namespace quenlo

@@ -3,7 +3,12 @@
 #include "base/paths.h"
 #include "base/tempfile.h"
 #include "cataloguecheck_platform.h"
+#include "discnames/samename.h"
 #include "discrules.h"
+
+#include <set>
+#include <string>
+#include <utility>
 
 namespace quenlo::disc {
 namespace {
@@ -28,28 +33,28 @@ bool namesFileInside(const QString &discPath, const QString &folder)
 
 QStringList unlistedProgramFolders(const QStringList &discPaths, const QString &folder)
 {
-    QStringList named;      // "category/program", lower case
-    QStringList wholeNamed; // categories that hold a program's file themselves
+    // Names by the one rule of names: letter case and Unicode form are not told apart.
+    std::set<std::pair<std::u16string, std::u16string>> named; // category, program
+    std::set<std::u16string> wholeNamed;                       // categories that hold a program's file themselves
     for (const QString &path : discPaths) {
         // The last part is the file's name, the others its folders; a doubled "\\" reads as one.
         QStringList parts = path.split(u'\\');
         parts.removeLast();
         parts.removeAll(QString());
         if (parts.size() >= 2)
-            named << (parts[0] + u'/' + parts[1]).toLower();
+            named.emplace(discnames::nameKey(parts[0]), discnames::nameKey(parts[1]));
         else if (parts.size() == 1)
-            wholeNamed << parts[0].toLower();
+            wholeNamed.insert(discnames::nameKey(parts[0]));
     }
 
     QStringList unlisted;
     for (const auto &[category, programs] : categoriesAndPrograms(folder)) {
-        if (wholeNamed.contains(category.toLower()))
+        const std::u16string categoryKey = discnames::nameKey(category);
+        if (wholeNamed.contains(categoryKey))
             continue;
-        for (const QString &program : programs) {
-            const QString relative = category + u'/' + program;
-            if (!named.contains(relative.toLower()))
-                unlisted << relative;
-        }
+        for (const QString &program : programs)
+            if (!named.contains({categoryKey, discnames::nameKey(program)}))
+                unlisted << category + u'/' + program;
     }
     return unlisted;
 }

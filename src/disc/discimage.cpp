@@ -1,7 +1,7 @@
 #include "discimage.h"
 
 #include "base/error.h"
-#include "base/sizetext.h"
+#include "progress/sizetext.h"
 #include "base/tempfile.h"
 #include "discrules.h"
 #include "isomessages.h"

@@ -1,7 +1,7 @@
 #include "topendir.h"
 
 #include "appfiles/appfiles.h"
-#include "base/guard.h"
+#include "ui/guard.h"
 #include "ui/theme.h"
 
 #include <QComboBox>

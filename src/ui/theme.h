@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -7,6 +8,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <type_traits>
 #include <utility>
 
 class QDialog;
@@ -35,6 +37,10 @@ Control *control(QWidget *page, const char *name, QRect designed, Args &&...args
     auto *made = new Control(std::forward<Args>(args)..., page);
     made->setObjectName(QString::fromLatin1(name));
     place(made, designed.x(), designed.y(), designed.width(), designed.height());
+    // Some designed captions end in a blank; a screen reader should not read it.
+    if constexpr (std::is_base_of_v<QAbstractButton, Control>)
+        if (const QString text = made->text(); text != text.trimmed())
+            made->setAccessibleName(text.trimmed());
     return made;
 }
 // Enabled edit boxes in the window colour, disabled ones in the scroll-bar colour.

@@ -1,11 +1,11 @@
 // Adding a program: its files copied into a category folder, its record on top of the catalogue.
-#include "base/guard.h"
-#include "base/makefolder.h"
+#include "ui/guard.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/programrecords.h"
-#include "fileops/confined/confinedwalk.h"
-#include "fileops/shell/myunit.h"
+#include "discnames/samename.h"
+#include "fileops/programs/destination.h"
+#include "fileops/programs/programcopy.h"
 #include "fileops/shell/pathlist.h"
 #include "page3programs.h"
 #include "progress/window/operationrunner.h"
@@ -16,9 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 
 namespace quenlo {
@@ -40,11 +37,11 @@ void warn(const QString &text)
 }
 
 // The field whose text the catalogue or the category list could not store, or none.
-QString unstorableField(const Page3Programs &page, const QString &entry)
+QString unstorableField(const Page3Programs &page, const ProgramInput &input, const QString &entry)
 {
-    if (!Catalogue::canStore(page.Name->text()))
+    if (!Catalogue::canStore(input.name))
         return QStringLiteral("Название программы");
-    if (!Catalogue::canStore(page.Cat->currentText()))
+    if (!Catalogue::canStore(input.category))
         return QStringLiteral("Категория");
     if (page.Serial->isChecked() && !Catalogue::canStore(page.Ser->text()))
         return QStringLiteral("Серийный номер");
@@ -72,79 +69,19 @@ bool listHolds(const QComboBox *list, const QString &text)
     return false;
 }
 
-// What of the copy's destination was there before it, seen by walking down from the target
-// folder without following links.
-struct Destination {
-    QString refusal; // a name on the way that is a link or a file
-    bool categoryExisted = false;
-    bool programExisted = false;
-};
-
-std::vector<std::string> destinationNames(const ProgramInput &input)
+programs::ProgramPlace placeOf(const ProgramInput &input)
 {
-    std::vector<std::string> names{nativepath::encode(input.category)};
-    if (const QString program = programFolder(input); !program.isEmpty())
-        names.push_back(nativepath::encode(program));
-    return names;
-}
-
-Destination inspectDestination(const ProgramInput &input)
-{
-    const std::vector<std::string> names = destinationNames(input);
-    const confined::Walk walk = confined::Walk::down(nativepath::encode(input.targetDir), names);
-    const size_t reached = walk.levels() > 0 ? walk.levels() - 1 : 0;
-    Destination d;
-    d.categoryExisted = reached >= 1;
-    d.programExisted = reached >= names.size();
-    if (walk.stop() == confined::Walk::Stop::Link || walk.stop() == confined::Walk::Stop::NotFolder)
-        d.refusal = nativepath::decode(walk.stopPath());
-    return d;
-}
-
-// What a failed copy created goes; a folder that was there before stays as it was.
-void undoFailedCopy(const ProgramInput &input, const Destination &before)
-{
-    const std::vector<std::string> names = destinationNames(input);
-    if (!before.programExisted && names.size() == 2) {
-        const confined::Walk walk = confined::Walk::down(nativepath::encode(input.targetDir), names);
-        if (walk.reached()) {
-            shell::OpenedFolderDelete request;
-            request.parentFd = walk.fd(1);
-            request.folderFd = walk.fd(2);
-            request.name = walk.name(2);
-            request.path = walk.path(2);
-            shell::DeleteOpenedFolder(request);
-        }
-    }
-    if (!before.categoryExisted) {
-        const confined::Walk category = confined::Walk::down(nativepath::encode(input.targetDir), {names[0]});
-        if (category.reached())
-            category.removeIfEmpty(1);
-    }
-}
-
-// The names in a real folder (not a link), for spelling a typed name as Windows would find it.
-QStringList namesIn(const QString &folder)
-{
-    const QFileInfo info(folder);
-    if (!info.isDir() || info.isSymLink())
-        return {};
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return {input.targetDir, input.category, programFolder(input)};
 }
 
 // Windows finds "Games" when "GAMES" is typed: the copy goes into the folder that is there, and
 // the path entry spells it so.
 void spellAsOnDisk(ProgramInput &input)
 {
-    if (input.category.isEmpty())
-        return;
-    input.category = spellingAmong(namesIn(input.targetDir), input.category);
-    const QString program = programFolder(input);
-    if (program.isEmpty())
-        return;
-    const QString found = spellingAmong(namesIn(categoryFolder(input)), program);
-    if (found != program)
-        input.programFolderOnDisk = found;
+    const programs::ProgramPlace spelt = programs::spelledAsOnDisk(placeOf(input));
+    input.category = spelt.category;
+    if (spelt.programFolder != programFolder(input))
+        input.programFolderOnDisk = spelt.programFolder;
 }
 
 // The source folder's own names, checked before anything is copied. False when the user
@@ -154,7 +91,7 @@ bool sourceNamesFit(QWidget *owner, const ProgramInput &input, const ProgramCopy
     if (input.singleFile) {
         // Its name is checked with the path entry; here only against what the folder holds.
         const QString file = nativepath::fileName(copy.destination);
-        const QString there = spellingAmong(namesIn(nativepath::folderPart(copy.destination)), file);
+        const QString there = programs::spellingIn(nativepath::folderPart(copy.destination), file);
         if (there == file)
             return true;
         warn(QStringLiteral("В папке программы на диске уже есть «%1»: «%2» совпадает с ним без учёта регистра букв, "
@@ -200,11 +137,16 @@ void TForm1::AddClick()
             return;
 
         if (p.CopyDlg->isChecked()) {
-            ProgramInput input{TargetDir, p.FileDir->text(), p.Name->text(), p.Cat->currentText(), p.singleFileMode(),
+            // The record's names in NFC, as the disc gets them.
+            ProgramInput input{TargetDir,
+                               p.FileDir->text(),
+                               discnames::normalName(p.Name->text()),
+                               discnames::normalName(p.Cat->currentText()),
+                               p.singleFileMode(),
                                {}};
             spellAsOnDisk(input);
             const QString entry = pathEntry(input);
-            if (const QString field = unstorableField(p, entry); !field.isEmpty()) {
+            if (const QString field = unstorableField(p, input, entry); !field.isEmpty()) {
                 warn(QStringLiteral("Поле «%1» содержит символы, которые нельзя записать в каталог: "
                                     "программа не добавлена.")
                          .arg(field));
@@ -234,7 +176,7 @@ void TForm1::AddClick()
                                         "файлы программы скопировать нельзя."));
                     return;
                 }
-                const Destination destination = inspectDestination(input);
+                const programs::Destination destination = programs::inspectDestination(placeOf(input));
                 if (!destination.refusal.isEmpty()) {
                     warn(QStringLiteral("«%1» — ссылка или файл, а не папка: программа не добавлена.")
                              .arg(destination.refusal));
@@ -244,11 +186,11 @@ void TForm1::AddClick()
                     return;
                 if (!listHolds(p.Cat, input.category))
                     p.Cat->addItem(input.category);
-                // One level; an existing folder or a failure is not reported.
-                makeOneFolder(categoryFolder(input));
-                const bool copied = CopyFiles(0, copy.source, copy.destination, false, false);
-                if (!copied)
-                    undoFailedCopy(input, destination);
+                const bool copied = programs::copyProgram(
+                    {placeOf(input), copy.source, copy.destination,
+                     input.singleFile ? recordedFileName(input) : nativepath::fileName(input.fileDir),
+                     recordedFileName(input)},
+                    destination);
                 RefreshUsedSpace(RefreshStep::AfterAdd);
                 // The shell's window has said why; a record of files that did not arrive would
                 // point at nothing on the disc, and the fields stay for another try.

@@ -1,9 +1,10 @@
 // Writing the disc: the finished target folder as an image stream onto a disc in a drive, then
 // read back and compared. The window stays open.
 #include "base/error.h"
-#include "base/guard.h"
-#include "base/messagebox.h"
-#include "base/sizetext.h"
+#include "ui/guard.h"
+#include "base/paths.h"
+#include "ui/messagebox.h"
+#include "progress/sizetext.h"
 #include "burndialog.h"
 #include "disc/burn/burndrive.h"
 #include "disc/burn/burnmessages.h"
@@ -11,7 +12,10 @@
 #include "disc/discimage.h"
 #include "disc/discrules.h"
 #include "progress/window/operationrunner.h"
+#include "page4options.h"
 #include "tform1.h"
+
+#include <QCheckBox>
 
 #include <memory>
 #include <optional>
@@ -64,17 +68,26 @@ void TForm1::BurnClick()
         try {
             const QList<disc::DriveInfo> drives = scanDrives(this);
             if (drives.isEmpty()) {
-                MessageDlg(disc::texts::noDrive(), MsgKind::Error, MsgButtons::Ok);
+                MessageDlg(disc::texts::noDrive()
+                               + QStringLiteral("\n\nМожно записать образ диска кнопкой «Образ диска…» и записать его "
+                                                "позже. Если привод есть, у вас может не быть прав на него: "
+                                                "приводы принадлежат группе cdrom (sudo adduser $USER cdrom, "
+                                                "затем войдите в систему заново)."),
+                           MsgKind::Error, MsgButtons::Ok);
                 return;
             }
             const std::optional<BurnChoice> choice =
                 BurnDialog::ask(this, drives, disc::defaultLabel(TargetDir), [this] { return scanDrives(this); });
             if (!choice)
                 return;
-            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?")) || !ReportUnlistedFolders(TargetDir))
+            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?"))
+                || (m_catalogueSource.readWhole(nativepath::join(TargetDir, QStringLiteral("Files.txt")))
+                    && !ReportUnlistedFolders(TargetDir)))
                 return;
 
             // The disc holds the folder as Finish leaves it.
+            if (page4->TXT->isChecked() && !ConfirmCatalogueOverwrite())
+                return;
             WriteFinishingFiles();
 
             Progress preparing;

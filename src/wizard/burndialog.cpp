@@ -1,6 +1,6 @@
 #include "burndialog.h"
 
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "disc/discrules.h"
 #include "imagedialogs.h"
 #include "ui/theme.h"

@@ -1,18 +1,17 @@
 #include "filedialogs.h"
 
+#include "filedialoglook.h"
+
+#include <QAbstractItemView>
 #include <QCompleter>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTimer>
-#include <QTreeView>
 #include <deque>
 
 namespace quenlo {
@@ -31,21 +30,6 @@ void selectRememberedName(QFileDialog *dialog)
         name->setFocus(Qt::OtherFocusReason);
         name->selectAll();
     }
-}
-
-// The detail view sizes its columns for the dialog's first font; the date would be cut.
-void widenDateColumn(QFileDialog *dialog)
-{
-    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
-    if (!view || !view->model() || view->model()->columnCount() < 4)
-        return;
-    constexpr int dateColumn = 3;
-    const QFontMetrics metrics(view->font());
-    const QString sample = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
-    const QString title = view->model()->headerData(dateColumn, Qt::Horizontal).toString();
-    const int wanted = std::max(metrics.horizontalAdvance(sample), metrics.horizontalAdvance(title)) + 24;
-    if (view->header()->sectionSize(dateColumn) < wanted)
-        view->header()->resizeSection(dateColumn, wanted);
 }
 
 // The name completer's pop-up is a window of its own. A completer that found no match retries
@@ -97,6 +81,7 @@ QFileDialog *FileOpenDialog::dialog()
             texts << filter.text;
         m_dialog->setNameFilters(texts);
         m_dialog->setSizeGripEnabled(true);
+        filedialoglook::speakTheLocale(m_dialog);
         connect(m_dialog, &QFileDialog::filterSelected, this,
                 [this](const QString &text) { applyFilter(filterIndexOf(text)); });
         // The list of files arrives after the dialog is shown, and selecting the remembered
@@ -105,7 +90,7 @@ QFileDialog *FileOpenDialog::dialog()
             connect(model, &QFileSystemModel::directoryLoaded, m_dialog, [dialog = m_dialog] {
                 if (dialog->isVisible()) {
                     selectRememberedName(dialog);
-                    widenDateColumn(dialog);
+                    filedialoglook::fitColumns(dialog);
                 }
             });
         prepare(m_dialog);
@@ -129,7 +114,7 @@ std::optional<QString> FileOpenDialog::execute()
         }
         QTimer::singleShot(0, box, [box] {
             selectRememberedName(box);
-            widenDateColumn(box);
+            filedialoglook::fitColumns(box);
         });
         const int result = box->exec();
         hideCompleterPopups(box);

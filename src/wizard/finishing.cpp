@@ -5,7 +5,8 @@
 #include "base/error.h"
 #include "base/fd.h"
 #include "base/openfolder.h"
-#include "base/guard.h"
+#include "ui/guard.h"
+#include "ui/messagebox.h"
 #include "base/paths.h"
 #include "base/tempfile.h"
 #include "catalogue/catalogue.h"
@@ -30,7 +31,30 @@ void writeAutoRunInf(int folder, const QString &path)
         raiseIoError(outcome.error, path);
 }
 
+// Empty when the copy was made or had nothing to do (the file is there already, or its source is
+// missing); else what went wrong, for the user.
+QString copyProblem(const QString &source, int folder, const QByteArray &name, const QString &consequence)
+{
+    const FileCopyResult copy = copyFileWithoutReplacing(source, folder, name);
+    if (copy.outcome != FileCopyResult::Outcome::Failed)
+        return QString();
+    return QStringLiteral("Файл %1 не записан в целевую папку: %2. %3")
+        .arg(QString::fromLatin1(name), systemErrorText(copy.error), consequence);
+}
+
 } // namespace
+
+bool TForm1::ConfirmCatalogueOverwrite()
+{
+    const std::optional<QString> question =
+        m_catalogueSource.overwriteQuestion(nativepath::join(TargetDir, QStringLiteral("Files.txt")));
+    if (!question)
+        return true;
+    if (MessageDlg(*question, MsgKind::Warning, MsgButtons::YesNo, MsgAnswer::No) != MsgAnswer::Yes)
+        return false;
+    m_catalogueSource.overwriteAllowed();
+    return true;
+}
 
 void TForm1::WriteCatalogue()
 {
@@ -42,7 +66,7 @@ void TForm1::WriteCatalogue()
     page3->catalogue->saveAt(folder.get(), "Files.txt", catalogueFile);
 }
 
-void TForm1::WriteFinishingFiles()
+bool TForm1::WriteFinishingFiles()
 {
     const QString catalogueFile = nativepath::join(TargetDir, QStringLiteral("Files.txt"));
     const QString autoRunInf = nativepath::join(TargetDir, QStringLiteral("AutoRun.inf"));
@@ -58,17 +82,30 @@ void TForm1::WriteFinishingFiles()
 
     if (page4->TXT->isChecked())
         page3->catalogue->saveAt(folder.get(), "Files.txt", catalogueFile);
-    // The launcher and the icon are never replaced, and a failed copy is not reported.
+    // The launcher and the icon are never replaced, and a missing one is skipped; a copy that
+    // fails leaves a disc that does not start by itself, which the user must hear of.
+    QStringList problems;
     if (page4->AutoRun->isChecked())
-        copyFileWithoutReplacing(AppDir() + QStringLiteral("EXE/Autorun.exe"), folder.get(), "Autorun.exe");
+        problems << copyProblem(AppDir() + QStringLiteral("EXE/Autorun.exe"), folder.get(), "Autorun.exe",
+                                QStringLiteral("Диск не будет запускаться сам."));
     if (page4->Ico->isChecked() && !page4->OpenIco->fileName().isEmpty())
-        copyFileWithoutReplacing(page4->OpenIco->fileName(), folder.get(), "Icon.ico");
+        problems << copyProblem(page4->OpenIco->fileName(), folder.get(), "Icon.ico",
+                                QStringLiteral("Диск будет показан без своего значка."));
     writeAutoRunInf(folder.get(), autoRunInf);
+    problems.removeAll(QString());
+    if (problems.isEmpty())
+        return true;
+    MessageDlg(problems.join(u'\n'), MsgKind::Warning, MsgButtons::Ok);
+    return false;
 }
 
 void TForm1::FinishClick()
 {
-    if (guarded([this] { WriteFinishingFiles(); })) {
+    if (page4->TXT->isChecked() && !ConfirmCatalogueOverwrite())
+        return;
+    // After a failed copy the window stays: the user may free space and press Finish again.
+    bool complete = false;
+    if (guarded([this, &complete] { complete = WriteFinishingFiles(); }) && complete) {
         m_finished = true;
         close();
     }
@@ -76,7 +113,14 @@ void TForm1::FinishClick()
 
 void TForm1::FolderClick()
 {
-    guarded([this] { ExecuteFile(TargetDir, QString()); });
+    guarded([this] {
+        // 32 and below is the shell's failure; without a file manager the click would do nothing.
+        if (ExecuteFile(TargetDir, QString()) <= 32)
+            MessageDlg(QStringLiteral("Папка не открыта: не найден файловый менеджер, который может её показать.\n"
+                                      "Откройте её сами: %1")
+                           .arg(TargetDir),
+                       MsgKind::Warning, MsgButtons::Ok);
+    });
 }
 
 } // namespace quenlo

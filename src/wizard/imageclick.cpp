@@ -1,7 +1,8 @@
 // The disc image: the finished target folder written into one ISO file, the window staying open.
-#include "base/guard.h"
-#include "base/messagebox.h"
-#include "base/sizetext.h"
+#include "ui/guard.h"
+#include "base/paths.h"
+#include "ui/messagebox.h"
+#include "progress/sizetext.h"
 #include "base/strtoint.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/programrecords.h"
@@ -13,12 +14,13 @@
 #include "imagedialogs.h"
 #include "page2target.h"
 #include "page3programs.h"
+#include "page4options.h"
 #include "tform1.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <optional>
 
 namespace quenlo {
@@ -34,7 +36,8 @@ QString suggestedImage(const QString &targetDir)
 QString sizeText(qint64 bytes)
 {
     return QStringLiteral("%1 (%2 байт)")
-        .arg(sizetext::megabytes(bytes, sizetext::Language::Russian), QLocale().toString(bytes));
+        .arg(sizetext::megabytes(bytes, sizetext::Language::Russian),
+             sizetext::count(bytes, sizetext::Language::Russian));
 }
 
 } // namespace
@@ -63,10 +66,14 @@ void TForm1::ImageClick()
                 return;
             const qint64 capacity = disc::capacityBytes(StrToInt(page2->Size->text()));
 
-            if (!ConfirmMissingPrograms(QStringLiteral("Записать образ всё равно?")) || !ReportUnlistedFolders(TargetDir))
+            if (!ConfirmMissingPrograms(QStringLiteral("Записать образ всё равно?"))
+                || (m_catalogueSource.readWhole(nativepath::join(TargetDir, QStringLiteral("Files.txt")))
+                    && !ReportUnlistedFolders(TargetDir)))
                 return;
 
             // The image holds the disc as Finish leaves it.
+            if (page4->TXT->isChecked() && !ConfirmCatalogueOverwrite())
+                return;
             WriteFinishingFiles();
 
             Progress progress;

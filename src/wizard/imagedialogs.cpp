@@ -1,7 +1,8 @@
 #include "imagedialogs.h"
 
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "disc/discrules.h"
+#include "filedialoglook.h"
 #include "ui/theme.h"
 
 #include <QDialogButtonBox>
@@ -58,6 +59,7 @@ std::optional<QString> askImageFile(QWidget *parent, const QString &suggested)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    filedialoglook::lookAfter(&dialog);
     dialog.setNameFilter(QStringLiteral("Образ диска (*.iso)"));
     dialog.setDefaultSuffix(QStringLiteral("iso"));
     dialog.setDirectory(QFileInfo(suggested).absolutePath());

@@ -1,6 +1,6 @@
 #include "page3programs.h"
 
-#include "base/guard.h"
+#include "ui/guard.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"

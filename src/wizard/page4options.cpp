@@ -24,6 +24,7 @@ Page4Options::Page4Options(QWidget *parent)
 
     Button1 = control<QPushButton>(this, "Button1", {248, 126, 75, 22}, QStringLiteral("Открыть"));
     Button1->setEnabled(false);
+    Button1->setAccessibleName(QStringLiteral("Открыть значок")); // page 2 has an "Открыть" too
 
     OpenIco = new IconDialog(this);
 

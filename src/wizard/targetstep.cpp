@@ -1,15 +1,13 @@
 // Leaving page 2: the target folder and the capacity are checked, and the used space counted.
-#include "base/guard.h"
+#include "ui/guard.h"
 #include "base/makefolder.h"
 #include "base/paths.h"
 #include "base/strtoint.h"
-#include "base/tempfile.h"
-#include "base/workerthread.h"
 #include "page2target.h"
 #include "rules/programrules.h"
 #include "tform1.h"
-#include "base/paths.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace quenlo {
@@ -54,9 +52,11 @@ bool TForm1::Page2Step()
         break;
     }
     TargetDir = chosen;
-    // What killed copies and saves left behind is neither counted nor kept; a big folder takes
-    // as long as its count.
-    runKeepingWindowsPainted([folder = nativepath::encode(TargetDir)] { tempfile::removeLeftoversBelow(folder); });
+    RemoveLeftovers(TargetDir);
+    // A folder without a catalogue yet (a first Add that was killed) is asked about as a
+    // reopened one is; one with a catalogue is asked about when the folder picker loads it.
+    if (!QFileInfo(nativepath::join(TargetDir, QStringLiteral("Files.txt"))).isFile())
+        ReportUnlistedFolders(TargetDir);
     RefreshUsedSpace(RefreshStep::EnterPage3);
     return true;
 }

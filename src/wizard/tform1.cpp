@@ -1,8 +1,8 @@
 #include "tform1.h"
 
 #include "appfiles/appfiles.h"
-#include "base/guard.h"
-#include "base/messagebox.h"
+#include "ui/guard.h"
+#include "ui/messagebox.h"
 #include "base/paths.h"
 #include "catalogue/catalogue.h"
 #include "memo.h"
@@ -53,6 +53,7 @@ TForm1::TForm1(QWidget *parent)
 
     Tab = new PageContainer(this);
     Tab->setObjectName("Tab");
+    Tab->setAccessibleName(QStringLiteral("Страницы мастера"));
     Tab->setGeometry(-1, -4, 640, 352);
     Tab->tabBar()->setFont(theme::windowFont());
 
@@ -69,6 +70,12 @@ TForm1::TForm1(QWidget *parent)
     page3 = PageRef<Page3Programs>(Tab, 2);
     page4 = PageRef<Page4Options>(Tab, 3);
     page5 = PageRef<Page5Finish>(Tab, 4);
+    // The tabs show numbers; assistive tools read what each page is for.
+    const QString pageTitles[] = {QStringLiteral("1. Добро пожаловать"),
+                                  QStringLiteral("2. Целевая папка и размер диска"), QStringLiteral("3. Программы"),
+                                  QStringLiteral("4. Значок и автозапуск"), QStringLiteral("5. Завершение")};
+    for (int i = 0; i < Tab->count(); ++i)
+        Tab->tabBar()->setAccessibleTabName(i, pageTitles[i]);
     Tab->setChangeRequest([this](int newTab, bool &allow) { TabChange(newTab, allow); });
     connect(Tab, &PageContainer::pageBuilt, this, [this](int index) { TiePage(index); });
 
@@ -160,6 +167,8 @@ bool TForm1::KeepCatalogueBeforeClosing()
         case MsgAnswer::Yes:
             // A failed write keeps the window open, with the error shown.
             mayClose = false;
+            if (!ConfirmCatalogueOverwrite())
+                return;
             WriteCatalogue();
             mayClose = true;
             break;

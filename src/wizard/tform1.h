@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/folderlock.h"
+#include "catalogue/cataloguesource.h"
 #include "fileops/space/usedspace.h"
 #include "pagecontainer.h"
 
@@ -94,18 +95,24 @@ private:
     void TiePage(int index);
     bool Page2Step();
     // What Finish writes into the target folder before it closes the window; raises on failure.
-    void WriteFinishingFiles();
+    // False, after telling the user, when the launcher or the icon could not be copied.
+    bool WriteFinishingFiles();
     // Files.txt from the catalogue, as Finish writes it; raises on failure.
     void WriteCatalogue();
     // Asks whether to write Files.txt first when the catalogue differs from it; false keeps the
     // window open (Cancel, or a write that failed).
     bool KeepCatalogueBeforeClosing();
+    // Asks before the catalogue replaces a Files.txt of TargetDir that was not read whole; true
+    // when it may be written.
+    bool ConfirmCatalogueOverwrite();
     // Asks, naming them, whether to go on when programs of the catalogue are missing from the
     // folder; true when none are missing or the user said Yes.
     bool ConfirmMissingPrograms(const QString &question);
     // Lists the program folders of `folder` that the catalogue does not name and asks whether
     // to delete them; false when the user closed the question without an answer.
     bool ReportUnlistedFolders(const QString &folder);
+    // Removes the temporaries of killed runs from `folder`, saying so when a copy was cut short.
+    void RemoveLeftovers(const QString &folder);
     // The drive part of BurnClick: checks the disc, asks before blanking, writes and verifies.
     void BurnImage(const BurnChoice &choice, const disc::DiscImage &image);
 
@@ -117,7 +124,8 @@ private:
     std::function<void()> m_showFolderPicker;
     // Held on TargetDir from the page-2 step on, so that a second window cannot take it.
     FolderLock m_targetLock;
-    QStringList m_loadedCategories; // the list as FormCreate read it, for the merge at close
+    QStringList m_loadedCategories;    // the list as FormCreate read it, for the merge at close
+    CatalogueSource m_catalogueSource; // the Files.txt last loaded, and whether it came whole
 };
 
 } // namespace quenlo

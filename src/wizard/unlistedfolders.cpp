@@ -1,18 +1,15 @@
 // Reopening a prepared folder, and the program folders on disk that its catalogue does not name.
-#include "base/messagebox.h"
-#include "base/tempfile.h"
-#include "base/workerthread.h"
+#include "base/error.h"
+#include "ui/messagebox.h"
+#include "ui/workerthread.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/programrecords.h"
-#include "disc/cataloguecheck.h"
 #include "disc/discrules.h"
-#include "fileops/confined/programremoval.h"
-#include "folderdeletion.h"
+#include "fileops/programs/leftovers.h"
+#include "fileops/programs/unlisted.h"
 #include "page3programs.h"
 #include "tform1.h"
-#include "base/paths.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace quenlo {
@@ -20,24 +17,32 @@ namespace quenlo {
 bool TForm1::ReportUnlistedFolders(const QString &folder)
 {
     const QStringList paths = programPaths(*page3->catalogue);
-    const QStringList unlisted = disc::unlistedProgramFolders(paths, folder);
+    const QStringList unlisted = programs::unlistedFolders(paths, folder);
     if (unlisted.isEmpty())
         return true;
-    // Yes deletes for good: Enter keeps them.
-    const MsgAnswer answer = MessageDlg(QStringLiteral("На диске есть папки, которых нет в каталоге:\n%1\n\n"
-                                                       "Удалить их со всем содержимым? «No» оставит их в папке.")
-                                            .arg(disc::listFew(unlisted)),
-                                        MsgKind::Warning, MsgButtons::YesNo, MsgAnswer::No);
-    if (answer == MsgAnswer::Yes) {
-        // Walked down from the folder without following links, like any program's removal.
-        for (const QString &relative : unlisted) {
-            const QString entry = QString(relative).replace(u'/', u'\\') + u'\\';
-            confined::RemovalPlan plan = confined::planRemoval(folder, entry, paths);
-            if (plan.allowed())
-                confined::removeProgramFolder(plan, deleteThroughShell);
-        }
-    }
+    // Yes moves them to the trash: Enter keeps them.
+    const MsgAnswer answer =
+        MessageDlg(QStringLiteral("На диске есть папки, которых нет в каталоге:\n%1\n\n"
+                                  "Переместить их со всем содержимым в корзину? Где корзины нет, они будут удалены "
+                                  "навсегда. «No» оставит их в папке.")
+                       .arg(disc::listFew(unlisted)),
+                   MsgKind::Warning, MsgButtons::YesNo, MsgAnswer::No);
+    if (answer == MsgAnswer::Yes)
+        programs::discardUnlisted(folder, unlisted, paths);
     return answer != MsgAnswer::Cancel;
+}
+
+void TForm1::RemoveLeftovers(const QString &folder)
+{
+    // What killed copies and saves left behind is neither counted nor kept; a big folder takes
+    // as long as its count.
+    programs::Leftovers removed;
+    runKeepingWindowsPainted([&removed, folder] { removed = programs::removeLeftovers(folder); });
+    if (removed.copies > 0)
+        MessageDlg(QStringLiteral("Копирование программы в папку «%1» было прервано: Quenlo закрылся, не закончив "
+                                  "его. Недокопированные файлы удалены.")
+                       .arg(folder),
+                   MsgKind::Warning, MsgButtons::Ok);
 }
 
 void TForm1::LoadPreparedFolder(const QString &catalogueFile)
@@ -52,9 +57,22 @@ void TForm1::LoadPreparedFolder(const QString &catalogueFile)
                    MsgKind::Error, MsgButtons::Ok);
         return;
     }
-    page3->catalogue->load(catalogueFile);
-    runKeepingWindowsPainted([native = nativepath::encode(folder)] { tempfile::removeLeftoversBelow(native); });
-    ReportUnlistedFolders(folder);
+    filestxt::Reading reading;
+    try {
+        reading = page3->catalogue->read(catalogueFile);
+    } catch (const RuntimeError &) {
+        m_catalogueSource.loaded(catalogueFile, std::nullopt);
+        throw;
+    }
+    m_catalogueSource.loaded(catalogueFile, reading);
+    if (const QString notice = readingNotice(reading); !notice.isEmpty())
+        MessageDlg(notice, reading.decodedWhole ? MsgKind::Information : MsgKind::Warning, MsgButtons::Ok);
+    RemoveLeftovers(folder);
+    // A catalogue read in part would make listed programs look unlisted.
+    if (m_catalogueSource.readWhole(catalogueFile))
+        ReportUnlistedFolders(folder);
+    if (reading.levelError)
+        throw RuntimeError(reading.levelError->message);
 }
 
 } // namespace quenlo

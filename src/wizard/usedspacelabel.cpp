@@ -3,7 +3,7 @@
 #include "page3programs.h"
 #include "tform1.h"
 
-#include "base/workerthread.h"
+#include "ui/workerthread.h"
 #include "fileops/space/foldersize.h"
 
 #include <QLabel>
@@ -28,6 +28,7 @@ void TForm1::RefreshUsedSpace(RefreshStep step)
                                                                            : QString());
     }
     label->setText(update.text);
+    label->setAccessibleName(update.spoken);
     label->adjustSize();
 }
 

@@ -2,13 +2,16 @@
 // the category box's empty start, and names and roles for assistive tools.
 #include "app/startup.h"
 #include "base/appdir.h"
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 #include "desktopdisc.h"
 #include "fileops/shell/shellcalls.h"
 #include "picker/topendir.h"
+#include "progress/progress.h"
+#include "progress/window/progresswindow.h"
 #include "testsupport.h"
+#include "ui/theme.h"
 #include "wizard/filedialogs.h"
 #include "wizard/page2target.h"
 #include "wizard/page3programs.h"
@@ -33,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -62,6 +66,38 @@ struct QuietShell : shell::Shell {
 
 } // namespace
 
+namespace {
+
+// What an assistive tool meets below `item`: a line for each item that needs a name and has
+// none, and for each name that ends in a blank.
+void unnamedBelow(QAccessibleInterface *item, const QString &where, QStringList &found)
+{
+    if (!item || item->state().invisible)
+        return;
+    const QAccessible::Role role = item->role();
+    const QString name = item->text(QAccessible::Name);
+    const QString at = where + " > " + (item->object() ? item->object()->metaObject()->className() : "item") + " "
+                       + (item->object() ? item->object()->objectName() : QString());
+    if (name != name.trimmed())
+        found << at + ": ends in a blank: \"" + name + "\"";
+    // Containers are read through what they hold; a separator is a line.
+    static const QList<QAccessible::Role> unnamed{QAccessible::Pane,        QAccessible::LayeredPane,
+                                                  QAccessible::PageTabList, QAccessible::Separator,
+                                                  QAccessible::ScrollBar,   QAccessible::Grouping};
+    // The wizard's pages are plain containers; any other filler is one a user would meet.
+    const bool page =
+        role == QAccessible::Client && item->object() && qobject_cast<QStackedWidget *>(item->object()->parent());
+    if (name.trimmed().isEmpty() && !unnamed.contains(role) && !page)
+        found << at + ": role " + QString::number(int(role), 16) + " has no name";
+    // Rows of a list or a tree are named by their texts, tested on their own.
+    if (role == QAccessible::List || role == QAccessible::Tree || role == QAccessible::ScrollBar)
+        return;
+    for (int i = 0; i < item->childCount(); ++i)
+        unnamedBelow(item->child(i), at, found);
+}
+
+} // namespace
+
 class TestAppDesktop : public QObject {
     Q_OBJECT
 private slots:
@@ -80,6 +116,8 @@ private slots:
     void messageBoxIsAnAlert();
     void treeItemsTellTheirLevel();
     void overCapacityInWords();
+    void everyItemOfEveryPageIsNamed();
+    void progressWindowHasTheProgramsIcon();
 
 private:
     // Started, shown, on `page` with a target folder fixed when it is past page 2.
@@ -387,16 +425,19 @@ void TestAppDesktop::messageBoxIsAnAlert()
     MessageBoxes::setHeadless(false);
     QAccessible::Role role = QAccessible::NoRole;
     QString description;
+    QStringList unnamed;
     whenModalShown<QDialog>([&](QDialog *box) {
         QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(box);
         role = alert->role();
         description = alert->text(QAccessible::Description);
+        unnamedBelow(alert, "box", unnamed); // the icon too
         box->close();
     });
     MessageDlg(QStringLiteral("Каталог пуст"), MsgKind::Information, MsgButtons::Ok);
     MessageBoxes::setHeadless(true);
     QCOMPARE(role, QAccessible::AlertMessage);
     QCOMPARE(description, QStringLiteral("Каталог пуст"));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
 }
 
 void TestAppDesktop::treeItemsTellTheirLevel()
@@ -442,12 +483,54 @@ void TestAppDesktop::overCapacityInWords()
     makeFile(scratch("Disc/Games/Big/big.bin"), qint64(2'000'000));
     form.RefreshUsedSpace(RefreshStep::AfterAdd); // 2 MB on a disc of 700: no change
     QCOMPARE(label->text(QAccessible::Description), QString());
+    QCOMPARE(label->text(QAccessible::Name), QStringLiteral("Занято на диске: 2 из 700 МБ"));
     form.page2->Size->setText("1");
     form.RefreshUsedSpace(RefreshStep::AfterAdd); // red
     QCOMPARE(label->text(QAccessible::Description), QStringLiteral("превышена ёмкость диска"));
+    QCOMPARE(label->text(QAccessible::Name), QStringLiteral("Занято на диске: 2 из 1 МБ"));
+    QCOMPARE(form.page3->Label4->text(), QStringLiteral("2/1 Mb")); // as shown
     QFile::remove(scratch("Disc/Games/Big/big.bin"));
     form.RefreshUsedSpace(RefreshStep::AfterDelete); // black again
     QCOMPARE(label->text(QAccessible::Description), QString());
+}
+
+// A screen reader walks every page: each item it meets is named, with no blank at the end; the
+// tabs are named after their pages and page 4's button after what it opens.
+void TestAppDesktop::everyItemOfEveryPageIsNamed()
+{
+    TForm1 &form = startOn(1);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    for (int page = 1; page <= 5; ++page) {
+        QStringList found;
+        unnamedBelow(window, "page " + QString::number(page), found);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
+        if (page < 5)
+            click(&form, "Next");
+    }
+    QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(form.Tab->tabBar());
+    QStringList tabs;
+    for (int i = 0; i < strip->childCount(); ++i)
+        if (strip->child(i)->role() == QAccessible::PageTab)
+            tabs << strip->child(i)->text(QAccessible::Name);
+    QCOMPARE(tabs, (QStringList{"1. Добро пожаловать", "2. Целевая папка и размер диска", "3. Программы",
+                                "4. Значок и автозапуск", "5. Завершение"}));
+    QCOMPARE(form.Tab->tabBar()->tabText(0), QStringLiteral("1")); // as shown
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.page4->Button1)->text(QAccessible::Name),
+             QStringLiteral("Открыть значок"));
+    QCOMPARE(form.page4->Button1->text(), QStringLiteral("Открыть"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.page3->OpenFile)->text(QAccessible::Name),
+             QStringLiteral("Выбрать EXE программы"));
+    QCOMPARE(form.page3->OpenFile->text(), QStringLiteral("Выбрать EXE программы "));
+}
+
+// A window without an owner showed the desktop's generic icon.
+void TestAppDesktop::progressWindowHasTheProgramsIcon()
+{
+    startOn(1);
+    Progress progress;
+    ProgressWindow window(OperationKind::Copy, progress, nullptr);
+    QVERIFY(!window.windowIcon().isNull());
+    QCOMPARE(window.windowIcon().pixmap(32, 32).toImage(), theme::compactDiscIcon().pixmap(32, 32).toImage());
 }
 
 QTEST_MAIN(TestAppDesktop)

@@ -1,11 +1,11 @@
 // Whole runs of the program as a person makes them: start-up, a folder prepared from the first
 // page to the closed window, and that folder reopened in a later run.
 #include "app/startup.h"
-#include "base/appdir.h"
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "catalogue/catalogue.h"
 #include "picker/topendir.h"
 #include "appdriver.h"
+#include "apprunfolders.h"
 #include "testsupport.h"
 #include "wizard/filedialogs.h"
 #include "wizard/page2target.h"
@@ -21,38 +21,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quenlo;
 using namespace quenlo::testing;
 
-class TestAppRun : public QObject {
+class TestAppRun : public QObject, private AppRunFolders {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_appDir = std::make_unique<QTemporaryDir>();
-        m_scratch = std::make_unique<QTemporaryDir>();
-        setAppDirForTesting(m_appDir->path());
-        MessageBoxes::reset();
-        MessageBoxes::setHeadless(true);
-    }
-    void cleanup() { setAppDirForTesting(QString()); }
+    void init() { startRun(); }
+    void cleanup() { endRun(); }
 
     void startsInOrder();
     void typicalRunFromFirstPageToClosedWindow();
     void preparedFolderReopened();
     void pickerWhileOnPage3ChangesTreeOnly();
-
-private:
-    // Paths as the program writes and the user types them: "C:\...\Disc" on Windows.
-    QString app(const QString &name) const { return QDir::toNativeSeparators(m_appDir->filePath(name)); }
-    QString scratch(const QString &name) const { return QDir::toNativeSeparators(m_scratch->filePath(name)); }
-    // A program file as the file dialog names it: with "/" on Windows too.
-    QString picked(const QString &name) const { return m_scratch->filePath(name); }
-    std::unique_ptr<QTemporaryDir> m_appDir;
-    std::unique_ptr<QTemporaryDir> m_scratch;
 };
 
 void TestAppRun::startsInOrder()
@@ -108,7 +91,7 @@ void TestAppRun::typicalRunFromFirstPageToClosedWindow()
     QCOMPARE(readBytes(disc + "/Games/Editor/help/readme.txt"), QByteArray("help"));
     QCOMPARE(readBytes(app("list")), QByteArray("Tools\r\nGames\r\n"));
     QCOMPARE(readBytes(app("Size")), QByteArray("700\r\n"));
-    QCOMPARE(QDir(m_appDir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"Size", "list"}));
+    QCOMPARE(QDir(appDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"Size", "list"}));
 }
 
 void TestAppRun::preparedFolderReopened()

@@ -2,45 +2,30 @@
 // capacity are kept in $XDG_CONFIG_HOME/quenlo/. (Windows' %APPDATA% is tested in tests/windows.)
 #include "app/startup.h"
 #include "appdriver.h"
-#include "base/appdir.h"
-#include "base/messagebox.h"
+#include "apprunfolders.h"
+#include "ui/messagebox.h"
 #include "testsupport.h"
 #include "wizard/page2target.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quenlo;
 using namespace quenlo::testing;
 
-class TestAppRunPosix : public QObject {
+class TestAppRunPosix : public QObject, private AppRunFolders {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_appDir = std::make_unique<QTemporaryDir>();
-        m_scratch = std::make_unique<QTemporaryDir>();
-        setAppDirForTesting(m_appDir->path());
-        MessageBoxes::reset();
-        MessageBoxes::setHeadless(true);
-    }
+    void init() { startRun(); }
     void cleanup()
     {
-        makeWritable(m_appDir->path());
         qunsetenv("XDG_CONFIG_HOME");
-        setAppDirForTesting(QString());
+        endRun();
     }
 
     void installedRunKeepsItsFilesPerUser();
-
-private:
-    QString app(const QString &name) const { return m_appDir->filePath(name); }
-    QString scratch(const QString &name) const { return m_scratch->filePath(name); }
-    std::unique_ptr<QTemporaryDir> m_appDir;
-    std::unique_ptr<QTemporaryDir> m_scratch;
 };
 
 void TestAppRunPosix::installedRunKeepsItsFilesPerUser()
@@ -52,7 +37,7 @@ void TestAppRunPosix::installedRunKeepsItsFilesPerUser()
     const QString disc = scratch("Disc");
     const QString user = scratch("config/quenlo/");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch("config")));
-    if (!makeReadOnly(m_appDir->path()))
+    if (!makeReadOnly(appDir()))
         QSKIP("cannot make a folder read-only here");
 
     auto windows = startQuenlo();
@@ -73,7 +58,7 @@ void TestAppRunPosix::installedRunKeepsItsFilesPerUser()
     QCOMPARE(readBytes(user + "Size"), QByteArray("700\r\n"));
     QCOMPARE(readBytes(disc + "/Autorun.exe"), QByteArray("MZ launcher"));
     QCOMPARE(readBytes(app("list")), QByteArray("Tools\r\n"));
-    QCOMPARE(QDir(m_appDir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"list"});
+    QCOMPARE(QDir(appDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"list"});
 }
 
 QTEST_MAIN(TestAppRunPosix)

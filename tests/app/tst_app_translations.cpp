@@ -3,20 +3,29 @@
 #include "app/startup.h"
 #include "app/translations.h"
 #include "base/error.h"
-#include "base/messagebox.h"
-#include "base/sizetext.h"
+#include "ui/messagebox.h"
+#include "progress/sizetext.h"
 #include "progress/progress.h"
 #include "progress/window/progresswindow.h"
 #include "testsupport.h"
+#include "wizard/filedialoglook.h"
 #include "wizard/tform1.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <cerrno>
 
 using namespace quenlo;
@@ -46,6 +55,7 @@ private slots:
     void fileAndShellErrors();
     void progressWindow();
     void qtsOwnTexts();
+    void fileDialogColumnsInTheLocale();
     void wizardTextsUnchanged();
 };
 
@@ -123,7 +133,7 @@ void TestAppTranslations::progressWindow()
     // The image window's texts are the program's own: Russian under both, units included.
     ProgressWindow image(OperationKind::Image, progress, nullptr);
     QCOMPARE(image.findChild<QPushButton *>("Cancel")->text(), expect("Cancel", "Отмена"));
-    QCOMPARE(image.findChild<QLabel *>("amount")->text(), QStringLiteral("Записано %1 МБ из %2 МБ").arg(half, whole));
+    QCOMPARE(image.findChild<QLabel *>("amount")->text(), QStringLiteral("Записано 50,0 МБ из 100,0 МБ"));
 }
 
 void TestAppTranslations::qtsOwnTexts()
@@ -134,6 +144,43 @@ void TestAppTranslations::qtsOwnTexts()
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     QCOMPARE(dialog.labelText(QFileDialog::FileType), expect("Files of type:", "Типы файлов:"));
+}
+
+// What Qt's translation leaves in English is Russian too, and the columns fit their texts.
+void TestAppTranslations::fileDialogColumnsInTheLocale()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Games")));
+    writeBytes(folder.filePath("setup.exe"), QByteArray(1500, 'x'));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    filedialoglook::speakTheLocale(&dialog);
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    QVERIFY(model);
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog.setDirectory(folder.path());
+    dialog.show();
+    QVERIFY(loaded.wait(5000) || !loaded.isEmpty());
+    const QModelIndex games = model->index(folder.filePath(QStringLiteral("Games")));
+    const QModelIndex setup = model->index(folder.filePath("setup.exe"));
+    // Elsewhere Qt's own English stays ("Folder", or "File Folder" as Explorer says it).
+    const QString english = QFileIconProvider().type(QFileInfo(folder.filePath(QStringLiteral("Games"))));
+    QTRY_COMPARE(model->data(games.siblingAtColumn(2)).toString(), russian() ? QStringLiteral("Папка") : english);
+    if (russian()) {
+        QCOMPARE(filedialoglook::shownSize(setup.siblingAtColumn(1)), QStringLiteral("2 КБ"));
+        auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view->itemDelegateForColumn(1));
+    }
+    filedialoglook::fitColumns(&dialog);
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    const QFontMetrics metrics(view->font());
+    for (int column : {1, 2}) {
+        const QModelIndex row = setup.siblingAtColumn(column);
+        const QString text = column == 1 && russian() ? filedialoglook::shownSize(row) : row.data().toString();
+        QVERIFY2(
+            view->header()->sectionSize(column) > metrics.horizontalAdvance(text),
+            qPrintable(QString("%1: %2 px for \"%3\"").arg(column).arg(view->header()->sectionSize(column)).arg(text)));
+    }
 }
 
 void TestAppTranslations::wizardTextsUnchanged()

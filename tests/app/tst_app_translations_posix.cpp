@@ -1,7 +1,7 @@
 // The disc dialogs of page 5 (Linux only, as the image and burning are): the platform's buttons
 // beside the program's own "Записать", translated with the rest. Run once under each locale.
 #include "app/translations.h"
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "wizard/burndialog.h"
 #include "wizard/imagedialogs.h"
 #include "wizard/tform1.h"

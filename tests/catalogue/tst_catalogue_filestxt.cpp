@@ -2,6 +2,10 @@
 #include "base/error.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/filestxt.h"
+#include "encodingcases.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -55,6 +59,13 @@ private slots:
     void refusesTextOutsideCodePage();
     void roundTripsByteForByte_data();
     void roundTripsByteForByte();
+    void readsEveryEncodingAndWrites1251_data();
+    void readsEveryEncodingAndWrites1251();
+    void unstorableEntriesKeptUntilChanged();
+    void refusesFileLargerThanAnyCatalogue();
+    void refusesFirstEntryThatReadsAsAMark_data();
+    void refusesFirstEntryThatReadsAsAMark();
+    void refusesBytesThatReadAsUtf8();
 };
 
 void TestFilesTxt::reads_data()
@@ -205,6 +216,146 @@ void TestFilesTxt::roundTripsByteForByte()
     const QByteArray written = catalogue.fileBytes();
     QCOMPARE(written, bytes);
     QCOMPARE(parse(written).lines, parsed.lines);
+}
+
+void TestFilesTxt::readsEveryEncodingAndWrites1251_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("outline");
+    QTest::addColumn<bool>("valid");
+    for (const auto &c : quenlo::testing::kEncodingCases)
+        QTest::newRow(c.name) << QByteArray(c.bytes.data(), qsizetype(c.bytes.size()))
+                              << QByteArray(c.outline.data(), qsizetype(c.outline.size())) << c.valid;
+}
+
+// What the catalogue shows is the file's text; what it writes is that text in Windows-1251, and
+// reading that back gives the same catalogue.
+void TestFilesTxt::readsEveryEncodingAndWrites1251()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, outline);
+    QFETCH(bool, valid);
+    Catalogue catalogue;
+    const Reading reading = catalogue.readBytes(bytes);
+    QVERIFY(!reading.levelError);
+    QCOMPARE(reading.decodedWhole, valid);
+    QCOMPARE(reading.faithful(), valid);
+    QByteArray shown;
+    for (const Line &line : catalogue.lines())
+        shown += QByteArray(line.depth, '\t') + line.text.toUtf8() + '\n';
+    QCOMPARE(shown, outline);
+    const Parsed parsed = parse(bytes);
+    QCOMPARE(parsed.lines, catalogue.lines());
+    QCOMPARE(parsed.encoding, reading.encoding);
+    QCOMPARE(reading.unstorable, catalogue.unstorableTexts());
+    if (!reading.unstorable.isEmpty())
+        return; // the next test
+    const QByteArray written = catalogue.fileBytes();
+    Catalogue back;
+    QCOMPARE(back.readBytes(written).encoding, Encoding::Cp1251);
+    QCOMPARE(back.lines(), catalogue.lines());
+}
+
+void TestFilesTxt::unstorableEntriesKeptUntilChanged()
+{
+    Catalogue catalogue;
+    const Reading reading = catalogue.readBytes(QStringLiteral("Игра 游戏\r\n\tИгры\\Игра\\a.exe\r\n\tNo Serial\r\n"
+                                                               "Ёлка\r\n\tИгры\\Ёлка\\ё😀.exe\r\n")
+                                                    .toUtf8());
+    QCOMPARE(reading.encoding, Encoding::Utf8);
+    QCOMPARE(reading.unstorable, QStringList({QStringLiteral("Игра 游戏"), QStringLiteral("Игры\\Ёлка\\ё😀.exe")}));
+    QCOMPARE(catalogue.text(catalogue.entryAt(0)), QStringLiteral("Игра 游戏"));
+    // The save names them and writes nothing.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Files.txt");
+    try {
+        catalogue.save(file);
+        QFAIL("saved");
+    } catch (const RuntimeError &error) {
+        QVERIFY(error.message().contains(QStringLiteral("«Игра 游戏»")));
+        QVERIFY(error.message().contains(QStringLiteral("«Игры\\Ёлка\\ё😀.exe»")));
+    }
+    QVERIFY(!QFileInfo::exists(file));
+    // One edited, the other removed with its record: Windows-1251 holds the rest.
+    catalogue.setText(catalogue.entryAt(0), QStringLiteral("Игра"));
+    catalogue.remove(catalogue.entryAt(3));
+    QVERIFY(catalogue.unstorableTexts().isEmpty());
+    catalogue.save(file);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(),
+             QByteArray("\xc8\xe3\xf0\xe0\r\n\t\xc8\xe3\xf0\xfb\\\xc8\xe3\xf0\xe0\\a.exe\r\n\tNo Serial\r\n"));
+}
+
+void TestFilesTxt::refusesFileLargerThanAnyCatalogue()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Files.txt");
+    QFile big(file);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(core::kLargestFile) + 1)); // sparse: nothing is written
+    big.close();
+    Catalogue catalogue;
+    catalogue.addChild({}, QStringLiteral("kept"));
+    try {
+        catalogue.read(file);
+        QFAIL("read");
+    } catch (const RuntimeError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("больше 128 МБ")), qPrintable(error.message()));
+    }
+    QCOMPARE(catalogue.entryCount(), 1);
+    QVERIFY(!catalogue.savedIn(file));
+    // The largest allowed is read.
+    QVERIFY(big.resize(qint64(core::kLargestFile)));
+    catalogue.read(file);
+    QCOMPARE(catalogue.entryCount(), 0); // all NUL: an empty catalogue
+}
+
+void TestFilesTxt::refusesFirstEntryThatReadsAsAMark_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("яю: UTF-16 LE") << QStringLiteral("яюшка") << false;
+    QTest::newRow("юя: UTF-16 BE") << QStringLiteral("юя") << false;
+    QTest::newRow("п»ї: UTF-8") << QStringLiteral("п»ї игра") << false;
+    QTest::newRow("я alone") << QStringLiteral("я") << true;
+    QTest::newRow("Яю in capitals") << QStringLiteral("Яюшка") << true;
+}
+
+// A file that begins like a byte-order mark would come back as Unicode garbage: the save refuses.
+void TestFilesTxt::refusesFirstEntryThatReadsAsAMark()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, written);
+    Catalogue catalogue;
+    fill(catalogue, {first, ">Игры\\a.exe", "яю later is fine"});
+    try {
+        const QByteArray bytes = catalogue.fileBytes();
+        QVERIFY(written);
+        Catalogue back;
+        back.loadBytes(bytes);
+        QCOMPARE(back.lines(), catalogue.lines());
+    } catch (const RuntimeError &error) {
+        QVERIFY(!written);
+        QVERIFY2(error.message().contains(QStringLiteral("«%1»").arg(first)), qPrintable(error.message()));
+    }
+}
+
+// Cyrillic capitals before "Ё" are valid UTF-8 in Windows-1251 bytes; one ordinary word is not.
+void TestFilesTxt::refusesBytesThatReadAsUtf8()
+{
+    Catalogue catalogue;
+    fill(catalogue, {QStringLiteral("ИЁ"), QStringLiteral(">ВЁ")});
+    try {
+        catalogue.fileBytes();
+        QFAIL("written");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.message(), readsAsUtf8Text());
+    }
+    catalogue.addChild({}, QStringLiteral("Игра"));
+    Catalogue back;
+    back.loadBytes(catalogue.fileBytes());
+    QCOMPARE(back.lines(), catalogue.lines());
 }
 
 QTEST_APPLESS_MAIN(TestFilesTxt)

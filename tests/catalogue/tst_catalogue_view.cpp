@@ -1,5 +1,5 @@
 // TreeView1: in-place editing through the real editor, selection, the pop-up menu, expanding.
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 

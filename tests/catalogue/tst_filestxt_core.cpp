@@ -1,6 +1,8 @@
 // The Qt-free Files.txt rules, through the case table that the launcher's tests read too.
 #include "catalogue/core/filestxtcore.h"
+#include "catalogue/core/textencoding.h"
 #include "base/codepage.h"
+#include "encodingcases.h"
 #include "filestxtcases.h"
 
 #include <QTest>
@@ -32,6 +34,8 @@ private slots:
     void readsTheCaseTable();
     void writesWhatItReads();
     void splitsLinesWithoutIndentRules();
+    void readsEveryEncoding_data();
+    void readsEveryEncoding();
 };
 
 void TestFilesTxtCore::readsTheCaseTable_data()
@@ -80,6 +84,35 @@ void TestFilesTxtCore::splitsLinesWithoutIndentRules()
     while (const auto line = lines.next())
         got << QString::fromLatin1(line->data(), qsizetype(line->size()));
     QCOMPARE(got, (QStringList{"\t a", "", "", "b", ""}));
+}
+
+void TestFilesTxtCore::readsEveryEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("outline");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<bool>("valid");
+    for (const auto &c : quenlo::testing::kEncodingCases)
+        QTest::newRow(c.name) << view(c.bytes) << view(c.outline) << view(c.encoding) << c.valid;
+}
+
+void TestFilesTxtCore::readsEveryEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, outline);
+    QFETCH(QByteArray, encoding);
+    QFETCH(bool, valid);
+    const core::DecodedText decoded = core::decodeText(std::string_view(bytes.data(), size_t(bytes.size())));
+    QCOMPARE(decoded.encoding() == core::Encoding::Cp1251 ? QByteArray()
+                                                          : QByteArray(core::encodingName(decoded.encoding())),
+             encoding);
+    QCOMPARE(decoded.valid(), valid);
+    QVERIFY(!decoded.isUtf8() || core::isValidUtf8(decoded.text()));
+    QByteArray read;
+    core::parse(decoded.text(), [&](int depth, std::string_view text) {
+        read += QByteArray(depth, '\t') + (decoded.isUtf8() ? view(text) : toUtf8(text)) + '\n';
+    });
+    QCOMPARE(read, outline);
 }
 
 QTEST_APPLESS_MAIN(TestFilesTxtCore)

@@ -90,8 +90,7 @@ void TestDiscRulesPosix::capacity()
         checkCapacity(700'002'048, capacityBytes(700));
         QFAIL("an image over the capacity was accepted");
     } catch (const DiscError &error) {
-        QVERIFY2(error.message().contains(QLocale().toString(700.0, 'f', 1) + " МБ")
-                     && error.message().contains("ёмкость"),
+        QVERIFY2(error.message().contains("700,0 МБ") && error.message().contains("ёмкость"),
                  qPrintable(error.message()));
     }
 }

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,8 +57,12 @@ class TestLauncherPrograms : public QObject {
 private slots:
     void detailsOfProgramsOnTheDisc();
     void searchTypedInTheTreeStartsTheFirstMatch();
-    void escapeEmptiesTheSearchBeforeLeaving();
+    void searchReadsYoAsYe_data();
+    void searchReadsYoAsYe();
+    void escapeNeverClosesTheWindow();
+    void readmeOpensThroughTheShell_data();
     void readmeOpensThroughTheShell();
+    void failedStartNamesTheFileInTheSystemText();
     void windowCentredAndResizable();
     void longCategoryFilledToItsEnd();
     void hundredThousandCategories();
@@ -134,7 +140,36 @@ void TestLauncherPrograms::searchTypedInTheTreeStartsTheFirstMatch()
     QVERIFY(!QFileInfo::exists(disc.filePath("Tools/Tool/started.txt")));
 }
 
-void TestLauncherPrograms::escapeEmptiesTheSearchBeforeLeaving()
+void TestLauncherPrograms::searchReadsYoAsYe_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("typed");
+    QTest::newRow("е typed, ё in the name") << QStringLiteral("Сапёр") << QStringList{"Cyrillic_pe", "Cyrillic_ie"};
+    QTest::newRow("ё typed, е in the name") << QStringLiteral("Елка") << QStringList{"Cyrillic_io", "Cyrillic_el"};
+    QTest::newRow("Ё typed, ё in the name") << QStringLiteral("Ёжик") << QStringList{"Cyrillic_IO", "Cyrillic_zhe"};
+}
+
+// The first program would be started if the search found nothing else.
+void TestLauncherPrograms::searchReadsYoAsYe()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, typed);
+    QTemporaryDir disc;
+    wine::makeDisc(disc.path(),
+                   record("Tool", R"(Tools\Tool\tool.exe)") + record(name, QStringLiteral(R"(Игры\Marker\marker.exe)")));
+    putProgram(disc.filePath("Tools/Tool/tool.exe"), "marker.exe");
+    putProgram(disc.filePath(QStringLiteral("Игры/Marker/marker.exe")), "marker.exe");
+    wine::Window window(disc.path());
+    QVERIFY(window.shown());
+    window.keys(typed);
+    window.keys({"Return"});
+    QVERIFY(wine::waitForFile(disc.filePath(QStringLiteral("Игры/Marker/started.txt")), 30));
+    QVERIFY(!QFileInfo::exists(disc.filePath("Tools/Tool/started.txt")));
+}
+
+// Escape empties the box, then takes the focus to the tree; more Escapes change nothing. Exit
+// and Alt+F4 close the window.
+void TestLauncherPrograms::escapeNeverClosesTheWindow()
 {
     QTemporaryDir disc;
     wine::makeDisc(disc.path(), record("Tool", R"(Tools\Tool\tool.exe)"));
@@ -142,19 +177,30 @@ void TestLauncherPrograms::escapeEmptiesTheSearchBeforeLeaving()
     wine::Window window(disc.path());
     QVERIFY(window.shown());
     window.keys({"z", "z", "Return"}); // nothing matches: Enter starts nothing
-    window.keys({"Escape"});
+    window.keys({"Escape", "Escape", "Escape"});
     QVERIFY(!window.exited(2));
-    // The box is empty again: the whole tree is back and Enter on its program starts it.
-    window.keys({"Down", "Return"});
+    // The whole tree is back and has the focus: Tab goes from it to Start, which starts the program
+    // (from the box, Tab would go to the tree and Space do nothing).
+    window.keys({"Down", "Tab", "space"});
     QVERIFY(wine::waitForFile(disc.filePath("Tools/Tool/started.txt"), 30));
     window.keys({"Escape"});
+    QVERIFY(!window.exited(2));
+    window.keys({"alt+F4"});
     QVERIFY(window.exited());
 }
 
-// From the tree: Start, Open folder, then the readme (Copy serial number is off: no serial).
-// wine opens RTF files with its WordPad.
+void TestLauncherPrograms::readmeOpensThroughTheShell_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("Tab") << QStringList{"Tab", "Tab", "Tab", "space"};
+    QTest::newRow("access key") << QStringList{"alt+Cyrillic_es"};
+}
+
+// From the tree: Start, Open folder, then the readme (Copy serial number is off: no serial), or
+// its access key. wine opens RTF files with its WordPad.
 void TestLauncherPrograms::readmeOpensThroughTheShell()
 {
+    QFETCH(QStringList, keys);
     QTemporaryDir disc;
     wine::makeDisc(disc.path(), record("Editor", R"(Tools\Editor\editor.exe)"));
     putProgram(disc.filePath("Tools/Editor/editor.exe"), "described.exe");
@@ -163,13 +209,53 @@ void TestLauncherPrograms::readmeOpensThroughTheShell()
     QVERIFY(window.shown());
     window.keys({"Down"});
     window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-details.png"));
-    window.keys({"Tab", "Tab", "Tab", "space"});
+    window.keys(keys);
     QVERIFY(wine::waitForWindow("wordpad.exe", QString(), 30));
     QVERIFY(window.windows(1)); // no message
     QVERIFY(!QFileInfo::exists(disc.filePath("Tools/Editor/started.txt")));
 }
 
-// Xvfb's one screen holds the pointer: the window opens in its middle, and can be made larger.
+// A program that is no program: the system's text names it where it has a place for a name,
+// and no "%1" is left.
+void TestLauncherPrograms::failedStartNamesTheFileInTheSystemText()
+{
+    QTemporaryDir disc;
+    wine::makeDisc(disc.path(), record("Broken", R"(Tools\Broken\broken.exe)"));
+    put(disc.filePath("Tools/Broken/broken.exe"), QByteArray(4096, 'x'));
+    wine::Window window(disc.path());
+    QVERIFY(window.shown());
+    window.keys({"Down", "Return"});
+    QVERIFY(window.windows(2));
+    window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-start-failed.png"));
+    QTemporaryDir reader;
+    QVERIFY(QFile::copy(helper("msgtext.exe"), reader.filePath("msgtext.exe")));
+    const wine::Outcome read = wine::run(reader.filePath("msgtext.exe"), {});
+    QVERIFY(read.finished);
+    QCOMPARE(read.exitCode, 0);
+    const QString text = QString::fromUtf8(readBytes(reader.filePath("msgtext.txt")));
+    const QString path = wine::windowsPath(disc.filePath("Tools/Broken/broken.exe"));
+    QVERIFY2(text.contains(QStringLiteral("Не удалось запустить программу:")), qPrintable(text));
+    QVERIFY2(!text.contains("%1"), qPrintable(text));
+    QVERIFY2(text.count(path, Qt::CaseInsensitive) == 2, qPrintable(text + "\n" + path)); // its line, and the system's text
+}
+
+namespace {
+
+// The dark pixels of the window's lowest strip, where the buttons are: their texts and edges.
+int buttonRowInk(const QImage &window)
+{
+    int ink = 0;
+    for (int y = std::max(0, window.height() - 45); y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x)
+            if (qGray(window.pixel(x, y)) < 110)
+                ++ink;
+    return ink;
+}
+
+} // namespace
+
+// Xvfb's one screen holds the pointer: the window opens in its middle, and can be made larger,
+// with its buttons painted where they moved to.
 void TestLauncherPrograms::windowCentredAndResizable()
 {
     QTemporaryDir disc;
@@ -179,10 +265,19 @@ void TestLauncherPrograms::windowCentredAndResizable()
     const QRect g = window.geometry();
     QVERIFY2(qAbs(g.center().x() - 512) <= 20 && qAbs(g.center().y() - 384) <= 30,
              qPrintable(QString("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
-    window.resize(960, 700);
+    const QImage first = window.grab();
+    first.save(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-window-first.png"));
+    const int before = buttonRowInk(first);
+    QVERIFY2(before > 200, qPrintable(QString::number(before)));
+    window.resize(860, 560); // still on the screen, which the grab reads
     const QRect larger = window.geometry();
     QVERIFY(larger.width() > g.width() && larger.height() > g.height());
     window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-resized.png"));
+    const QImage after = window.grab();
+    after.save(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-resized-window.png"));
+    // The same buttons, at least as much ink: a blank row has only the background.
+    const int ink = buttonRowInk(after);
+    QVERIFY2(ink >= before * 9 / 10, qPrintable(QString("%1 before, %2 after").arg(before).arg(ink)));
 }
 
 // Programs past the first screenful are inserted once the window shows: all of them arrive.
@@ -234,5 +329,12 @@ void TestLauncherPrograms::megabyteName()
     QVERIFY(wine::waitForFile(disc.filePath("Games/Marker/started.txt"), 30));
 }
 
-QTEST_GUILESS_MAIN(TestLauncherPrograms)
+// A GUI application on the test's X display, so the screen can be read; wine draws there.
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    TestLauncherPrograms test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_launcher_programs.moc"

@@ -3,6 +3,7 @@
 #include "discpath.h"
 #include "filekinds.h"
 #include "programs.h"
+#include "wording.h"
 
 #include <QTest>
 
@@ -19,6 +20,9 @@ private slots:
     void searchKeepsMatchingGroups();
     void kindsOfFiles_data();
     void kindsOfFiles();
+    void systemTextsGetThePath_data();
+    void systemTextsGetThePath();
+    void searchReadsYoAsYe();
 };
 
 // The launcher's wide strings reach the disc's own rule unchanged, component for component.
@@ -138,6 +142,43 @@ void TestLauncherRules::kindsOfFiles()
     QFETCH(bool, readable);
     QCOMPARE(kindOf(path.toStdWString()), kind);
     QCOMPARE(readableShortcut(path.toStdWString()), readable);
+}
+
+void TestLauncherRules::systemTextsGetThePath_data()
+{
+    QTest::addColumn<QString>("text"); // as FormatMessage gives it with its inserts left alone
+    QTest::addColumn<QString>("shown");
+    const QString path = QStringLiteral(R"(E:\Редакторы\Блокнот\описание.txt)");
+    QTest::newRow("Russian") << QStringLiteral("Ошибка в формате EXE для %1.")
+                             << QStringLiteral("Ошибка в формате EXE для %1.").arg(path);
+    QTest::newRow("English") << "%1 is not a valid Win32 application." << path + " is not a valid Win32 application.";
+    QTest::newRow("with a format") << "Cannot open %1!s!: denied"
+                                   << "Cannot open " + path + ": denied";
+    QTest::newRow("two inserts") << "%1 needs %2" << path + " needs " + path;
+    QTest::newRow("two digits") << "x %12 y"
+                                << "x " + path + " y";
+    QTest::newRow("percent sign") << "100%% of %1"
+                                  << "100% of " + path;
+    QTest::newRow("none") << "Access is denied."
+                          << "Access is denied.";
+    QTest::newRow("other escapes stay") << "a%0 b%n c%"
+                                        << "a%0 b%n c%";
+    QTest::newRow("format never closed") << "%1!s" << path + "!s";
+}
+
+void TestLauncherRules::systemTextsGetThePath()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    const std::wstring path = LR"(E:\Редакторы\Блокнот\описание.txt)";
+    QCOMPARE(QString::fromStdWString(withInserts(text.toStdWString(), path)), shown);
+}
+
+void TestLauncherRules::searchReadsYoAsYe()
+{
+    QCOMPARE(QString::fromStdWString(searchForm(L"сапёр")), QStringLiteral("сапер"));
+    QCOMPARE(QString::fromStdWString(searchForm(L"Ёлка ёж")), QStringLiteral("елка еж"));
+    QCOMPARE(QString::fromStdWString(searchForm(L"tool е")), QStringLiteral("tool е"));
 }
 
 QTEST_APPLESS_MAIN(TestLauncherRules)

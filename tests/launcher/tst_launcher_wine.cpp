@@ -1,4 +1,5 @@
 // The real Autorun.exe under wine: the catalogue as it reads it, and its window driven by keys.
+#include "../catalogue/encodingcases.h"
 #include "../catalogue/filestxtcases.h"
 #include "../discnames/entrycases.h"
 #include "testsupport.h"
@@ -67,8 +68,10 @@ private slots:
     void refusedPathStartsNothing_data();
     void refusedPathStartsNothing();
     void pathRuleAgreesWithTheDiscTable();
-    void catalogueInUnicodeIsNamedNotGarbled_data();
-    void catalogueInUnicodeIsNamedNotGarbled();
+    void readsEveryEncoding_data();
+    void readsEveryEncoding();
+    void catalogueInUnicodeShownAndStarted_data();
+    void catalogueInUnicodeShownAndStarted();
     void shortcutStartsOnlyWhatIsOnTheDisc_data();
     void shortcutStartsOnlyWhatIsOnTheDisc();
     void scriptRunsInItsFolderOnTheDisc_data();
@@ -132,7 +135,7 @@ void TestLauncherWine::missingCatalogue()
     QCOMPARE(window.title(), QStringLiteral("Автозапуск")); // the test folder's volume has no label
     // For a look by eye: the window says that the catalogue is missing and where it was looked for.
     window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-no-catalogue.png"));
-    window.keys({"Escape"});
+    window.keys({"alt+F4"}); // Escape never closes it
     QVERIFY(window.exited());
 }
 
@@ -266,40 +269,62 @@ void TestLauncherWine::pathRuleAgreesWithTheDiscTable()
         QCOMPARE(got[i], want[i]);
 }
 
-void TestLauncherWine::catalogueInUnicodeIsNamedNotGarbled_data()
+void TestLauncherWine::readsEveryEncoding_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("outline");
     QTest::addColumn<QByteArray>("encoding");
-    const QString text = QStringLiteral("Игра\r\n\tИгры\\Игра\\игра.exe\r\n\tNo Serial\r\n");
-    QTest::newRow("UTF-8 with BOM") << "\xEF\xBB\xBF" + text.toUtf8() << QByteArray("UTF-8");
-    QByteArray le("\xFF\xFE"), be("\xFE\xFF"), bare;
-    for (const QChar c : text) {
-        le += char(c.unicode() & 0xff), le += char(c.unicode() >> 8);
-        be += char(c.unicode() >> 8), be += char(c.unicode() & 0xff);
-    }
-    bare = le.mid(2);
-    QTest::newRow("UTF-16 little-endian") << le << QByteArray("UTF-16");
-    QTest::newRow("UTF-16 big-endian") << be << QByteArray("UTF-16");
-    QTest::newRow("UTF-16 without a mark") << bare.replace(0, 2, QByteArray("G\0", 2)) << QByteArray("UTF-16");
+    QTest::addColumn<bool>("valid");
+    for (const auto &c : quenlo::testing::kEncodingCases)
+        QTest::newRow(c.name) << view(c.bytes) << view(c.outline) << view(c.encoding) << c.valid;
 }
 
-void TestLauncherWine::catalogueInUnicodeIsNamedNotGarbled()
+// As the wizard reads them (tests/catalogue), with the encoding named after the entries.
+void TestLauncherWine::readsEveryEncoding()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, outline);
     QFETCH(QByteArray, encoding);
+    QFETCH(bool, valid);
     QTemporaryDir disc;
     wine::makeDisc(disc.path(), bytes);
     const wine::Outcome listed = wine::list(disc.path());
     QVERIFY(listed.finished);
-    QCOMPARE(listed.out, "! encoding " + encoding + "\n");
-    QCOMPARE(listed.exitCode, 4);
-    if (QTest::currentDataTag() == QByteArray("UTF-8 with BOM")) {
-        wine::Window window(disc.path());
-        QVERIFY(window.shown());
+    QByteArray expected = outline;
+    if (!encoding.isEmpty())
+        expected += "! encoding " + encoding + (valid ? "\n" : ", not valid\n");
+    QCOMPARE(listed.out, expected);
+    QCOMPARE(listed.exitCode, valid ? 0 : 4);
+}
+
+// A catalogue saved as Unicode shows as any other: its Cyrillic program is found and started.
+void TestLauncherWine::catalogueInUnicodeShownAndStarted_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = QStringLiteral("Игра\r\n\tИгры\\Игра\\игра.exe\r\n\tNo Serial\r\n");
+    QByteArray le("\xFF\xFE");
+    for (const QChar c : text)
+        le += char(c.unicode() & 0xff), le += char(c.unicode() >> 8);
+    QTest::newRow("UTF-8 without a mark") << text.toUtf8();
+    QTest::newRow("UTF-16 LE") << le;
+}
+
+void TestLauncherWine::catalogueInUnicodeShownAndStarted()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir disc;
+    wine::makeDisc(disc.path(), bytes);
+    copyMarker(disc.filePath(QStringLiteral("Игры/Игра")));
+    QVERIFY(QFile::rename(disc.filePath(QStringLiteral("Игры/Игра/marker.exe")),
+                          disc.filePath(QStringLiteral("Игры/Игра/игра.exe"))));
+    wine::Window window(disc.path());
+    QVERIFY(window.shown());
+    window.keys({"Down"});
+    if (QTest::currentDataTag() == QByteArray("UTF-8 without a mark"))
         window.screenshot(QStringLiteral(QUENLO_TEST_OUTPUT "/launcher-catalogue-in-utf8.png"));
-        window.keys({"Escape"});
-        QVERIFY(window.exited());
-    }
+    QVERIFY(window.windows(1)); // no message
+    window.keys({"Return"});
+    QVERIFY(wine::waitForFile(disc.filePath(QStringLiteral("Игры/Игра/started.txt")), 30));
 }
 
 void TestLauncherWine::shortcutStartsOnlyWhatIsOnTheDisc_data()
@@ -400,7 +425,7 @@ void TestLauncherWine::plantedDllsAreNeverLoaded()
         QVERIFY(window->shown());
         window->keys({"Down", "Down", "Return"}); // starts the marker: the shell and COM are loaded
         QVERIFY(wine::waitForFile(disc.filePath("Games/Marker/started.txt"), 30));
-        window->keys({"Escape"});
+        window->keys({"alt+F4"}); // Escape never closes it
         QVERIFY(window->exited());
     }
     const QString loaded = QString::fromUtf8(readBytes(log));

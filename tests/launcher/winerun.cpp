@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMap>
+#include <QScreen>
 #include <QThread>
 #include <QTest>
 
@@ -187,6 +189,13 @@ void Window::screenshot(const QString &png) const
 {
     // For a look by eye only; ImageMagick may be missing where the tests run.
     QProcess::execute("sh", {"-c", "command -v import >/dev/null && import -window root \"$0\" || true", png});
+}
+
+QImage Window::grab() const
+{
+    const QRect g = geometry();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage() : QImage();
 }
 
 bool waitForWindow(const QString &cls, const QString &title, int seconds)

@@ -4,6 +4,7 @@
 // language come from CTest's environment (one prefix per build folder, LANG=C.UTF-8).
 
 #include <QByteArray>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -50,6 +51,8 @@ public:
     // Waits until the program shows this many windows: 2 with a message box, 1 without.
     bool windows(int count, int seconds = 15) const;
     void screenshot(const QString &png) const;
+    // What the screen shows of the window now (needs a QGuiApplication on xcb).
+    QImage grab() const;
     QString title() const;
     QRect geometry() const; // of its X window, on the screen
     void resize(int width, int height);

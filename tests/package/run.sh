@@ -14,7 +14,7 @@ title="Quenlo v1.1"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-scratch=$(mktemp -d /tmp/quenlo-package.XXXXXX)
+scratch=$(mktemp -d -t quenlo-package.XXXXXX)
 trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
 # The other user may not be able to enter the folder we were started in.
@@ -34,7 +34,8 @@ fi
 # window as the close box does and waits for it to end.
 run_and_close() {
   local program=$1 home=$2
-  xvfb-run -a -s "-nolisten tcp" bash -c '
+  # The display's socket is Linux's abstract one only: no /tmp/.X11-unix left behind.
+  xvfb-run -a -s "-nolisten tcp -nolisten unix" bash -c '
     set -euo pipefail
     program=$1 home=$2 closewindow=$3 title=$4 owner=$5; shift 5
     cp "$XAUTHORITY" "$home/.Xauthority"
@@ -70,7 +71,12 @@ tgz=$(echo "$scratch"/out/quenlo-*-linux-x86_64.tar.gz)
 [ -f "$tgz" ] || fail "no portable archive among: $(ls "$scratch/out")"
 
 echo "== lintian"
-"${user[@]}" env HOME=/tmp lintian --fail-on error,warning --display-info "$deb" || fail "lintian"
+# lintian leaves its work files in the temporary folder: one of the scratch's, removed with it.
+lintian_home=$scratch/lintian
+mkdir -m 700 "$lintian_home"
+chown "$owner" "$lintian_home"
+"${user[@]}" env HOME="$lintian_home" TMPDIR="$lintian_home" lintian --fail-on error,warning --display-info "$deb" \
+  || fail "lintian"
 
 echo "== the installed program"
 root=$scratch/root

@@ -16,7 +16,7 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quenlo'
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-scratch=$(mktemp -d /tmp/quenlo-winpackage.XXXXXX)
+scratch=$(mktemp -d -t quenlo-winpackage.XXXXXX)
 xvfb=""
 cleanup() {
   [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
@@ -39,8 +39,8 @@ else
   user=()
 fi
 
-# A display of our own for the whole test.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
+# A display of our own for the whole test, on Linux's abstract socket only (no /tmp/.X11-unix).
+Xvfb -displayfd 3 -nolisten tcp -nolisten unix -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || fail "Xvfb did not start"
@@ -48,9 +48,10 @@ display=:$(cat "$scratch/display")
 
 prefix=$scratch/prefix
 home=$scratch/home
+# wine's server folder goes to TMPDIR: the user's home here, removed with the scratch folder.
 as_user() {
-  "${user[@]}" env -i HOME="$home" DISPLAY="$display" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-    WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
+  "${user[@]}" env -i HOME="$home" TMPDIR="$home" DISPLAY="$display" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+    WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" "$@"
 }
 "${user[@]}" mkdir -m 700 "$home"
 as_user timeout 240 wineboot -i >/dev/null 2>&1 || fail "wineboot"

@@ -1,7 +1,7 @@
 // The picker's drive selector on Windows: the drive letters as Explorer names them, each drive
 // keeping a current folder of its own. Under wine, Z: is the host's root beside C:.
 #include "base/appdir.h"
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "picker/topendir.h"
 #include "testsupport.h"
 

@@ -1,7 +1,7 @@
 // The picker window driven through its real controls, offscreen.
 #include "base/appdir.h"
 #include "base/error.h"
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "picker/topendir.h"
 #include "testsupport.h"
 

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -46,6 +47,45 @@ void makeFile(const QString &path, qint64 size)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     QVERIFY(file.resize(size));
+}
+
+QMap<QString, QByteArray> contentsBelow(const QString &root, Folders folders)
+{
+    QMap<QString, QByteArray> tree;
+    const QDir base(root);
+    QDir::Filters filter = QDir::Files | QDir::Hidden | QDir::System;
+    if (folders == Folders::Listed)
+        filter |= QDir::Dirs | QDir::NoDotAndDotDot;
+    QDirIterator it(root, filter, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree.insert(base.relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<folder>") : readBytes(path));
+    }
+    return tree;
+}
+
+ScratchTrash::ScratchTrash(const QString &folder)
+    : m_folder(folder)
+    , m_home(qgetenv("HOME"))
+    , m_dataHome(qgetenv("XDG_DATA_HOME"))
+    , m_hadHome(qEnvironmentVariableIsSet("HOME"))
+    , m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+{
+    QDir().mkpath(folder + "/share");
+    qputenv("HOME", QFile::encodeName(folder));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder + "/share"));
+}
+
+ScratchTrash::~ScratchTrash()
+{
+    if (m_hadHome)
+        qputenv("HOME", m_home);
+    else
+        qunsetenv("HOME");
+    if (m_hadDataHome)
+        qputenv("XDG_DATA_HOME", m_dataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 } // namespace quenlo::testing

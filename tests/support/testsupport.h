@@ -2,13 +2,16 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace quenlo::testing {
 
@@ -43,10 +46,33 @@ void writeBytes(const QString &path, const QByteArray &bytes);
 void makeFile(const QString &path, const QByteArray &bytes);
 void makeFile(const QString &path, qint64 size);
 
+// Every file below `root` by its relative "a/b" path, with its bytes; with Folders::Listed every
+// folder too, as "<folder>". Hidden and system entries are included.
+enum class Folders { Left, Listed };
+QMap<QString, QByteArray> contentsBelow(const QString &root, Folders folders = Folders::Left);
+
 // Makes a folder (or file) refuse writes, even for root (the immutable flag then). Returns
 // false when this machine cannot do it; undo with makeWritable.
 bool makeReadOnly(const QString &path);
 void makeWritable(const QString &path);
+
+// The desktop's trash in a folder of its own while it lives: HOME and XDG_DATA_HOME point into
+// `folder`, so what a test moves to the trash lands there and goes with the test's folders.
+class ScratchTrash {
+public:
+    explicit ScratchTrash(const QString &folder);
+    ~ScratchTrash();
+    ScratchTrash(const ScratchTrash &) = delete;
+    ScratchTrash &operator=(const ScratchTrash &) = delete;
+    // The names in the trash ("files/<name>" of the freedesktop trash); none on Windows, whose
+    // Recycle Bin is the system's own.
+    std::optional<QStringList> trashed() const;
+
+private:
+    QString m_folder;
+    QByteArray m_home, m_dataHome;
+    bool m_hadHome = false, m_hadDataHome = false;
+};
 
 // Keeps the files in `folder` from being deleted or replaced while it lives, as the platform
 // can: Linux makes the folder refuse writes (makeReadOnly), Windows holds each file open as

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <QDir>
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -57,6 +59,11 @@ void FolderBlock::release()
     if (m_held)
         makeWritable(m_folder);
     m_held = false;
+}
+
+std::optional<QStringList> ScratchTrash::trashed() const
+{
+    return QDir(m_folder + "/share/Trash/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 } // namespace quenlo::testing

@@ -44,4 +44,9 @@ void FolderBlock::release()
     m_held = false;
 }
 
+std::optional<QStringList> ScratchTrash::trashed() const
+{
+    return std::nullopt;
+}
+
 } // namespace quenlo::testing

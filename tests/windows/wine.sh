@@ -4,6 +4,8 @@ set -eu
 command -v wine >/dev/null || { echo "wine is missing: run scripts/setup.sh" >&2; exit 1; }
 : "${WINEPREFIX:?the Windows tests need their wine prefix (the wineprefix test makes it)}"
 export WINEDEBUG=${WINEDEBUG:--all}
+# What a test installs gets no menu entry or desktop link.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=}
 # wine forgets the font substitute whenever LANG changes, so every run uses the prefix's own
 # locale, the one it was made under (makeprefix.sh).
 locale=C.UTF-8

@@ -19,15 +19,12 @@ private slots:
     void programFolderNameNative();
     void copyAndEntry_data();
     void copyAndEntry();
-    void targetRoot_data();
-    void targetRoot();
     void spelledAsOnDisk_data();
     void spelledAsOnDisk();
     void namesTheDiscCannotHold_data();
     void namesTheDiscCannotHold();
-    void offendingNamesInTheSource();
-    void sourceLookStopsWhenAsked();
     void namesAlreadyThereInOtherCase();
+    void decomposedTwinsAreOneName();
 };
 
 void TestProgramRules::programFolderNameWindows_data()
@@ -176,28 +173,6 @@ void TestProgramRules::copyAndEntry()
     QTEST(pathEntry(input), "entry");
 }
 
-void TestProgramRules::targetRoot_data()
-{
-#ifdef Q_OS_WIN
-    QSKIP("these are the Linux roots; the drive-letter rule has its table in tst_win_platform");
-#endif
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("exists");
-    QTest::newRow("absolute") << "/tmp/Disc" << true;
-    QTest::newRow("root") << "/" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("relative") << "Disc" << false;
-    QTest::newRow("windows drive") << R"(D:\Disc)" << false;
-    QTest::newRow("network") << R"(\\server\share)" << false;
-}
-
-void TestProgramRules::targetRoot()
-{
-    QFETCH(QString, path);
-    QFETCH(bool, exists);
-    QCOMPARE(targetRootExists(path), exists);
-}
-
 void TestProgramRules::spelledAsOnDisk_data()
 {
     QTest::addColumn<QStringList>("existing");
@@ -217,6 +192,10 @@ void TestProgramRules::spelledAsOnDisk_data()
                          << "Games";
     QTest::newRow("nothing there") << QStringList{} << "Games"
                                    << "Games";
+    // "Йогурт" as a Mac writes it: "Й" as "И" + U+0306.
+    const QString nfd = QStringLiteral("Йогурт").normalized(QString::NormalizationForm_D);
+    QTest::newRow("decomposed on disk") << QStringList{nfd} << QStringLiteral("Йогурт") << nfd;
+    QTest::newRow("decomposed and other case") << QStringList{nfd} << QStringLiteral("ЙОГУРТ") << nfd;
 }
 
 void TestProgramRules::spelledAsOnDisk()
@@ -315,59 +294,6 @@ void TestProgramRules::namesTheDiscCannotHold()
     QVERIFY2(problem.rule.contains(rule), qPrintable(problem.rule));
 }
 
-void TestProgramRules::offendingNamesInTheSource()
-{
-#ifdef Q_OS_WIN
-    QSKIP("the source's names here are ones that Windows itself cannot create");
-#endif
-    QTemporaryDir dir;
-    const QString source = dir.filePath("Editor");
-    for (const char *name :
-         {"editor.exe", "a.txt", "A.TXT", "Dir/x", "dir/y", "lt<x", "trail.", "CON", "sub/aux.txt", "ok/Games/fine.txt"})
-        testing::makeFile(source + u'/' + QString::fromUtf8(name), QByteArray("x"));
-    testing::makeFile(source + QStringLiteral("/Игры/ёж.txt"), QByteArray("x"));
-    testing::makeFile(source + QStringLiteral("/Игры/ЁЖ.TXT"), QByteArray("x"));
-    testing::makeFile(source + "/deep/" + QString(100, u'd'), QByteArray("x"));    // 12 + 1 + 4 + 1 + 100 = 118
-    testing::makeFile(source + "/deepest/" + QString(100, u'd'), QByteArray("x")); // 121
-    QVERIFY(QFile::link(source, source + "/loop"));                                // entered once only
-
-    const SourceNames all = offendingSourceNames(source, 12, 100, {}); // below "Games\Editor"
-    QCOMPARE(all.count, 8);
-    QCOMPARE(all.offences.size(), 8);
-    const QString text = all.offences.join(u'\n');
-    for (const QString &expected :
-         {QStringLiteral("lt<x — знак"), QStringLiteral("trail. — точка"), QStringLiteral("CON — имя устройства"),
-          QStringLiteral("sub/aux.txt — имя устройства"), QStringLiteral("deepest/") + QString(100, u'd')})
-        QVERIFY2(text.contains(expected), qPrintable(text));
-    for (const auto &[one, other] : {std::pair{QStringLiteral("a.txt"), QStringLiteral("A.TXT")},
-                                     {QStringLiteral("Dir"), QStringLiteral("dir")},
-                                     {QStringLiteral("Игры/ёж.txt"), QStringLiteral("Игры/ЁЖ.TXT")}})
-        QVERIFY2(text.contains(one + " — совпадает с «" + other + "»")
-                     || text.contains(other + " — совпадает с «" + one + "»"),
-                 qPrintable(text));
-    QVERIFY(!text.contains("fine.txt"));
-    QVERIFY(!text.contains("loop/"));
-
-    const SourceNames few = offendingSourceNames(source, 12, 5, {});
-    QCOMPARE(few.count, 8);
-    QCOMPARE(few.offences.size(), 5);
-    QVERIFY(!few.cancelled);
-}
-
-void TestProgramRules::sourceLookStopsWhenAsked()
-{
-#ifdef Q_OS_WIN
-    QSKIP("the source's names here are ones that Windows itself cannot create");
-#endif
-    QTemporaryDir dir;
-    testing::makeFile(dir.filePath("Editor/a/b/c/CON"), QByteArray("x"));
-    int visited = 0;
-    const SourceNames stopped =
-        offendingSourceNames(dir.filePath("Editor"), 12, 5, [&](const std::string &) { return ++visited < 2; });
-    QVERIFY(stopped.cancelled);
-    QCOMPARE(visited, 2);
-}
-
 // Copied into a program folder that is already there, "readme.txt" would land beside "README.TXT".
 void TestProgramRules::namesAlreadyThereInOtherCase()
 {
@@ -390,6 +316,24 @@ void TestProgramRules::namesAlreadyThereInOtherCase()
     QVERIFY2(text.contains("data — на диске уже есть «Data»"), qPrintable(text));
     QCOMPARE(offendingSourceNames(source, 12, 10, {}, dir.filePath("Disc/Games/New")).count, 0);
     QCOMPARE(offendingSourceNames(source, 12, 10, {}).count, 0);
+}
+
+// A name beside its decomposed twin is one name on the disc, like a.txt beside A.TXT.
+void TestProgramRules::decomposedTwinsAreOneName()
+{
+    const QString nfc = QStringLiteral("йогурт.txt");
+    const QString nfd = nfc.normalized(QString::NormalizationForm_D);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("src/Editor"), destination = dir.filePath("Disc/Games/Editor");
+    testing::makeFile(source + u'/' + nfc, QByteArray("x"));
+    testing::makeFile(source + u'/' + nfd, QByteArray("x"));
+    testing::makeFile(source + QStringLiteral("/ёж.txt").normalized(QString::NormalizationForm_D), QByteArray("x"));
+    testing::makeFile(destination + QStringLiteral("/ёж.txt"), QByteArray("old"));
+    const SourceNames found = offendingSourceNames(source, 12, 10, {}, destination);
+    const QString text = found.offences.join(u'\n');
+    QCOMPARE(found.count, 2);
+    QVERIFY2(text.contains(QStringLiteral(" — совпадает с «")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral(" — на диске уже есть «ёж.txt»")), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestProgramRules)

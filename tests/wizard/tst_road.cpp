@@ -8,29 +8,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace quenlo;
 using namespace quenlo::testing;
-
-namespace {
-
-// Every file below `folder`, as "a/b" paths, with its bytes.
-QMap<QString, QByteArray> treeOf(const QString &folder)
-{
-    QMap<QString, QByteArray> tree;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        tree.insert(QDir(folder).relativeFilePath(path), readBytes(path));
-    }
-    return tree;
-}
-
-} // namespace
 
 class TestRoad : public QObject {
     Q_OBJECT
@@ -83,7 +66,7 @@ void TestRoad::twoProgramsAndFinish()
     f.clickButton("Finish");
     QCOMPARE(closed.count(), 1);
 
-    const QMap<QString, QByteArray> tree = treeOf(target);
+    const QMap<QString, QByteArray> tree = contentsBelow(target);
     QCOMPARE(tree.keys(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt", "Games/Editor/data/words.txt",
                                        "Games/Editor/editor.exe", "Games/Editor/empty.ini",
                                        QStringLiteral("Сервис/Утилиты/утилита.exe")}));

@@ -45,6 +45,8 @@ private slots:
     void namesWindowsCannotHoldRefused_data();
     void namesWindowsCannotHoldRefused();
     void sourceBesideNamesInOtherCaseRefused();
+    void decomposedNamesWrittenInNfc_data();
+    void decomposedNamesWrittenInNfc();
     void serialEntry_data();
     void serialEntry();
     void copyUncheckedOnlyEmptiesFields();
@@ -263,6 +265,38 @@ void TestWindowAdd::sourceBesideNamesInOtherCaseRefused()
     f.p->One->click();
     f.addRefused(f.source + "/editor.exe", "Editor", "Games", "уже есть «EDITOR.EXE»: «editor.exe» совпадает");
     QCOMPARE(readBytes(f.target + "/Games/Editor/EDITOR.EXE"), QByteArray("old"));
+}
+
+void TestWindowAdd::decomposedNamesWrittenInNfc_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QString>("program"); // the folder below the category, in NFC
+    QTest::newRow("many files") << false << QStringLiteral("Йогурт");
+    QTest::newRow("single file") << true << QStringLiteral("Мой йогурт");
+}
+
+// Names typed or copied from a Mac come decomposed ("й" as "и" + U+0306); the record holds them
+// in NFC and the disc gets the very same bytes, which is what the launcher on Windows finds.
+void TestWindowAdd::decomposedNamesWrittenInNfc()
+{
+    QFETCH(bool, single);
+    QFETCH(QString, program);
+    const auto nfd = [](const QString &name) { return name.normalized(QString::NormalizationForm_D); };
+    const QString category = QStringLiteral("Игры й"), file = QStringLiteral("йогурт.exe");
+    AddFixture f;
+    const QString exe = f.scratch("src/" + nfd(QStringLiteral("Йогурт")) + "/" + nfd(file));
+    makeFile(exe, QByteArray("MZ"));
+    if (single)
+        f.p->One->click();
+    f.fill(exe, nfd(single ? program : QStringLiteral("Йогурт")), nfd(category));
+    f.add();
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(f.p->catalogue->text(f.p->catalogue->entryAt(0)), single ? program : QStringLiteral("Йогурт"));
+    QCOMPARE(f.p->catalogue->text(f.p->catalogue->entryAt(1)), category + u'\\' + program + u'\\' + file);
+    QCOMPARE(QDir(f.target).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{category});
+    QCOMPARE(QDir(f.target + "/" + category).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{program});
+    QCOMPARE(QDir(f.target + "/" + category + "/" + program).entryList(QDir::Files), QStringList{file});
+    QCOMPARE(items(f.p->Cat), (QStringList{"Tools", category}));
 }
 
 void TestWindowAdd::serialEntry_data()
@@ -556,16 +590,13 @@ void TestWindowAdd::destinationOutsideTheTargetRefused()
     f.addRefused(f.scratch(fileDir), name, category, inWarning);
 }
 
+// What the undoing keeps when the category or the program folder was there before is the
+// operations layer's (tst_programs); here the window's side of it.
 void TestWindowAdd::failedCopyRemovesOnlyWhatItMade_data()
 {
     QTest::addColumn<QStringList>("before"); // below the target folder
     QTest::addColumn<QStringList>("after");
     QTest::newRow("new category and program folder") << QStringList{} << QStringList{};
-    QTest::newRow("the category was there")
-        << QStringList{"Games/Chess/c.exe=c"} << QStringList{"Games", "Games/Chess", "Games/Chess/c.exe"};
-    QTest::newRow("the program folder was there")
-        << QStringList{"Games/Editor/old.txt=old"}
-        << QStringList{"Games", "Games/Editor", "Games/Editor/old.txt", "Games/Editor/part.bin"};
 }
 
 void TestWindowAdd::failedCopyRemovesOnlyWhatItMade()

@@ -196,6 +196,10 @@ private slots:
         QCOMPARE(shown[0].kind, MsgKind::Error);
         QVERIFY2(shown[0].text.startsWith(start), qPrintable(shown[0].text));
         QVERIFY(!shown[0].text.contains(QStringLiteral("Диск записан (")));
+        if (scan.isEmpty()) { // what to do instead: the image, or the drive's group
+            QVERIFY2(shown[0].text.contains(QStringLiteral("кнопкой «Образ диска…»")), qPrintable(shown[0].text));
+            QVERIFY2(shown[0].text.contains(QStringLiteral("adduser $USER cdrom")), qPrintable(shown[0].text));
+        }
         QCOMPARE(!f.targetFiles().isEmpty(), finishingFiles);
         QCOMPARE(f.page(), 5);
     }
@@ -211,9 +215,9 @@ private slots:
         window.refresh();
         QCOMPARE(window.windowTitle(), QStringLiteral("Запись диска"));
         QCOMPARE(window.findChild<QLabel *>("current")->text(), QStringLiteral("Запись в привод /dev/sr0"));
-        // The disc's megabytes in the program's Russian units, with the locale's decimal mark.
-        const QString half = QLocale().toString(367.0, 'f', 1);
-        const QString whole = QLocale().toString(734.0, 'f', 1);
+        // The disc's megabytes in the program's Russian units and numbers, under any locale.
+        const QString half = QStringLiteral("367,0");
+        const QString whole = QStringLiteral("734,0");
         QCOMPARE(window.findChild<QLabel *>("amount")->text(),
                  QStringLiteral("%1 МБ из %2 МБ, буфер привода 87%").arg(half, whole));
         progress.requestCancel();

@@ -31,7 +31,10 @@ private slots:
     void iconChosenThenUnchecked();
     void existingLauncherAndIconKept();
     void launcherMissingIsNotReported();
+    void failedCopyIsReported_data();
+    void failedCopyIsReported();
     void readOnlyAutoRunInf();
+    void folderButtonOpensTarget_data();
     void folderButtonOpensTarget();
     void closingAsksToWriteCatalogue_data();
     void closingAsksToWriteCatalogue();
@@ -157,6 +160,59 @@ void TestWindowFinish::launcherMissingIsNotReported()
     QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Files.txt"}));
 }
 
+void TestWindowFinish::failedCopyIsReported_data()
+{
+    QTest::addColumn<bool>("launcher"); // else the icon
+    // The system's reason comes between them.
+    QTest::addColumn<QString>("starts");
+    QTest::addColumn<QString>("ends");
+    QTest::newRow("the launcher") << true << "Файл Autorun.exe не записан в целевую папку: "
+                                  << ". Диск не будет запускаться сам.";
+    QTest::newRow("the icon") << false << "Файл Icon.ico не записан в целевую папку: "
+                              << ". Диск будет показан без своего значка.";
+}
+
+// A launcher or icon that cannot be read or written is not skipped in silence: the user hears
+// why, everything else is written, and the window stays for another Finish.
+void TestWindowFinish::failedCopyIsReported()
+{
+    QFETCH(bool, launcher);
+    QFETCH(QString, starts);
+    QFETCH(QString, ends);
+    FinishFixture f;
+    // What cannot be copied: a folder where the file should be.
+    const QString source = launcher ? f.appDir() + "EXE/Autorun.exe" : f.scratch("disc.ico");
+    QVERIFY(QFile::remove(source));
+    QVERIFY(QDir().mkpath(source));
+    f.back();
+    f.p4->Ico->click();
+    FileOpenDialog::setNextAnswer(f.scratch("disc.ico"));
+    f.clickButton("Button1");
+    f.next();
+    QSignalSpy closed(&f.form(), &TForm1::closed);
+    f.clickButton("Finish");
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MsgKind::Warning);
+    QVERIFY2(shown[0].text.startsWith(starts) && shown[0].text.endsWith(ends)
+                 && shown[0].text.size() > starts.size() + ends.size(),
+             qPrintable(shown[0].text));
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(f.page(), 5);
+    QCOMPARE(readBytes(f.target + "/AutoRun.inf"), kAutoRunInf);
+    QCOMPARE(readBytes(f.target + "/Files.txt"), QByteArray("Editor\r\n"));
+    QCOMPARE(QFileInfo::exists(f.target + "/Autorun.exe"), !launcher);
+    QCOMPARE(QFileInfo::exists(f.target + "/Icon.ico"), launcher);
+
+    // Mended: Finish again copies what is missing and closes.
+    QVERIFY(QDir(source).removeRecursively());
+    writeBytes(source, launcher ? "MZ launcher" : "icon bytes");
+    f.clickButton("Finish");
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt", "Icon.ico"}));
+}
+
 void TestWindowFinish::readOnlyAutoRunInf()
 {
     FinishFixture f;
@@ -174,18 +230,30 @@ void TestWindowFinish::readOnlyAutoRunInf()
     QCOMPARE(readBytes(f.target + "/Autorun.exe"), QByteArray("MZ launcher"));
 }
 
+void TestWindowFinish::folderButtonOpensTarget_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("opened") << 42 << false;
+    QTest::newRow("no file manager") << 31 << true;
+}
+
 void TestWindowFinish::folderButtonOpensTarget()
 {
+    QFETCH(int, result);
+    QFETCH(bool, told);
     FinishFixture f;
     struct RecordingShell : shell::Shell {
         QList<shell::ExecuteRequest> requests;
+        qintptr answer = 42;
         int fileOperation(shell::FileOperation &) override { return 0; }
         qintptr execute(const shell::ExecuteRequest &request) override
         {
             requests << request;
-            return 42;
+            return answer;
         }
     } recorder;
+    recorder.answer = result;
     shell::setShell(&recorder);
     f.clickButton("Folder");
     shell::setShell(nullptr);
@@ -193,7 +261,13 @@ void TestWindowFinish::folderButtonOpensTarget()
     QCOMPARE(recorder.requests[0].file, f.target);
     QVERIFY(recorder.requests[0].parameters.isEmpty());
     QVERIFY(!recorder.requests[0].operation.has_value());
-    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    const auto shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), told ? 1 : 0);
+    if (told) {
+        QCOMPARE(shown[0].kind, MsgKind::Warning);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("файловый менеджер")), qPrintable(shown[0].text));
+        QVERIFY2(shown[0].text.endsWith(f.target), qPrintable(shown[0].text));
+    }
 }
 
 void TestWindowFinish::closingAsksToWriteCatalogue_data()

@@ -85,9 +85,11 @@ void TestWindowImage::imageHoldsTheFinishedDisc()
     const auto shown = MessageBoxes::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, MsgKind::Information);
+    // Russian numbers in the Russian text, whatever the locale: "1,2 МБ (1 173 504 байт)".
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
     QVERIFY2(shown[0].text.contains(f.output)
-                 && shown[0].text.contains(QLocale().toString(QFileInfo(f.output).size() / 1e6, 'f', 1) + " МБ")
-                 && shown[0].text.contains(QLocale().toString(QFileInfo(f.output).size()) + " байт"),
+                 && shown[0].text.contains(russian.toString(QFileInfo(f.output).size() / 1e6, 'f', 1) + " МБ")
+                 && shown[0].text.contains(russian.toString(QFileInfo(f.output).size()) + " байт"),
              qPrintable(shown[0].text));
     QCOMPARE(closed.count(), 0);
     QCOMPARE(f.page(), 5);

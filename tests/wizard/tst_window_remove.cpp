@@ -10,6 +10,7 @@
 #include "wizardfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,7 @@ private slots:
     void controlsAsDesigned();
     void nothingSelectedDoesNothing();
     void categoryWithAnotherProgramStays();
+    void keyOnDelTakesOneProgramOnly();
     void withoutFilesOnlyTheEntryGoes();
     void lastEntryGivesInvalidIndex();
     void notAProgramRecordTouchesNoFile_data();
@@ -46,6 +48,8 @@ private slots:
     void onlyTheProgramsOwnFolderGoes_data();
     void onlyTheProgramsOwnFolderGoes();
     void failedDeleteKeepsTheEntry();
+    void entryInOtherCaseFindsTheFolder_data();
+    void entryInOtherCaseFindsTheFolder();
     void labelColourAfterDelete_data();
     void labelColourAfterDelete();
     void invalidCapacityKeepsEntryAfterFilesGo();
@@ -90,6 +94,68 @@ void TestWindowRemove::categoryWithAnotherProgramStays()
     QVERIFY(!QFileInfo::exists(f.target + "/Games/Chess"));
     QVERIFY(QFileInfo::exists(f.target + "/Games/Editor/editor.exe"));
     QCOMPARE(f.p->catalogue->text(f.p->catalogue->entryAt(0)), QStringLiteral("Editor"));
+}
+
+void TestWindowRemove::entryInOtherCaseFindsTheFolder_data()
+{
+    QTest::addColumn<QStringList>("folders"); // below Games, each holding chess.exe
+    QTest::addColumn<bool>("found");
+    QTest::newRow("one folder answers") << QStringList{"Chess"} << true;
+    QTest::newRow("two answer: refused, the record stays") << QStringList{"Chess", "CHESS"} << false;
+}
+
+// The record says GAMES\chess, the disc holds Games/Chess: Windows would find it, and so does
+// Delete; the record never goes while its files stay.
+void TestWindowRemove::entryInOtherCaseFindsTheFolder()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(bool, found);
+    RemoveFixture f("Chess\r\n\tGAMES\\chess\\chess.exe\r\n\tNo Serial\r\n"
+                    "Editor\r\n\tGames\\Editor\\editor.exe\r\n\tNo Serial\r\n");
+    for (const QString &folder : folders)
+        makeFile(f.target + "/Games/" + folder + "/chess.exe", 10);
+    makeFile(f.target + "/Games/Editor/editor.exe", 10);
+    if (QDir(f.target + "/Games").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() != folders.size() + 1)
+        QSKIP("this file system does not tell these names apart");
+    f.select(0);
+    f.del();
+    const auto shown = MessageBoxes::takeShown();
+    for (const QString &folder : folders)
+        QCOMPARE(QFileInfo::exists(f.target + "/Games/" + folder + "/chess.exe"), !found);
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Editor/editor.exe"));
+    QCOMPARE(f.p->catalogue->text(f.p->catalogue->entryAt(0)),
+             found ? QStringLiteral("Editor") : QStringLiteral("Chess"));
+    if (found) {
+        QVERIFY(shown.isEmpty());
+        return;
+    }
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Warning"));
+    QVERIFY2(shown[0].text.contains(QStringLiteral("(CHESS, Chess)")) && shown[0].text.contains("Запись оставлена"),
+             qPrintable(shown[0].text));
+}
+
+// The next program becomes selected, but the focus leaves Del: a second key press deletes nothing.
+// (Space here; Enter presses a button through the application's key filter, which does the same.)
+void TestWindowRemove::keyOnDelTakesOneProgramOnly()
+{
+    const auto key = Qt::Key_Space;
+    RemoveFixture f(kTwoGames);
+    makeFile(f.target + "/Games/Chess/chess.exe", 10);
+    makeFile(f.target + "/Games/Editor/editor.exe", 10);
+    f.form().activateWindow();
+    f.select(0);
+    f.p->Del->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.p->Del);
+    QTest::keyClick(f.p->Del, key);
+    QTRY_VERIFY(!QFileInfo::exists(f.target + "/Games/Chess"));
+    QCOMPARE(QApplication::focusWidget(), f.p->TreeView1);
+    QCOMPARE(f.p->catalogue->text(f.p->TreeView1->currentIndex()), QStringLiteral("Editor"));
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::qWait(100);
+    QVERIFY(QFileInfo::exists(f.target + "/Games/Editor/editor.exe"));
+    QCOMPARE(f.p->catalogue->entryCount(), 6);
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
 }
 
 void TestWindowRemove::withoutFilesOnlyTheEntryGoes()

@@ -94,6 +94,8 @@ private slots:
     void reopeningReportsUnlistedFolders_data();
     void reopeningReportsUnlistedFolders();
     void reopeningRemovesLeftovers();
+    void targetWithoutCatalogueAsks_data();
+    void targetWithoutCatalogueAsks();
 };
 
 void TestWindowTarget::pageStartsInCreateMode()
@@ -403,6 +405,8 @@ void TestWindowTarget::reopeningReportsUnlistedFolders()
     QVERIFY2(!shown[0].text.contains("editor"), qPrintable(shown[0].text));
 
     QCOMPARE(QFileInfo::exists(disc + "/Games/Big"), !removed);
+    if (const auto trashed = f.trashed())
+        QCOMPARE(*trashed, removed ? QStringList{"Big"} : QStringList{});
     for (const QString &kept :
          QStringList{"/Games/Editor/editor.exe", "/Docs/Pictures/one.png", "/games/editor/other.exe"})
         QVERIFY2(QFileInfo::exists(disc + kept), qPrintable(kept));
@@ -421,11 +425,73 @@ void TestWindowTarget::reopeningRemovesLeftovers()
     makeFile(disc + "/.Files.txt.quenlo-00000000000000aa.tmp", "x");
     makeFile(disc + "/.Files.txt.bak", "the user's");
     form.LoadPreparedFolder(disc + "/Files.txt");
-    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    // The program's temporary says that a copy was cut short; the catalogue's is a save's.
+    const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Копирование программы в папку «%1» было прервано: Quenlo закрылся, не "
+                                           "закончив его. Недокопированные файлы удалены.")
+                                .arg(disc));
     QCOMPARE(QDir(disc + "/Games/Editor").entryList(QDir::Files | QDir::Hidden), programFiles);
     QVERIFY(programFiles.contains("editor.exe"));
     QCOMPARE(QDir(disc).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{".Files.txt.bak", "Files.txt"}));
+}
+
+void TestWindowTarget::targetWithoutCatalogueAsks_data()
+{
+    QTest::addColumn<bool>("killedCopy"); // a temporary left below the program folder
+    QTest::addColumn<bool>("catalogue");  // Files.txt there
+    QTest::newRow("a first Add killed") << true << false;
+    QTest::newRow("program folders, no catalogue") << false << false;
+    QTest::newRow("a catalogue: asked when it was loaded") << false << true;
+}
+
+// A first Add that was killed leaves a program folder and no Files.txt: going on to page 3 with
+// that folder says so, and asks about the folder as reopening a prepared one does.
+void TestWindowTarget::targetWithoutCatalogueAsks()
+{
+    QFETCH(bool, killedCopy);
+    QFETCH(bool, catalogue);
+    WizardFixture f;
+    TForm1 &form = f.open();
+    const QString disc = f.scratch("Disc");
+    makeFile(disc + "/Games/Big/setup.bin", 2'000'000);
+    if (killedCopy)
+        makeFile(disc + "/Games/Big/.data.bin.quenlo-0123456789abcdef.tmp", QByteArray(3000, 'x'));
+    if (catalogue)
+        makeFile(disc + "/Files.txt", "");
+    f.next();
+    form.page2->Browse->click();
+    form.page2->BrDir->setText(disc);
+    form.page2->Size->setText("700");
+    if (killedCopy)
+        MessageBoxes::queueAnswer(MsgAnswer::Ok);
+    MessageBoxes::queueAnswer(MsgAnswer::Yes);
+    f.next();
+    QCOMPARE(f.page(), 3);
+    QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+    if (killedCopy) {
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown[0].kind, MsgKind::Warning);
+        QVERIFY2(shown[0].text.startsWith(QStringLiteral("Копирование программы в папку «%1» было прервано").arg(disc)),
+                 qPrintable(shown[0].text));
+        shown.removeFirst();
+    }
+    if (catalogue) {
+        QVERIFY(shown.isEmpty());
+        QVERIFY(QFileInfo::exists(disc + "/Games/Big/setup.bin"));
+        QCOMPARE(form.page3->Label4->text(), QStringLiteral("2/700 Mb"));
+        return;
+    }
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].buttons, MsgButtons::YesNo);
+    QCOMPARE(shown[0].text.section(u'\n', 0, 1),
+             QStringLiteral("На диске есть папки, которых нет в каталоге:\nGames/Big"));
+    if (const auto trashed = f.trashed())
+        QCOMPARE(*trashed, QStringList{"Big"});
+    QVERIFY(!QFileInfo::exists(disc + "/Games"));
+    // Counted after the question: what went is not counted.
+    QCOMPARE(form.page3->Label4->text(), QStringLiteral("0/700 Mb"));
 }
 
 QTEST_MAIN(TestWindowTarget)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
+#include "testsupport.h"
 #include "wizard/tform1.h"
 
 #include <QTemporaryDir>
@@ -40,10 +41,14 @@ public:
     void reachPage3(const QString &targetDir, const QString &capacity);
     // What the buttons below the pages show: "B", "N", "F" for each visible one.
     QString buttons() const;
+    // What went to the desktop's trash, which is the test's own (none on Windows).
+    std::optional<QStringList> trashed() const { return m_trash.trashed(); }
 
 private:
     QTemporaryDir m_appDir;
     QTemporaryDir m_scratch;
+    QTemporaryDir m_home;
+    ScratchTrash m_trash{m_home.path()};
     std::unique_ptr<TForm1> m_form;
 };
 

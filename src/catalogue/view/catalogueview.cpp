@@ -1,6 +1,6 @@
 #include "catalogueview.h"
 
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "catalogue/catalogue.h"
 
 #include <QContextMenuEvent>

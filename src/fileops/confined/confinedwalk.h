@@ -50,6 +50,9 @@ public:
     // Removes the folder of `level` (1 or deeper) when it is empty and still the folder walked
     // to; never follows a link put in its place. False when it stays.
     bool removeIfEmpty(size_t level) const;
+    // Renames the file `from` in the folder of `level` to `to`, where no entry of that name is;
+    // only a plain file, never a link. 0 or errno (EEXIST when `to` is taken).
+    int renameFile(size_t level, const std::string &from, const std::string &to) const;
     // Lets go of the folder of `level`: without POSIX deletion (wine, FAT, Windows before 10) a
     // folder deleted while it is held keeps its name, and the folder above is not empty yet.
     void release(size_t level);

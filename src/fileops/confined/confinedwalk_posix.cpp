@@ -73,6 +73,21 @@ bool Walk::removeIfEmpty(size_t level) const
     return level >= 1 && level < levels() && ::unlinkat(fd(level - 1), name(level).c_str(), AT_REMOVEDIR) == 0;
 }
 
+int Walk::renameFile(size_t level, const std::string &from, const std::string &to) const
+{
+    struct stat st {};
+    if (::fstatat(fd(level), from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    if (::fstatat(fd(level), to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    // Between the look and the rename only this program's own new folder can change.
+    return ::renameat(fd(level), from.c_str(), fd(level), to.c_str()) == 0 ? 0 : errno;
+}
+
 std::optional<Identity> folderAt(const std::string &path)
 {
     struct stat st {};

@@ -3,6 +3,7 @@
 #include "base/win32errno.h"
 #include "base/winhandles.h"
 
+#include <cerrno>
 #include <windows.h>
 
 namespace quenlo::confined {
@@ -73,6 +74,27 @@ bool Walk::removeIfEmpty(size_t level) const
         return false;
     // The system refuses to delete a folder that is not empty.
     return win::deleteOpened(held.get()) == 0;
+}
+
+int Walk::renameFile(size_t level, const std::string &from, const std::string &to) const
+{
+    {
+        // Looked at, then let go: a handle held open could stand in the rename's way.
+        const win::OpenedChild child = win::openChild(fd(level), win::widen(from), FILE_READ_ATTRIBUTES);
+        const Fd held(child.fd);
+        if (child.kind != win::ChildKind::File)
+            return child.kind == win::ChildKind::Missing ? ENOENT : EINVAL;
+    }
+    std::wstring folder = win::finalPath(fd(level));
+    if (folder.empty())
+        return EIO;
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    // Without MOVEFILE_REPLACE_EXISTING a name that is taken stays.
+    if (MoveFileExW((folder + win::widen(from)).c_str(), (folder + win::widen(to)).c_str(), 0))
+        return 0;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? EEXIST : errnoFromWin32(error);
 }
 
 std::optional<Identity> folderAt(const std::string &path)

@@ -10,6 +10,9 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QWidget>
 
 namespace quenlo::shell {
@@ -34,10 +37,29 @@ QWidget *ownerWindow(WindowHandle hwnd)
     return hwnd ? QWidget::find(WId(hwnd)) : nullptr;
 }
 
+// xdg-open starts whatever it finds and fails later, unseen: a folder with no program for folders
+// is answered here. A desktop without xdg-mime is left to Qt.
+bool folderOpenerFor(const QUrl &url)
+{
+    if (!QFileInfo(url.toLocalFile()).isDir())
+        return true;
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("inode/directory")});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit) {
+        query.kill();
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 } // namespace
 
 DesktopShell::DesktopShell()
-    : DesktopShell(messagePrompts(), [](const QUrl &url) { return QDesktopServices::openUrl(url); })
+    : DesktopShell(messagePrompts(),
+                   [](const QUrl &url) { return folderOpenerFor(url) && QDesktopServices::openUrl(url); })
 {}
 
 DesktopShell::DesktopShell(Prompts &prompts, UrlOpener opener, TrashFunction trash)

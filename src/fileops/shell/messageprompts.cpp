@@ -1,6 +1,6 @@
 #include "messageprompts.h"
 
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -39,6 +39,11 @@ QString CapacityLabelText(std::int32_t usedMb, const QString &capacityText)
     return QString::number(usedMb) + u'/' + capacityText + QStringLiteral(" Mb");
 }
 
+QString CapacitySpokenText(std::int32_t usedMb, const QString &capacityText)
+{
+    return QStringLiteral("Занято на диске: %1 из %2 МБ").arg(usedMb).arg(capacityText.trimmed());
+}
+
 LabelUpdate ScanUsedSpace(RefreshStep step, const QString &targetDir, const QString &capacityText, std::int32_t &usedMb)
 {
     return UsedSpaceAfterCount(step, FolderSize(targetDir), capacityText, usedMb);
@@ -47,7 +52,8 @@ LabelUpdate ScanUsedSpace(RefreshStep step, const QString &targetDir, const QStr
 LabelUpdate UsedSpaceAfterCount(RefreshStep step, std::uint64_t bytes, const QString &capacityText, std::int32_t &usedMb)
 {
     usedMb = MegabytesOf(bytes);
-    return {ColourAfter(step, capacityText, usedMb), CapacityLabelText(usedMb, capacityText)};
+    return {ColourAfter(step, capacityText, usedMb), CapacityLabelText(usedMb, capacityText),
+            CapacitySpokenText(usedMb, capacityText)};
 }
 
 } // namespace quenlo

@@ -45,9 +45,13 @@ std::optional<LabelColour> ColourAfter(RefreshStep step, const QString &capacity
 // The label's text: the figure, "/", the capacity text as typed, " Mb" ("812/700 Mb").
 QString CapacityLabelText(std::int32_t usedMb, const QString &capacityText);
 
+// The same for assistive tools, in words: "Занято на диске: 812 из 700 МБ".
+QString CapacitySpokenText(std::int32_t usedMb, const QString &capacityText);
+
 struct LabelUpdate {
     std::optional<LabelColour> colour; // nullopt: keep the colour
     QString text;
+    QString spoken; // the label's accessible name
 };
 
 // A full refresh without the label: counts `targetDir` afresh (FolderSize), stores the figure

@@ -2,7 +2,7 @@
 
 #include "progress/progress.h"
 
-#include "base/workerthread.h"
+#include "ui/workerthread.h"
 
 namespace quenlo {
 namespace {

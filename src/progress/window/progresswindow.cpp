@@ -2,7 +2,7 @@
 
 #include "progress/progress.h"
 
-#include "base/sizetext.h"
+#include "progress/sizetext.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/rateestimate.h"
-#include "base/sizetext.h"
+#include "progress/rateestimate.h"
+#include "progress/sizetext.h"
 #include "progress/progress.h"
 
 #include <QDialog>

@@ -27,8 +27,7 @@ ProgramCopy programCopy(const ProgramInput &in)
 {
     const QString category = categoryFolder(in);
     if (in.singleFile)
-        return {in.fileDir,
-                nativepath::join(nativepath::join(category, programFolder(in)), nativepath::fileName(in.fileDir))};
+        return {in.fileDir, nativepath::join(nativepath::join(category, programFolder(in)), recordedFileName(in))};
     return {nativepath::folderPart(in.fileDir), nativepath::join(category, programFolder(in))};
 }
 
@@ -41,7 +40,12 @@ QString programFolder(const ProgramInput &in)
 {
     if (!in.programFolderOnDisk.isEmpty())
         return in.programFolderOnDisk;
-    return in.singleFile ? in.name : ProgramFolderName(in.fileDir);
+    return discnames::normalName(in.singleFile ? in.name : ProgramFolderName(in.fileDir));
+}
+
+QString recordedFileName(const ProgramInput &in)
+{
+    return discnames::normalName(nativepath::fileName(in.fileDir));
 }
 
 static std::u16string_view utf16(QStringView text)
@@ -82,7 +86,7 @@ NameProblem discNameProblem(const ProgramInput &in)
     const std::pair<QString, QString> names[] = {
         {QStringLiteral("Категория"), in.category},
         {programField, programFolder(in)},
-        {QStringLiteral("Директория программы"), nativepath::fileName(in.fileDir)},
+        {QStringLiteral("Директория программы"), recordedFileName(in)},
     };
     size_t length = 0;
     for (const auto &[field, name] : names) {
@@ -96,16 +100,6 @@ NameProblem discNameProblem(const ProgramInput &in)
         return {QStringLiteral("Директория программы"), pathEntry(in),
                 QStringLiteral("путь на диске длиннее %1 знаков: в Joliet его бы не было").arg(discnames::MaxPathLength)};
     return {};
-}
-
-QString spellingAmong(const QStringList &existing, const QString &typed)
-{
-    if (existing.contains(typed))
-        return typed;
-    for (const QString &name : existing)
-        if (discnames::sameName(utf16(name), utf16(typed)))
-            return name;
-    return typed;
 }
 
 QString fieldLeavingTheTarget(const ProgramInput &in)
@@ -129,7 +123,7 @@ bool nameLostInDecoding(const QString &path)
 QString pathEntry(const ProgramInput &in)
 {
     const QString folder = programFolder(in);
-    return in.category + u'\\' + folder + u'\\' + nativepath::fileName(in.fileDir);
+    return in.category + u'\\' + folder + u'\\' + recordedFileName(in);
 }
 
 } // namespace quenlo

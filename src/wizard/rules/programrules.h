@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discnames/discnames.h"
+#include "discnames/samename.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,8 +36,11 @@ struct ProgramCopy {
 ProgramCopy programCopy(const ProgramInput &input);
 QString categoryFolder(const ProgramInput &input);
 // The folder Add copies into below the category: Name in single-file mode, else the folder
-// named after the program's folder. Empty when that name is empty (the category itself).
+// named after the program's folder, in NFC unless the disk already spells it. Empty when that
+// name is empty (the category itself).
 QString programFolder(const ProgramInput &input);
+// The name of the chosen file as the record holds it and the disc gets it: in NFC.
+QString recordedFileName(const ProgramInput &input);
 
 // A name of Add's path entry that a Windows disc cannot hold (the launcher would refuse the
 // entry), with the field it comes from; field is empty when every name is fine. Empty names
@@ -55,8 +59,8 @@ QString nameRule(discnames::NameFault fault);
 QString fieldLeavingTheTarget(const ProgramInput &input);
 
 // Windows ignores letter case: the name among `existing` that is `typed` but for case (the exact
-// one first), else `typed` itself.
-QString spellingAmong(const QStringList &existing, const QString &typed);
+// one first), else `typed` itself. Unicode forms are one name too.
+using discnames::spellingAmong;
 
 // A path whose names did not read as UTF-8 (they show U+FFFD) names another path than the one
 // on disk, unless it is really there.

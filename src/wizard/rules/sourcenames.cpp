@@ -1,6 +1,7 @@
 #include "sourcenames.h"
 
 #include "discnames/discnames.h"
+#include "discnames/samename.h"
 #include "programrules.h"
 
 #include "base/paths.h"
@@ -39,13 +40,13 @@ public:
             m_onPath.erase(self);
             return true; // the copy reports what it cannot read
         }
-        std::vector<std::u16string> there; // what the destination already holds here
+        QStringList there; // what the destination already holds here
         std::vector<std::string> held;
         if (!destination.empty() && sourcewalk::listNames(destination, held))
             for (const std::string &name : held)
-                there.push_back(utf16(nativepath::decode(name)));
+                there << nativepath::decode(name);
 
-        std::vector<std::u16string> kept;
+        QStringList kept;
         QStringList keptPaths;
         std::vector<std::string> folders;
         QStringList folderPaths;
@@ -62,12 +63,11 @@ public:
                 offend(path, QStringLiteral("путь на диске длиннее %1 знаков").arg(discnames::MaxPathLength));
                 continue;
             }
-            const std::u16string unit = utf16(qname);
-            for (const std::u16string &existing : there)
-                if (existing != unit && discnames::sameName(existing, unit))
-                    offend(path, QStringLiteral("на диске уже есть «%1»: совпадает без учёта регистра букв")
-                                     .arg(QString::fromStdU16String(existing)));
-            kept.push_back(unit);
+            for (const QString &existing : there)
+                if (existing != qname && discnames::sameDiscName(existing, qname))
+                    offend(path,
+                           QStringLiteral("на диске уже есть «%1»: совпадает без учёта регистра букв").arg(existing));
+            kept << qname;
             keptPaths << path;
             std::string child = nativepath::join(native, name);
             if (sourcewalk::isFolder(child)) {
@@ -75,7 +75,7 @@ public:
                 folderPaths << path;
             }
         }
-        for (const std::vector<size_t> &group : discnames::caseCollisions(kept))
+        for (const std::vector<size_t> &group : discnames::nameCollisions(kept))
             for (size_t i = 1; i < group.size(); ++i)
                 offend(keptPaths[qsizetype(group[i])],
                        QStringLiteral("совпадает с «%1» без учёта регистра букв").arg(keptPaths[qsizetype(group[0])]));

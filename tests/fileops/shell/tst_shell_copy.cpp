@@ -1,6 +1,6 @@
 // The copy engine behind CopyFiles: exact destinations, collisions, links, refusals, errors.
 #include "base/error.h"
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "fileops/shell/copyengine.h"
 #include "fileops/shell/messageprompts.h"
 #include "fileops/shell/myunit.h"

@@ -1,6 +1,6 @@
 // The delete engine behind DeleteFiles: links removed and never followed, questions, trash, errors.
 #include "base/error.h"
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "fileops/shell/myunit.h"
 #include "shelltree.h"
 #include "testsupport.h"

@@ -1,6 +1,6 @@
 // File contents at scale: holes of sparse files stay holes, and the copy uses no more threads
 // than the CPUs the process may run on.
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "fileops/shell/copyengine.h"
 #include "fileops/shell/messageprompts.h"
 #include "progress/progress.h"

@@ -1,12 +1,12 @@
 // Long work: the progress window shows only for long work, names the item in work and cancels.
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "progress/window/operationrunner.h"
 #include "progress/progress.h"
 #include "progress/window/progresswindow.h"
+#include "holdingprogress.h"
 #include "progresswatch.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -16,23 +16,7 @@
 #include <thread>
 
 using namespace quenlo;
-
-namespace {
-
-// Holds the work in its first chunk until someone asks to stop.
-class HoldingProgress : public Progress {
-public:
-    void addBytes(qint64 bytes) override
-    {
-        Progress::addBytes(bytes);
-        QElapsedTimer waited;
-        waited.start();
-        while (!cancelRequested() && waited.elapsed() < 20000)
-            QThread::msleep(5);
-    }
-};
-
-} // namespace
+using namespace quenlo::testing;
 
 class TestShellProgress : public QObject {
     Q_OBJECT

@@ -1,10 +1,11 @@
 // Cancelling a copy by Linux's own engine leaves no partial file, in the progress window too.
-#include "base/messagebox.h"
+#include "ui/messagebox.h"
 #include "fileops/shell/copyengine.h"
 #include "fileops/shell/messageprompts.h"
 #include "progress/progress.h"
 #include "progress/window/operationrunner.h"
 #include "progress/window/progresswindow.h"
+#include "holdingprogress.h"
 #include "progresswatch.h"
 #include "shellfixtures.h"
 #include "shelltree.h"
@@ -12,13 +13,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 using namespace quenlo;
@@ -26,19 +25,6 @@ using namespace quenlo::shell;
 using namespace quenlo::testing;
 
 namespace {
-
-// Holds the copy in its first chunk until someone asks to stop.
-class HoldingProgress : public Progress {
-public:
-    void addBytes(qint64 bytes) override
-    {
-        Progress::addBytes(bytes);
-        QElapsedTimer waited;
-        waited.start();
-        while (!cancelRequested() && waited.elapsed() < 20000)
-            QThread::msleep(5);
-    }
-};
 
 QStringList entriesOf(const QString &folder)
 {

@@ -5,14 +5,15 @@
 #include "fileops/confined/programremoval.h"
 #include "fileops/shell/myunit.h"
 #include "fileops/space/foldersize.h"
+#include "testsupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace quenlo;
+using namespace quenlo::testing;
 
 namespace {
 
@@ -22,26 +23,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
     QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Every file below `root` with its contents, and every folder.
-QMap<QString, QByteArray> treeOf(const QString &root)
-{
-    QMap<QString, QByteArray> tree;
-    const QDir base(root);
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        tree.insert(base.relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("<folder>") : readFile(path));
-    }
-    return tree;
 }
 
 QString windowsPath(const QString &path)
@@ -74,8 +55,8 @@ void TestFileOpsWin::copyFolderIntoMissingFolders()
     const QString target = scratch.path() + QStringLiteral("/Диск/Игры/Редактор");
 
     QVERIFY(CopyFiles(0, windowsPath(source), windowsPath(target), false, false));
-    QCOMPARE(treeOf(target), treeOf(source));
-    QCOMPARE(readFile(source + "/editor.exe"), QByteArray("MZ editor")); // the source stays
+    QCOMPARE(contentsBelow(target, Folders::Listed), contentsBelow(source, Folders::Listed));
+    QCOMPARE(readBytes(source + "/editor.exe"), QByteArray("MZ editor")); // the source stays
 }
 
 void TestFileOpsWin::copyOneFileUnderItsPath()
@@ -86,7 +67,7 @@ void TestFileOpsWin::copyOneFileUnderItsPath()
     const QString target = scratch.path() + QStringLiteral("/Диск/Утилиты/Tool/tool.exe");
 
     QVERIFY(CopyFiles(0, windowsPath(scratch.path() + "/tool.exe"), windowsPath(target), false, false));
-    QCOMPARE(readFile(target), QByteArray("MZ tool"));
+    QCOMPARE(readBytes(target), QByteArray("MZ tool"));
     QVERIFY(QFileInfo(target).isFile());
 }
 
@@ -99,7 +80,7 @@ void TestFileOpsWin::deleteOpenedProgramFolder()
     writeFile(disc + QStringLiteral("/Игры/Тетрис/уровни/1.lvl"), "level");
     writeFile(disc + QStringLiteral("/Игры/Другая/other.exe"), "MZ other");
     QFile::setPermissions(disc + QStringLiteral("/Игры/Тетрис/tetris.exe"), QFile::ReadOwner); // read-only
-    QMap<QString, QByteArray> expected = treeOf(disc);
+    QMap<QString, QByteArray> expected = contentsBelow(disc, Folders::Listed);
     for (auto it = expected.begin(); it != expected.end();)
         it = it.key().startsWith(QStringLiteral("Игры/Тетрис")) ? expected.erase(it) : std::next(it);
 
@@ -116,7 +97,7 @@ void TestFileOpsWin::deleteOpenedProgramFolder()
         QCOMPARE(shell::DeleteOpenedFolder(request), 0);
     }
     // Where a deleted folder's name only goes with the last handle (wine), it is gone by now.
-    QCOMPARE(treeOf(disc), expected);
+    QCOMPARE(contentsBelow(disc, Folders::Listed), expected);
 }
 
 void TestFileOpsWin::walkWithCyrillicNames()

@@ -1,1 +1,0 @@
-quenlo_add_fuzz(appfiles SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/appfiles.cpp LIBS quenlo_appfiles)
