@@ -10,7 +10,7 @@ run=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-l10n-
      qt6-translations-l10n libgl-dev libx11-dev
      fonts-liberation2 fonts-dejavu-core xdg-utils
      g++-mingw-w64-i686 binutils-mingw-w64-i686
-     pkg-config libisofs-dev libburn-dev libxxhash-dev)
+     pkg-config libburn-dev libxxhash-dev)
 packaging=(dpkg-dev fakeroot file)
 # quenlo.exe: Qt is built from Debian's source package with the POSIX-thread mingw compiler;
 # NSIS makes its installer.
@@ -18,7 +18,7 @@ windows=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-
          g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686)
 tests=(libbenchmark-dev clang xvfb xauth x11-utils xorriso genisoimage
        wine wine32:i386 wine64 xdotool lintian desktop-file-utils strace clang-format-14 clang-tidy-14
-       unzip)
+       unzip p7zip-full libarchive-tools xfsprogs)
 
 packages=("${run[@]}")
 case "${1:-}" in

@@ -3,12 +3,13 @@
 //   bench_burn burn <image> <target> <sync> <chunk>  writeImage onto stdio:<target>
 //   bench_burn copy <image> <target>                 read + write in 1 MB pieces, then fsync
 //   bench_burn isoburn <folder> <target>             the wizard's road: the folder's image
-//                                                    (libisofs) onto stdio:<target>
+//                                                    (our writer) onto stdio:<target>
 //   bench_burn isofile <folder> <target>             the same image into a file (Образ диска…)
 #include "disc/burn/burndrive.h"
 #include "disc/discimage.h"
 #include "disc/imagefile.h"
 #include "disc/burn/burnwriter.h"
+#include "disc/burn/imagesource.h"
 #include "progress/progress.h"
 
 #include <libburn/libburn.h>
@@ -82,8 +83,8 @@ int isoBurn(const char *folder, const char *target)
     const auto image = quenlo::disc::DiscImage::build(QFile::decodeName(folder), QStringLiteral("BENCH"));
     quenlo::disc::BurnDrive drive(QStringLiteral("stdio:") + QFile::decodeName(target));
     quenlo::Progress progress;
-    quenlo::disc::writeImage(drive, reinterpret_cast<burn::burn_source *>(image.createBurnSource().release()),
-                             image.size(), quenlo::disc::WriteSettings{}, progress);
+    const quenlo::disc::ImageFeed feed = quenlo::disc::imageFeed(image);
+    quenlo::disc::writeImage(drive, feed.source, image.size(), quenlo::disc::WriteSettings{}, progress, feed.problems);
     return 0;
 }
 

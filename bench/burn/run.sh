@@ -38,7 +38,7 @@ burn_case() {
 echo "making a $mb MB image in $work ..."
 "$tool" make "$work/image" "$mb"
 cat "$work/image" > /dev/null
-# The same bytes as a folder of seven files, for the wizard's road through libisofs.
+# The same bytes as a folder of seven files, for the wizard's road through our image writer.
 mkdir -p "$work/folder/Games"
 for ((k = 0; k < 7; k++)); do "$tool" make "$work/folder/Games/part$k.bin" $((mb / 7)); done
 cat "$work/folder/Games/"* > /dev/null
@@ -47,7 +47,15 @@ copy="copy '$work/image' '$work/out'"
 burn_case "burn/file, libburn default (fsync every 16 MB)" "near 1.0" "burn '$work/image' '$work/out' 0 0" "$copy"
 burn_case "burn/file, fsync at the end only (ours)" "near 1.0" "burn '$work/image' '$work/out' 1 0" "$copy"
 burn_case "burn/file, fsync at the end, 64 KB writes" "near 1.0" "burn '$work/image' '$work/out' 1 65536" "$copy"
-# The wizard's road: the folder's image from libisofs onto the pseudo-drive, against the same
+# The wizard's road: the folder's image from our writer onto the pseudo-drive, against the same
 # image written to a file by "Образ диска…" and synced once at the end.
-burn_case "burn/file, folder via libisofs (wizard's road)" "near 1.0" \
+burn_case "burn/file, folder via our writer (wizard's road)" "near 1.0" \
     "isoburn '$work/folder' '$work/out'" "isofile '$work/folder' '$work/out'"
+# The wizard's road against the disk itself: dd of the image's bytes with conv=fsync, both on
+# the same two pinned CPUs.
+eval "$fresh"; quiet isofile "$work/folder" "$work/out" > /dev/null; mv "$work/out" "$work/same.iso"
+pinned="taskset -c $(two_cpus)"
+pair_case "burn/dd conv=fsync, folder via our writer, 2 CPUs" "<= 1.0" "$reps" "$fresh" \
+    "$pinned '$tool' isoburn '$work/folder' '$work/out'" \
+    "$pinned dd if='$work/same.iso' of='$work/out' bs=1M conv=fsync status=none"
+rm -f "$work/same.iso"

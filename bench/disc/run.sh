@@ -3,9 +3,9 @@
 # folder, warm cache, each side a whole process, paired runs (bench/pairs.sh). Ours syncs the
 # image before it is done, so each peer's image is synced too (`sync FILE`, an fsync). Every
 # image is extracted and compared with its folder first. The limit is the disk itself: `dd` of
-# the same bytes with conv=fsync.
-#   (a) about 1 GB in 10,000 files, all CPUs and two of them; (b) 100,000 small files (200 MB),
-#   with the peak memory of each.
+# the same bytes with conv=fsync. Every side runs on the same two pinned CPUs (taskset).
+#   (a) about 1 GB in 10,000 files; (b) 100,000 small files (460 MB), with the peak memory of
+#   each against genisoimage.
 # Usage: bench/disc/run.sh <build folder> [repetitions, default 5]
 # The build needs -DQUENLO_BENCH=ON. The data and images go into a temporary folder inside the
 # build folder (on disk, not tmpfs) and are removed afterwards.
@@ -41,34 +41,32 @@ check() { # <side> <folder>
     rm -rf "$work/extracted"
 }
 
-run_case() { # <name> <folder> <prefix...>
-    local name=$1 folder=$2
-    shift 2
-    local prefix="$*"
-    for peer in genisoimage xorriso; do
-        pair_case "image/$peer, $name" "<= 1.0" "$reps" "$fresh" "$prefix $(side ours "$folder")" \
-            "$prefix $(side $peer "$folder")"
-    done
+run_case() { # <name> <folder> <goal against genisoimage> <goal against dd>
+    local name=$1 folder=$2 genisoGoal=$3 ddGoal=$4
+    local prefix="taskset -c $(two_cpus)"
+    pair_case "image/genisoimage, $name" "$genisoGoal" "$reps" "$fresh" "$prefix $(side ours "$folder")" \
+        "$prefix $(side genisoimage "$folder")"
+    pair_case "image/xorriso, $name" "-" "$reps" "$fresh" "$prefix $(side ours "$folder")" \
+        "$prefix $(side xorriso "$folder")"
     # The disk's own speed for the same bytes.
     eval "$fresh"; eval "$(side ours "$folder")" > /dev/null; mv "$work/out.iso" "$work/same.iso"
-    pair_case "image/dd conv=fsync, $name" "<= 2.0" "$reps" "$fresh" "$prefix $(side ours "$folder")" \
+    pair_case "image/dd conv=fsync, $name" "$ddGoal" "$reps" "$fresh" "$prefix $(side ours "$folder")" \
         "$prefix dd if='$work/same.iso' of='$work/out.iso' bs=1M conv=fsync status=none"
     rm -f "$work/same.iso"
 }
 
 echo "making the data in $work ..."
 "$tool" make "$work/gb" 10000 1000 2>/dev/null
-"$tool" make "$work/many" 100000 200 2>/dev/null
+"$tool" make "$work/many" 100000 460 2>/dev/null
 sync
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; ratio = ours / peer"
 for folder in gb many; do
     for who in ours genisoimage xorriso; do check $who "$work/$folder"; done
 done
-run_case "1 GB, 10,000 files" "$work/gb"
-run_case "1 GB, 10,000 files, 2 CPUs" "$work/gb" taskset -c "$(two_cpus)"
-run_case "100,000 small files" "$work/many"
+run_case "1 GB, 10,000 files, 2 CPUs" "$work/gb" "<= 0.8" "<= 1.1"
+run_case "100,000 small files, 2 CPUs" "$work/many" "<= 0.7" "-"
 
-echo "peak memory (maximum resident set), 100,000 files of 200 MB in all:"
+echo "peak memory (maximum resident set), 100,000 files of 460 MB in all:"
 peak() { eval "/usr/bin/time -f %M $1" 2>&1 >/dev/null | tail -1; }
 eval "$fresh"
 ours_kb=$("$tool" write "$work/many" "$work/out.iso" | awk '{ print $2 }')
@@ -76,4 +74,4 @@ eval "$fresh"
 gen_kb=$(peak "genisoimage -quiet -J -R -V Bench -o '$work/out.iso' '$work/many'")
 printf '    ours %d MB   genisoimage %d MB\n' $((ours_kb / 1024)) $((gen_kb / 1024))
 summary_row "image peak memory, 100,000 files: ours / genisoimage" \
-    "$(awk -v a="$ours_kb" -v b="$gen_kb" 'BEGIN { printf "%.2f (%d / %d MB)", a / b, a / 1024, b / 1024 }')" "<= 1.2"
+    "$(awk -v a="$ours_kb" -v b="$gen_kb" 'BEGIN { printf "%.2f (%d / %d MB)", a / b, a / 1024, b / 1024 }')" "<= 0.6"

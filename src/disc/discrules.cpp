@@ -3,7 +3,7 @@
 namespace quenlo::disc {
 namespace {
 
-// Characters Joliet does not allow in a name; libisofs would put "_" in their place.
+// Characters Joliet does not allow in a name.
 bool forbiddenInJoliet(QChar c)
 {
     return c.unicode() < 0x20 || c == u'*' || c == u'/' || c == u':' || c == u';' || c == u'?' || c == u'\\';

@@ -4,9 +4,6 @@
 
 namespace quenlo::disc {
 
-// How much of the image stream is read and written at a time.
-constexpr qint64 kImageReadBytes = 1 << 20;
-
 // Refuses an output that is a folder, has no folder to go into, or lies inside `folder` (the
 // image would hold itself). Links are resolved before comparing.
 void checkOutput(const QString &output, const QString &folder);

@@ -9,6 +9,7 @@
 #include "disc/burn/burndrive.h"
 #include "disc/burn/burnmessages.h"
 #include "disc/burn/burnwriter.h"
+#include "disc/burn/imagesource.h"
 #include "disc/discimage.h"
 #include "disc/discrules.h"
 #include "progress/window/operationrunner.h"
@@ -22,12 +23,6 @@
 
 namespace quenlo {
 namespace {
-
-// libisofs hands out its own copy of libburn's struct; both are the same layout.
-burn::burn_source *forLibburn(disc::BurnSourcePtr source)
-{
-    return reinterpret_cast<burn::burn_source *>(source.release());
-}
 
 // Looking at the drives can take seconds (a disc spins up, a tray closes): the window keeps
 // painting and says what it waits for.
@@ -137,8 +132,8 @@ void TForm1::BurnImage(const BurnChoice &choice, const disc::DiscImage &image)
                 disc::blankDisc(*drive, burning);
             // A file that changed or vanished meanwhile went onto the disc as zeros: an error,
             // before a verify that would only agree with those zeros.
-            const QByteArray sum = disc::writeImage(*drive, forLibburn(image.createBurnSource()), image.size(),
-                                                    settings, burning, [&image] { return image.streamProblems(); });
+            const disc::ImageFeed feed = disc::imageFeed(image);
+            const QByteArray sum = disc::writeImage(*drive, feed.source, image.size(), settings, burning, feed.problems);
             if (verify)
                 verified = disc::verifyImage(*drive, image.size(), sum, burning);
         });

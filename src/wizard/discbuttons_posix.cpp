@@ -1,33 +1,11 @@
-// Page 5's disc buttons: the image and the burn of the finished folder.
-#include "page5finish.h"
-#include "tform1.h"
-#include "ui/theme.h"
-
-#include <QPushButton>
+#include "discbuttons_platform.h"
 
 namespace quenlo {
 
-void TForm1::AddDiscButtons()
+// The burn dialog shows the drives and what they hold.
+QString burnButtonTip()
 {
-    Page5Finish *page = page5;
-    page->Image = new QPushButton(QStringLiteral("Образ диска…"), page);
-    page->Image->setObjectName("Image");
-    page->Image->setIcon(theme::compactDiscIcon());
-    page->Image->setIconSize(QSize(20, 20));
-    theme::place(page->Image, 83, 280, 115, 33);
-
-    page->Burn = new QPushButton(QStringLiteral("Записать диск…"), page);
-    page->Burn->setObjectName("Burn");
-    page->Burn->setIcon(theme::compactDiscIcon());
-    page->Burn->setIconSize(QSize(20, 20));
-    theme::place(page->Burn, 206, 280, 125, 33);
-
-    // Right after the folder button.
-    setTabOrder(page->Folder, page->Image);
-    setTabOrder(page->Image, page->Burn);
-
-    connect(page->Image, &QPushButton::clicked, this, [this] { ImageClick(); });
-    connect(page->Burn, &QPushButton::clicked, this, [this] { BurnClick(); });
+    return QString();
 }
 
 } // namespace quenlo

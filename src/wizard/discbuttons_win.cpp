@@ -1,9 +1,16 @@
-// The disc image and burning libraries do not build for Windows; the folder is burnt with the
-// system's own "Burn to disc" (README.TXT says how), so page 5 shows no disc buttons.
-#include "tform1.h"
+#include "discbuttons_platform.h"
+
+#include "disc/windowsburner.h"
 
 namespace quenlo {
 
-void TForm1::AddDiscButtons() {}
+// Windows' own Disc Image Burner writes the disc; where this Windows has none, the tip says so
+// before the button is pressed.
+QString burnButtonTip()
+{
+    return disc::windowsBurner() ? QStringLiteral("Образ папки записывается средством записи образов дисков Windows: "
+                                                  "в его окне выберите привод.")
+                                 : disc::noWindowsBurner();
+}
 
 } // namespace quenlo

@@ -1,7 +1,8 @@
 #pragma once
 
 // Page 5's disc buttons in the desktop tests: the image and burn buttons with their dialogs on
-// Linux, none on Windows (desktopdisc_posix.cpp, desktopdisc_win.cpp).
+// Linux, the image and the burn through Windows' own burner there (desktopdisc_posix.cpp,
+// desktopdisc_win.cpp).
 #include <QString>
 
 namespace quenlo {

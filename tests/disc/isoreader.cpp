@@ -14,7 +14,7 @@
 
 extern char **environ;
 
-namespace quenlo::testing::iso {
+namespace quenlo::testing::isoread {
 namespace {
 
 // Runs a tool with arguments passed as raw bytes (isoinfo compares Joliet names in the
@@ -115,4 +115,4 @@ bool extractAll(const QString &image, const QString &into)
     return ok;
 }
 
-} // namespace quenlo::testing::iso
+} // namespace quenlo::testing::isoread

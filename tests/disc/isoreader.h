@@ -6,7 +6,7 @@
 
 // Reads an image back with tools that do not use our code: isoinfo (genisoimage) for Joliet,
 // xorriso for Rock Ridge.
-namespace quenlo::testing::iso {
+namespace quenlo::testing::isoread {
 
 // Every path of the Joliet tree, "/" first as isoinfo -J -f prints them.
 QStringList jolietPaths(const QString &image);
@@ -21,4 +21,4 @@ QString jolietVolumeId(const QString &image);
 // Extracts the whole Rock Ridge tree into `into` with xorriso; false when xorriso failed.
 bool extractAll(const QString &image, const QString &into);
 
-} // namespace quenlo::testing::iso
+} // namespace quenlo::testing::isoread

@@ -70,6 +70,12 @@ private slots:
     void linkAtTheOutputIsReplacedNotFollowed();
     void linkBackUpIsNotEnteredAgain();
     void missingFolderAndBadLabelRefused();
+    void streamHoldsTheFileBytes();
+    void clonedFilesHoldTheirBytes();
+    void sameFolderGivesTheSameBytes();
+    void onlyTheVolumeDatesFollowTheClock();
+    void namesEqualInNfcRefused();
+    void everyLeftoverImageTemporaryCleared();
 };
 
 void TestDiscImage::readsBackWithOtherTools()
@@ -95,18 +101,18 @@ void TestDiscImage::readsBackWithOtherTools()
     QCOMPARE(progress.snapshot().bytesDone, image.size());
 
     // Joliet, as Windows reads it: Cyrillic names whole, AutoRun.inf at the root, every byte.
-    const QStringList joliet = iso::jolietPaths(output);
+    const QStringList joliet = isoread::jolietPaths(output);
     for (auto it = files.begin(); it != files.end(); ++it) {
         QVERIFY2(joliet.contains(u'/' + it.key()), qPrintable(it.key() + " not in " + joliet.join(", ")));
-        QCOMPARE(iso::jolietFile(output, u'/' + it.key()), it.value());
+        QCOMPARE(isoread::jolietFile(output, u'/' + it.key()), it.value());
     }
-    QCOMPARE(iso::jolietFile(output, "/AutoRun.inf").size(), 44);
-    QCOMPARE(iso::jolietVolumeId(output), QString("Мой disk 2026"));
-    QCOMPARE(iso::primaryVolumeId(output), QString("____DISK_2026"));
+    QCOMPARE(isoread::jolietFile(output, "/AutoRun.inf").size(), 44);
+    QCOMPARE(isoread::jolietVolumeId(output), QString("Мой disk 2026"));
+    QCOMPARE(isoread::primaryVolumeId(output), QString("____DISK_2026"));
 
     // Rock Ridge, as Linux reads it: the whole tree, file for file.
     const QString extracted = dir.filePath("out");
-    QVERIFY(iso::extractAll(output, extracted));
+    QVERIFY(isoread::extractAll(output, extracted));
     for (auto it = files.begin(); it != files.end(); ++it)
         QCOMPARE(readBytes(extracted + u'/' + it.key()), it.value());
     QDirIterator all(extracted, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -133,7 +139,7 @@ void TestDiscImage::sizeIsTheExactFileSize()
         Progress progress;
         writeImageFile(image, output, progress);
         QCOMPARE(QFileInfo(output).size(), image.size());
-        QCOMPARE(iso::jolietFile(output, "/Cat3/Prog/p39.exe"), randomBytes(39 * 1000 + 1, 39));
+        QCOMPARE(isoread::jolietFile(output, "/Cat3/Prog/p39.exe"), randomBytes(39 * 1000 + 1, 39));
     }
 }
 
@@ -148,7 +154,7 @@ void TestDiscImage::tailAfterTheLastWholePieceArrives()
 {
     QFETCH(qint64, sectorsPast);
     constexpr qint64 sector = 2048;
-    const qint64 piece = kImageReadBytes / sector;
+    const qint64 piece = (1 << 20) / sector; // the piece of a large read
     QTemporaryDir dir;
     const QString folder = dir.filePath("Disc");
     const QString name = "/Games/tail.bin";
@@ -165,8 +171,8 @@ void TestDiscImage::tailAfterTheLastWholePieceArrives()
     Progress progress;
     writeImageFile(image, output, progress);
     QCOMPARE(QFileInfo(output).size(), image.size());
-    QCOMPARE(iso::volumeBytes(output), image.size());
-    QCOMPARE(iso::jolietFile(output, name), contents);
+    QCOMPARE(isoread::volumeBytes(output), image.size());
+    QCOMPARE(isoread::jolietFile(output, name), contents);
 }
 
 void TestDiscImage::imageModeFollowsUmask_data()
@@ -298,8 +304,8 @@ void TestDiscImage::longestNamesAndPathsArrive()
     const QString output = dir.filePath("disc.iso");
     Progress progress;
     writeImageFile(DiscImage::build(folder, "Disc"), output, progress);
-    QCOMPARE(iso::jolietFile(output, u'/' + longName), QByteArray("long"));
-    QCOMPARE(iso::jolietFile(output, u'/' + deep), QByteArray("deep"));
+    QCOMPARE(isoread::jolietFile(output, u'/' + longName), QByteArray("long"));
+    QCOMPARE(isoread::jolietFile(output, u'/' + deep), QByteArray("deep"));
 }
 
 void TestDiscImage::listsFirstFewOffendersAndCount()
@@ -392,7 +398,7 @@ void TestDiscImage::fullDiskLeavesNothing()
 
 void TestDiscImage::fileChangedMeanwhileIsNoImage()
 {
-    // libisofs fills a file that shrank with zeros and goes on; that image would be wrong.
+    // A file that shrank since the walk leaves zeros in its place; that image would be wrong.
     QTemporaryDir dir;
     const QString folder = dir.filePath("Disc");
     makeFile(folder + "/a.bin", randomBytes(8'000'000, 5)); // more than the stream buffers ahead
@@ -408,8 +414,7 @@ void TestDiscImage::fileChangedMeanwhileIsNoImage()
 
 void TestDiscImage::fileCutWhileItIsReadIsNoImage()
 {
-    // Once the stream has opened the file, libisofs pads the missing end with zeros and says
-    // nothing: only the file's size now tells.
+    // Cut while it is copied: the missing end would be zeros; only the file's size now tells.
     struct CuttingProgress : Progress {
         QString file;
         void addBytes(qint64 bytes) override
@@ -467,7 +472,7 @@ void TestDiscImage::linkAtTheOutputIsReplacedNotFollowed()
     writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("shared/k.iso"), progress);
     QCOMPARE(readBytes(dir.filePath("victim")), QByteArray("someone's file"));
     QVERIFY(!QFileInfo(dir.filePath("shared/k.iso")).isSymLink());
-    QCOMPARE(iso::jolietFile(dir.filePath("shared/k.iso"), "/a.txt"), QByteArray("a"));
+    QCOMPARE(isoread::jolietFile(dir.filePath("shared/k.iso"), "/a.txt"), QByteArray("a"));
 }
 
 void TestDiscImage::linkBackUpIsNotEnteredAgain()
@@ -486,6 +491,175 @@ void TestDiscImage::missingFolderAndBadLabelRefused()
     QVERIFY(refusal([&] { DiscImage::build(dir.filePath("none"), "Disc"); }).contains("не найдена"));
     QDir().mkpath(dir.filePath("Disc"));
     QVERIFY(!refusal([&] { DiscImage::build(dir.filePath("Disc"), QString(17, u'a')); }).isEmpty());
+}
+
+// What a burner reads, in pieces of any size, is byte for byte the image file: the file's parts
+// that were never written (holes, sector ends) and the stream's zeros agree.
+void TestDiscImage::streamHoldsTheFileBytes()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/AutoRun.inf", autoRunInf);
+    makeFile(folder + "/empty.txt", QByteArray());
+    for (int i = 0; i < 150; ++i) // a folder of several sectors, with continuation areas
+        makeFile(folder + QStringLiteral("/Много/%1 %2.bin").arg(QString(80, u'ж')).arg(i),
+                 randomBytes(i * 37, quint32(i)));
+    {
+        QFile sparse(folder + "/sparse.bin"); // holes the file write skips and the stream reads
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(24) << 20));
+        QVERIFY(sparse.seek(qint64(12) << 20) && sparse.write("middle") == 6);
+    }
+    const DiscImage image = DiscImage::build(folder, "Disc");
+    Progress progress;
+    writeImageFile(image, dir.filePath("disc.iso"), progress);
+    const QByteArray written = readBytes(dir.filePath("disc.iso"));
+    QCOMPARE(qint64(written.size()), image.size());
+
+    const auto stream = image.openStream();
+    QByteArray streamed;
+    QByteArray piece(7777, Qt::Uninitialized);
+    for (;;) {
+        const auto n = stream->read(reinterpret_cast<unsigned char *>(piece.data()), uint64_t(piece.size()));
+        streamed += piece.left(qsizetype(n));
+        if (n < uint64_t(piece.size()))
+            break;
+    }
+    QCOMPARE(streamed.size(), written.size());
+    QVERIFY(streamed == written);
+    QVERIFY(stream->changed().empty());
+}
+
+// On a file system that shares blocks (XFS with reflinks), files at 4 KB places are cloned into
+// the image: their last block, past the file's end, must still read as zeros, and the file
+// after one must not be overwritten by it.
+void TestDiscImage::clonedFilesHoldTheirBytes()
+{
+    QTemporaryDir dir;
+    const QString disk = dir.filePath("xfs.img");
+    const QString mounted = dir.filePath("mnt");
+    QVERIFY(QFile(disk).open(QIODevice::WriteOnly) && QFile::resize(disk, qint64(320) << 20));
+    QDir().mkpath(mounted);
+    QProcess make;
+    make.start("mkfs.xfs", {"-q", "-m", "reflink=1", disk});
+    if (!make.waitForFinished() || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0)
+        QSKIP("no mkfs.xfs here (scripts/setup.sh installs xfsprogs)");
+    QProcess mounting;
+    mounting.start("mount", {"-o", "loop", disk, mounted});
+    if (!mounting.waitForFinished() || mounting.exitCode() != 0)
+        QSKIP("this machine cannot mount a loop device here (needs root)");
+    const auto unmount = qScopeGuard([&] { umount(QFile::encodeName(mounted).constData()); });
+
+    const QString folder = mounted + "/Disc";
+    for (int i = 0; i < 6; ++i) // odd sizes: some end inside a 4 KB block, some in a sector
+        makeFile(folder + QStringLiteral("/f%1.bin").arg(i), randomBytes((1500001 + i * 2048), quint32(i)));
+    const DiscImage image = DiscImage::build(folder, "Disc");
+    Progress progress;
+    writeImageFile(image, mounted + "/disc.iso", progress);
+
+    QProcess extents;
+    extents.start("filefrag", {"-v", mounted + "/disc.iso"});
+    QVERIFY(extents.waitForFinished());
+    QVERIFY2(extents.readAllStandardOutput().contains("shared"), "no block of the image is shared with a file");
+    const QByteArray written = readBytes(mounted + "/disc.iso");
+    const auto stream = image.openStream();
+    QByteArray streamed(written.size(), Qt::Uninitialized);
+    QCOMPARE(stream->read(reinterpret_cast<unsigned char *>(streamed.data()), uint64_t(streamed.size())),
+             uint64_t(written.size()));
+    QVERIFY(streamed == written);
+}
+
+// Reproducible: the folder's files and times decide every byte, not the order a listing has,
+// the inodes, or when the image is written.
+void TestDiscImage::sameFolderGivesTheSameBytes()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/AutoRun.inf", autoRunInf);
+    for (int i = 0; i < 30; ++i)
+        makeFile(folder + QStringLiteral("/Игры/Программа %1/p%2.exe").arg(i % 3).arg(i),
+                 randomBytes(i * 500, quint32(i)));
+    QDir().mkpath(folder + "/Пусто");
+    qputenv("SOURCE_DATE_EPOCH", "1700000000");
+    const auto restore = qScopeGuard([] { qunsetenv("SOURCE_DATE_EPOCH"); });
+
+    Progress progress;
+    writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("one.iso"), progress);
+    QProcess copy; // the same files and times, other inodes, made in another order
+    copy.start("cp", {"-a", folder, dir.filePath("Copy")});
+    QVERIFY(copy.waitForFinished() && copy.exitCode() == 0);
+    writeImageFile(DiscImage::build(dir.filePath("Copy"), "Disc"), dir.filePath("two.iso"), progress);
+    QCOMPARE(readBytes(dir.filePath("two.iso")), readBytes(dir.filePath("one.iso")));
+
+    QProcess info;
+    info.start("xorriso", {"-indev", dir.filePath("one.iso"), "-pvd_info"});
+    QVERIFY(info.waitForFinished());
+    const QByteArray told = info.readAllStandardOutput();
+    QVERIFY2(told.contains("Creation Time: 2023111422132000") && told.contains("Modif. Time  : 2023111422132000"),
+             told.constData());
+}
+
+// Without SOURCE_DATE_EPOCH two images of one folder differ in the volume descriptors' dates
+// alone: creation and modification, in the primary and the Joliet descriptor.
+void TestDiscImage::onlyTheVolumeDatesFollowTheClock()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/Игры/a.exe", randomBytes(5000, 1));
+    const auto restore = qScopeGuard([] { qunsetenv("SOURCE_DATE_EPOCH"); });
+    Progress progress;
+    qputenv("SOURCE_DATE_EPOCH", "1000000000");
+    writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("one.iso"), progress);
+    qputenv("SOURCE_DATE_EPOCH", "1999999999");
+    writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("two.iso"), progress);
+    const QByteArray one = readBytes(dir.filePath("one.iso"));
+    const QByteArray two = readBytes(dir.filePath("two.iso"));
+    QCOMPARE(one.size(), two.size());
+    int differing = 0;
+    for (qsizetype i = 0; i < one.size(); ++i) {
+        if (one[i] == two[i])
+            continue;
+        ++differing;
+        const qsizetype sector = i / 2048;
+        const qsizetype at = i % 2048;
+        QVERIFY2((sector == 16 || sector == 17) && at >= 813 && at < 847, qPrintable(QString::number(i)));
+    }
+    QVERIFY(differing > 0);
+}
+
+// "й" written as one character and as "и" with its breve are one name to Windows' lookup.
+void TestDiscImage::namesEqualInNfcRefused()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    const QString composed = QStringLiteral("мой.txt");
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+    QVERIFY(composed != decomposed);
+    makeFile(folder + u'/' + composed, "NFC");
+    makeFile(folder + u'/' + decomposed, "NFD");
+    makeFile(folder + "/Игры/" + decomposed, "alone in its folder: fine");
+    const QString message = refusal([&] { DiscImage::build(folder, "Disc"); });
+    const bool both = message.contains(composed + " = " + decomposed) || message.contains(decomposed + " = " + composed);
+    QVERIFY2(message.contains("совпадают") && both, qPrintable(message));
+    QVERIFY2(message.contains("(всего: 1)"), qPrintable(message));
+}
+
+// A killed write of another image left its temporary in the folder: the next image written
+// there takes it away too; what only looks like one stays.
+void TestDiscImage::everyLeftoverImageTemporaryCleared()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Disc");
+    makeFile(folder + "/big.bin", randomBytes(4'000'000, 7));
+    QDir().mkpath(dir.filePath("out"));
+    {
+        StoppedProcess writing({"image", folder, dir.filePath("out/other.iso"), QString::number(1 << 20)});
+        QVERIFY(writing.stopped());
+    }
+    makeFile(dir.filePath("out/.x.iso.quenlo-12345.tmp"), "the user's"); // not of the scheme
+    QCOMPARE(entriesBeside(dir.filePath("out/k.iso")).size(), 2);
+    Progress progress;
+    writeImageFile(DiscImage::build(folder, "Disc"), dir.filePath("out/k.iso"), progress);
+    QCOMPARE(entriesBeside(dir.filePath("out/k.iso")), (QStringList{".x.iso.quenlo-12345.tmp", "k.iso"}));
 }
 
 QTEST_GUILESS_MAIN(TestDiscImage)

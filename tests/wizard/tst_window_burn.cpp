@@ -86,13 +86,13 @@ private slots:
 
         // Finish's files went into the folder first, so the disc holds them.
         QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt"}));
-        QCOMPARE(iso::jolietFile(f.disc, "/AutoRun.inf"),
+        QCOMPARE(isoread::jolietFile(f.disc, "/AutoRun.inf"),
                  QByteArray("[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=ICON.ICO\r\n"));
-        QCOMPARE(iso::jolietFile(f.disc, "/Files.txt"), readBytes(f.target + "/Files.txt"));
-        QCOMPARE(iso::jolietFile(f.disc, "/Games/Editor/editor.exe"), QByteArray("MZ editor"));
-        QCOMPARE(iso::jolietVolumeId(f.disc), QStringLiteral("Мой диск"));
+        QCOMPARE(isoread::jolietFile(f.disc, "/Files.txt"), readBytes(f.target + "/Files.txt"));
+        QCOMPARE(isoread::jolietFile(f.disc, "/Games/Editor/editor.exe"), QByteArray("MZ editor"));
+        QCOMPARE(isoread::jolietVolumeId(f.disc), QStringLiteral("Мой диск"));
         QTemporaryDir extracted;
-        QVERIFY(iso::extractAll(f.disc, extracted.path() + "/all"));
+        QVERIFY(isoread::extractAll(f.disc, extracted.path() + "/all"));
         QCOMPARE(readBytes(extracted.path() + "/all/Autorun.exe"), QByteArray("MZ launcher"));
 
         // Finish afterwards still ends the run.

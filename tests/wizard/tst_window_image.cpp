@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <fcntl.h>
 
 using namespace quenlo;
 using namespace quenlo::testing;
@@ -96,11 +97,11 @@ void TestWindowImage::imageHoldsTheFinishedDisc()
 
     // Finish's files went into the folder first, so the image holds them.
     QCOMPARE(f.targetFiles(), (QStringList{"AutoRun.inf", "Autorun.exe", "Files.txt"}));
-    QCOMPARE(iso::jolietFile(f.output, "/AutoRun.inf"), kAutoRunInf);
-    QCOMPARE(iso::jolietFile(f.output, "/Files.txt"), readBytes(f.target + "/Files.txt"));
-    QCOMPARE(iso::jolietFile(f.output, "/Autorun.exe"), QByteArray("MZ launcher"));
-    QCOMPARE(iso::jolietFile(f.output, "/Games/Editor/editor.exe"), QByteArray("MZ editor"));
-    QCOMPARE(iso::jolietVolumeId(f.output), QStringLiteral("Мой диск"));
+    QCOMPARE(isoread::jolietFile(f.output, "/AutoRun.inf"), kAutoRunInf);
+    QCOMPARE(isoread::jolietFile(f.output, "/Files.txt"), readBytes(f.target + "/Files.txt"));
+    QCOMPARE(isoread::jolietFile(f.output, "/Autorun.exe"), QByteArray("MZ launcher"));
+    QCOMPARE(isoread::jolietFile(f.output, "/Games/Editor/editor.exe"), QByteArray("MZ editor"));
+    QCOMPARE(isoread::jolietVolumeId(f.output), QStringLiteral("Мой диск"));
 
     // Finish afterwards changes nothing the image lacks.
     const QByteArray filesTxt = readBytes(f.target + "/Files.txt");
@@ -154,7 +155,7 @@ void TestWindowImage::labelDialogRefusesWhatCannotBeStored()
     QCOMPARE(shown[0].kind, MsgKind::Warning);
     QVERIFY(shown[0].text.contains(QStringLiteral("Метка диска")));
     QCOMPARE(shown[1].kind, MsgKind::Information);
-    QCOMPARE(iso::jolietVolumeId(f.output), QStringLiteral("Сборник"));
+    QCOMPARE(isoread::jolietVolumeId(f.output), QStringLiteral("Сборник"));
 }
 
 void TestWindowImage::missingProgramAsksFirst_data()
@@ -240,9 +241,11 @@ void TestWindowImage::refusalsChangeNothing()
 void TestWindowImage::cancelInTheProgressWindow()
 {
     ImageFixture f("5000");
-    // A large sparse file: writing it lasts long enough to press Cancel, and costs no disk.
+    // A large file with its blocks allocated but never written (no holes the image could skip):
+    // copying it lasts long enough to press Cancel, and creating it writes nothing.
     QFile big(f.target + "/Games/Editor/data.bin");
-    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(2000) * 1000 * 1000));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QCOMPARE(::posix_fallocate(big.handle(), 0, off_t(2000) * 1000 * 1000), 0);
     big.close();
     const QByteArray earlier = "an earlier image";
     writeBytes(f.output, earlier);
@@ -313,7 +316,7 @@ void TestWindowImage::unlistedFolderAskedAbout()
     QVERIFY(QFileInfo::exists(f.target + "/Games/Editor/editor.exe"));
     QCOMPARE(QFileInfo::exists(f.output), written);
     if (written)
-        QCOMPARE(iso::jolietPaths(f.output).contains("/Games/Big/setup.bin"), !deleted);
+        QCOMPARE(isoread::jolietPaths(f.output).contains("/Games/Big/setup.bin"), !deleted);
 }
 
 void TestWindowImage::linkAtAutoRunInfNotFollowed()
@@ -328,7 +331,7 @@ void TestWindowImage::linkAtAutoRunInfNotFollowed()
     QCOMPARE(MessageBoxes::takeShown().size(), 1);
     QCOMPARE(readBytes(f.scratch("outside/notes.txt")), QByteArray("precious user notes"));
     QVERIFY(!QFileInfo(f.target + "/AutoRun.inf").isSymLink());
-    QCOMPARE(iso::jolietFile(f.output, "/AutoRun.inf"), kAutoRunInf);
+    QCOMPARE(isoread::jolietFile(f.output, "/AutoRun.inf"), kAutoRunInf);
 }
 
 QTEST_MAIN(TestWindowImage)

@@ -17,7 +17,7 @@ QString writeFailed(const QString &detail);
 QString blankFailed(const QString &detail);
 QString cancelled();
 QString verifyMismatch();
-// `problems`: libisofs' words on the files that changed.
+// `problems`: the paths of the files that changed.
 QString changedDuringBurn(const QStringList &problems);
 QString verifyReadFailed(const QString &detail);
 

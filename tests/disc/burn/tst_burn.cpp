@@ -6,6 +6,7 @@
 #include "disc/burn/burnmedium.h"
 #include "disc/burn/burnwriter.h"
 #include "disc/burn/checksumsource.h"
+#include "disc/burn/imagesource.h"
 #include "disc/discimage.h"
 #include "progress/progress.h"
 #include "testsupport.h"
@@ -243,7 +244,7 @@ private slots:
         QCOMPARE(copy.readAllStandardOutput(), program);
     }
 
-    // libisofs fills what it can no longer read with zeros and carries on; the checksum is of
+    // The stream fills what it can no longer read with zeros and carries on; the checksum is of
     // those zeros, so only the stream's own report tells.
     void fileTruncatedMidBurnIsAnError_data()
     {
@@ -261,7 +262,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("Disc"));
         const QString big = folder + QStringLiteral("/Games/Big/setup.bin");
-        makeFile(big, randomBytes(10 << 20, 3));
+        makeFile(big, randomBytes(32 << 20, 3));
         // Far more than the stream reads ahead: at the first megabyte the stream is still in it.
         if (!open)
             makeFile(folder + QStringLiteral("/Games/A/a.bin"), randomBytes(16 << 20, 4));
@@ -271,17 +272,16 @@ private slots:
 
         BurnDrive drive(stdio(disc));
         Progress progress;
-        auto *source =
-            midwaySource(reinterpret_cast<burn::burn_source *>(image.createBurnSource().release()), 1 << 20, [&] {
-                if (deleted)
-                    QFile::remove(big);
-                else
-                    QFile::resize(big, 1 << 20);
-            });
+        const ImageFeed feed = imageFeed(image);
+        auto *source = midwaySource(feed.source, 1 << 20, [&] {
+            if (deleted)
+                QFile::remove(big);
+            else
+                QFile::resize(big, 1 << 20);
+        });
         QString failure;
         try {
-            writeImage(drive, source, image.size(), WriteSettings{}, progress,
-                       [&image] { return image.streamProblems(); });
+            writeImage(drive, source, image.size(), WriteSettings{}, progress, feed.problems);
         } catch (const RuntimeError &error) {
             failure = error.message();
         }
