@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: bench/launcher/run.sh BUILD_DIR
 # Autorun.exe under wine, start to window against a minimal Win32 window program built the same
-# way (paired, alternating order): 3 programs, and 10,000 programs with icons of their own; then
-# 100,000 programs in as many categories against 100,000 in one; --list of 10,000. Figures only.
+# way (paired, alternating order): 3 programs, and 10,000 programs with icons of their own, to
+# the window and to the whole tree filled; then 100,000 programs in as many categories against
+# 100,000 in one; --list of 10,000. Figures only.
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,4 +41,7 @@ done
 records 100000 'C%d' >"$work/spread/Files.txt"
 records 100000 Games >"$work/one/Files.txt"
 
-timeout 1800 xvfb-run -a -s "-screen 0 1024x768x24" bash "$here/startup.sh" "$work" "${LAUNCHER_RUNS:-11}"
+# Both sides, and the wineserver they share, on the same two CPUs.
+. "$here/../pairs.sh"
+timeout 1800 taskset -c "$(two_cpus)" xvfb-run -a -s "-screen 0 1024x768x24" bash "$here/startup.sh" "$work" \
+  "${LAUNCHER_RUNS:-11}"

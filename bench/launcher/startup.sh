@@ -27,9 +27,17 @@ settle() {
   rm -f "$pidfile"
 }
 
+# Starts the launcher with --filled and returns when it has closed itself: its tree then holds
+# every program, with the icons of those it shows.
+filled() {
+  timeout 120 wine "$1" --filled >/dev/null 2>&1
+}
+
 minimal="shown $work/minimal/minimalwindow.exe"
-pair_case "launcher, 3 programs / minimal window" "<= 1.5" "$runs" settle "shown $work/small/Autorun.exe" "$minimal"
-pair_case "launcher, 10,000 with icons / minimal window" "<= 1.5" "$runs" settle "shown $work/icons/Autorun.exe" "$minimal"
+pair_case "launcher, 3 programs / minimal window" "<= 1.25" "$runs" settle "shown $work/small/Autorun.exe" "$minimal"
+pair_case "launcher, 10,000 with icons / minimal window" "<= 1.25" "$runs" settle "shown $work/icons/Autorun.exe" "$minimal"
+pair_case "launcher, 10,000 with icons, tree full / minimal window" "<= 2.0" "$runs" settle \
+  "filled $work/icons/Autorun.exe" "$minimal"
 pair_case "launcher, 100k categories / 100k in one" "<= 1.5" "$(((runs + 1) / 2))" settle \
   "shown $work/spread/Autorun.exe" "shown $work/one/Autorun.exe"
 settle

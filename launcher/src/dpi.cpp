@@ -2,6 +2,8 @@
 
 #include "systemdlls.h"
 
+#include <initializer_list>
+
 namespace quenlo::launcher::dpi {
 namespace {
 
@@ -18,10 +20,12 @@ void becomeAware()
     using ContextFn = BOOL(WINAPI *)(HANDLE);
     using AwarenessFn = HRESULT(WINAPI *)(int);
     using AwareFn = BOOL(WINAPI *)();
-    // Windows 10 1703: per monitor, version 2 (-4).
+    // Windows 10 1703: per monitor, version 2 (-4); 1607: per monitor (-3), as shcore's below,
+    // without loading shcore. Refused as already set (wine sets it), shcore would be refused too.
     if (const auto fn = load<ContextFn>(L"user32.dll", "SetProcessDpiAwarenessContext"))
-        if (fn(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4))))
-            return;
+        for (const INT_PTR context : {-4, -3})
+            if (fn(reinterpret_cast<HANDLE>(context)) || GetLastError() == ERROR_ACCESS_DENIED)
+                return;
     // Windows 8.1: per monitor (2).
     if (const auto fn = load<AwarenessFn>(L"shcore.dll", "SetProcessDpiAwareness"))
         if (SUCCEEDED(fn(2)))

@@ -31,6 +31,7 @@ ShortcutTarget readShortcut(const std::wstring &file)
         target.whole = false;
         return target;
     }
+    loadShell();
     const auto create = systemFunction<CreateFn>(L"ole32.dll", "CoCreateInstance");
     if (!create)
         return target;
@@ -65,6 +66,7 @@ bool below(const std::wstring &root, const std::wstring &path, std::wstring &rel
 
 std::wstring shellOpen(HWND owner, const std::wstring &path, const std::wstring &arguments, const std::wstring &folder)
 {
+    loadShell();
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
         owner, nullptr, path.c_str(), arguments.empty() ? nullptr : arguments.c_str(), folder.c_str(), SW_SHOWNORMAL));
     if (result <= 32)

@@ -27,8 +27,9 @@ constexpr int kWidth = 720, kHeight = 500, kMinWidth = 640, kMinHeight = 440;
 
 class Window {
 public:
-    explicit Window(CatalogueReading &reading)
+    Window(CatalogueReading &reading, bool closeWhenFilled)
         : m_reading(reading)
+        , m_closeWhenFilled(closeWhenFilled)
     {}
 
     int run(int show);
@@ -50,6 +51,7 @@ private:
     void expanding(const NMTREEVIEWW &change);
     void itemInfo(NMTVDISPINFOW &info);
     void loadIcons();
+    void closeIfFilled();
     void resetIcons();
     void searchChanged();
     void applySearch();
@@ -64,6 +66,7 @@ private:
     void message(const std::wstring &text, UINT icon) const;
 
     CatalogueReading &m_reading;
+    bool m_closeWhenFilled = false;
     DiscCatalogue m_catalogue; // once the window's controls are made
     std::vector<Program> m_programs;
     std::vector<Group> m_groups;

@@ -7,33 +7,36 @@
 #include "systemdlls.h"
 #include "window.h"
 
-#include <shellapi.h>
-
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 using namespace quenlo::launcher;
 
 namespace {
 
-// The test modes: "--list", "--entries" or "--details", else none.
+// The test modes: "--list", "--entries", "--details" or "--filled", the one argument after the
+// program's own name (either may be quoted), else none. Read without the shell, which a plain
+// start does not need.
 std::wstring testMode()
 {
-    int count = 0;
-    wchar_t **args = CommandLineToArgvW(GetCommandLineW(), &count);
-    const std::wstring mode = args && count == 2 ? args[1] : L"";
-    if (args)
-        LocalFree(args);
-    return mode;
-}
-
-using CoInitializeExFn = HRESULT(WINAPI *)(void *, DWORD);
-
-// ShellExecute may hand the file to a shell extension, which needs COM on this thread.
-void initialiseCom()
-{
-    if (const auto fn = systemFunction<CoInitializeExFn>(L"ole32.dll", "CoInitializeEx"))
-        fn(nullptr, 0x2 | 0x4); // COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE
+    constexpr std::wstring_view blanks = L" \t";
+    std::wstring_view line = GetCommandLineW();
+    const bool quotedName = line.starts_with(L'"');
+    const size_t nameEnd = quotedName ? line.find(L'"', 1) : line.find_first_of(blanks);
+    if (nameEnd == std::wstring_view::npos)
+        return {};
+    line.remove_prefix(nameEnd + (quotedName ? 1 : 0));
+    const size_t first = line.find_first_not_of(blanks);
+    if (first == std::wstring_view::npos)
+        return {};
+    std::wstring_view argument = line.substr(first, line.find_last_not_of(blanks) - first + 1);
+    if (argument.size() >= 2 && argument.starts_with(L'"') && argument.ends_with(L'"'))
+        argument = argument.substr(1, argument.size() - 2);
+    // Two arguments, or quotes inside one, name no mode.
+    if (argument.find_first_of(L" \t\"") != std::wstring_view::npos)
+        return {};
+    return std::wstring(argument);
 }
 
 } // namespace
@@ -65,6 +68,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
     // The window is made while the catalogue is read.
     CatalogueReading reading(moduleFolder());
     dpi::becomeAware();
-    initialiseCom();
-    return runWindow(reading, show);
+    // --filled, for the benchmark: the window closes once its tree holds every program.
+    return runWindow(reading, show, mode == L"--filled");
 }

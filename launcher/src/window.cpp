@@ -39,6 +39,7 @@ int Window::run(int show)
     create();
     ShowWindow(m_window, show);
     UpdateWindow(m_window);
+    closeIfFilled(); // a tree that the first fill filled and that asked for no icon
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (filterKey(msg))
@@ -264,11 +265,11 @@ LRESULT Window::handle(UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcW(m_window, msg, wp, lp);
 }
 
-int runWindow(CatalogueReading &reading, int show)
+int runWindow(CatalogueReading &reading, int show, bool closeWhenFilled)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    Window window(reading);
+    Window window(reading, closeWhenFilled);
     return window.run(show);
 }
 

@@ -6,6 +6,8 @@
 
 namespace quenlo::launcher {
 
-int runWindow(CatalogueReading &reading, int show);
+// With closeWhenFilled, the window closes itself once the tree holds every item and the icons
+// it asked for are loaded.
+int runWindow(CatalogueReading &reading, int show, bool closeWhenFilled = false);
 
 } // namespace quenlo::launcher

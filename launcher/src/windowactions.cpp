@@ -3,6 +3,7 @@
 #include "discfiles.h"
 #include "launch.h"
 #include "programfiles.h"
+#include "systemdlls.h"
 #include "texts.h"
 
 #include <commctrl.h>
@@ -50,6 +51,7 @@ void Window::openFolder()
         if (folderOnDisc(m_catalogue.folder, candidate))
             folder = candidate;
     }
+    loadShell();
     const auto result =
         reinterpret_cast<INT_PTR>(ShellExecuteW(m_window, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32)
@@ -90,6 +92,7 @@ void Window::openReadme()
     if (path.empty())
         return message(texts::kFileNotFound + m_catalogue.folder + m_readmePath, MB_ICONERROR);
     const std::wstring folder = path.substr(0, path.find_last_of(L'\\') + 1);
+    loadShell();
     const auto result =
         reinterpret_cast<INT_PTR>(ShellExecuteW(m_window, L"open", path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
     if (result <= 32)

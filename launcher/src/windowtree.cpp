@@ -5,6 +5,7 @@
 #include "dpi.h"
 #include "launch.h"
 #include "programfiles.h"
+#include "systemdlls.h"
 #include "texts.h"
 #include "wording.h"
 
@@ -28,10 +29,16 @@ LPARAM categoryParam(size_t group)
 
 HICON folderIcon(int size)
 {
-    // The shell's own closed-folder icon; its id is 4 on every Windows and under wine.
-    if (const HMODULE shell = GetModuleHandleW(L"shell32.dll"))
-        if (const HICON icon = HICON(LoadImageW(shell, MAKEINTRESOURCEW(4), IMAGE_ICON, size, size, 0)))
-            return icon;
+    // The shell's own closed-folder icon; its id is 4 on every Windows and under wine. Read from
+    // shell32's resources alone while the shell is not loaded: loading it for one icon would
+    // cost the window three DLLs.
+    const HMODULE loaded = GetModuleHandleW(L"shell32.dll");
+    const HMODULE shell = loaded ? loaded : systemResources(L"shell32.dll");
+    const HICON icon = shell ? HICON(LoadImageW(shell, MAKEINTRESOURCEW(4), IMAGE_ICON, size, size, 0)) : nullptr;
+    if (shell && !loaded)
+        FreeLibrary(shell);
+    if (icon)
+        return icon;
     return HICON(LoadImageW(nullptr, MAKEINTRESOURCEW(32516), IMAGE_ICON, size, size, LR_SHARED)); // IDI_WINLOGO
 }
 
@@ -135,6 +142,15 @@ void Window::fillMore(size_t count)
     }
     if (m_fillGroup < m_shown->size())
         PostMessageW(m_window, kFillMore, 0, 0);
+    else
+        closeIfFilled();
+}
+
+void Window::closeIfFilled()
+{
+    if (m_closeWhenFilled && IsWindowVisible(m_window) && m_fillGroup >= m_shown->size() && m_iconQueue.empty()
+        && !m_iconsPosted)
+        PostQuitMessage(0); // leaves the window mapped: wine without a window manager waits 2 s to unmap one
 }
 
 void Window::fillLater()
@@ -211,6 +227,8 @@ void Window::loadIcons()
         InvalidateRect(m_tree, nullptr, FALSE);
     if (!m_iconQueue.empty())
         m_iconsPosted = PostMessageW(m_window, kLoadIcons, 0, 0);
+    else
+        closeIfFilled();
 }
 
 void Window::searchChanged()

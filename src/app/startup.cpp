@@ -43,8 +43,10 @@ std::unique_ptr<Windows> startQuenlo()
     auto windows = std::make_unique<Windows>();
     windows->form = std::make_unique<TForm1>();
     TForm1 *form = windows->form.get();
-    windows->openDir = std::make_unique<TOpenDir>(form->page2->BrDir, form->page2->Size,
-                                                  [form](const QString &path) { form->LoadPreparedFolder(path); });
+    // Page 2 is built when the picker first writes into it, not at start-up.
+    windows->openDir =
+        std::make_unique<TOpenDir>([form] { return form->page2->BrDir; }, [form] { return form->page2->Size; },
+                                   [form](const QString &path) { form->LoadPreparedFolder(path); });
     form->setFolderPicker([picker = windows->openDir.get()] { picker->showPicker(); });
     QObject::connect(form, &TForm1::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return windows;

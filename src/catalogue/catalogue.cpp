@@ -108,12 +108,19 @@ QModelIndex Catalogue::indexOf(Id id) const
     return id == kRoot ? QModelIndex() : createIndex(int(m_entries[id].row), 0, quintptr(id));
 }
 
+void Catalogue::placeText(Entry &entry, std::uint64_t offset, size_t size)
+{
+    entry.textLow = std::uint32_t(offset);
+    entry.textHigh = std::uint32_t(offset >> 32);
+    entry.textSize = std::uint32_t(size);
+}
+
 QByteArrayView Catalogue::bytesOf(Id id) const
 {
     const Entry &entry = m_entries[id];
     if (entry.textSize == 0) // the arena may not exist yet
         return {};
-    return QByteArrayView(m_texts.data() + entry.textOffset, qsizetype(entry.textSize));
+    return QByteArrayView(m_texts.data() + textOffset(entry), qsizetype(entry.textSize));
 }
 
 QString Catalogue::textOf(Id id) const
@@ -133,8 +140,7 @@ void Catalogue::storeText(Id id, const QString &text)
         m_texts.resize(offset);
         throw RuntimeError(unstorableEntryText()); // canStore() is asked first
     }
-    m_entries[id].textOffset = offset;
-    m_entries[id].textSize = std::uint32_t(text.size());
+    placeText(m_entries[id], offset, size_t(text.size()));
     m_unstorable.erase(id);
 }
 
@@ -447,16 +453,17 @@ filestxt::Reading Catalogue::replaceBy(QByteArrayView bytes)
                 const Id parent = depth == 0 ? kRoot : path[size_t(depth) - 1];
                 const Id id = Id(m_entries.size());
                 Entry &entry = m_entries.emplace_back();
-                entry.textOffset = m_texts.size();
+                const size_t at = m_texts.size();
+                placeText(entry, at, 0);
                 entry.parent = parent;
                 entry.row = m_entries[parent].childCount++;
                 if (decoded.isUtf8()) {
                     QString unicode = filestxt::fromUtf8(text);
-                    m_texts.resize(entry.textOffset + size_t(unicode.size()));
-                    if (cp1251::encodeInto(unicode, m_texts.data() + entry.textOffset)) {
+                    m_texts.resize(at + size_t(unicode.size()));
+                    if (cp1251::encodeInto(unicode, m_texts.data() + at)) {
                         entry.textSize = std::uint32_t(unicode.size());
                     } else {
-                        m_texts.resize(entry.textOffset);
+                        m_texts.resize(at);
                         reading.unstorable.append(unicode);
                         m_unstorable.emplace(id, std::move(unicode));
                     }

@@ -93,15 +93,20 @@ private:
     // programs costs tens of bytes per entry rather than a heap object, a QString and a vector.
     using Id = std::uint32_t;
     struct Entry {
-        std::uint64_t textOffset = 0; // into m_texts
+        // Where the text starts in m_texts, in two halves, so that the entry needs no padding.
+        std::uint32_t textLow = 0, textHigh = 0;
         std::uint32_t textSize = 0;
         Id parent = 0;
         std::uint32_t row = 0; // among the parent's children, so parent() costs nothing
         std::uint32_t childCount = 0;
         std::uint32_t childStart = 0; // into m_children, with room for childCapacity(childCount)
     };
+    // A million programs are three million entries: every byte of one counts three megabytes.
+    static_assert(sizeof(Entry) == 28);
     static constexpr Id kRoot = 0;
 
+    static std::uint64_t textOffset(const Entry &entry) { return entry.textLow | std::uint64_t(entry.textHigh) << 32; }
+    static void placeText(Entry &entry, std::uint64_t offset, size_t size);
     Id idOf(const QModelIndex &index) const;
     QModelIndex indexOf(Id id) const;
     Id childAt(Id parent, std::uint32_t row) const { return m_children[m_entries[parent].childStart + row]; }

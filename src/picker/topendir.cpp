@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QAbstractItemView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -52,13 +53,22 @@ QString volumeText(const picker::Volume &volume)
     return volume.label.isEmpty() ? volume.root : volume.root + QStringLiteral("  [") + volume.label + u']';
 }
 
+TOpenDir::Field fieldAt(QLineEdit *edit)
+{
+    return [field = QPointer<QLineEdit>(edit)] { return field.data(); };
+}
+
 } // namespace
 
 TOpenDir::TOpenDir(QLineEdit *brDir, QLineEdit *size, LoadCatalogue loadCatalogue, QWidget *parent)
+    : TOpenDir(fieldAt(brDir), fieldAt(size), std::move(loadCatalogue), parent)
+{}
+
+TOpenDir::TOpenDir(Field brDir, Field size, LoadCatalogue loadCatalogue, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowStaysOnTopHint)
-    , m_brDir(brDir)
-    , m_size(size)
+    , m_brDir(std::move(brDir))
+    , m_size(std::move(size))
     , m_loadCatalogue(std::move(loadCatalogue))
     , m_folders(QDir::currentPath())
 {
@@ -69,13 +79,14 @@ TOpenDir::TOpenDir(QLineEdit *brDir, QLineEdit *size, LoadCatalogue loadCatalogu
     setFont(theme::windowFont());
     setFixedSize(274, 333);
     move(296, 114);
-    buildControls();
-    // The volumes and folders are read when the window is shown: it starts hidden, and
-    // reading them here would slow every start-up for a window most runs never open.
+    // The controls are made, and the volumes and folders read, when the window is first shown
+    // or given a folder: it starts hidden, and most runs never open it.
 }
 
 void TOpenDir::buildControls()
 {
+    if (m_directoryListBox)
+        return;
     m_directoryListBox = new QListWidget(this);
     m_directoryListBox->setObjectName(QStringLiteral("DirectoryListBox1"));
     m_directoryListBox->setAccessibleName(QStringLiteral("Папки"));
@@ -128,6 +139,7 @@ void TOpenDir::showPicker()
 
 void TOpenDir::setCurrentFolder(const QString &folder)
 {
+    buildControls();
     m_folders.setCurrentFolder(folder);
     showCurrentFolder();
 }
@@ -136,16 +148,16 @@ void TOpenDir::OpenClick()
 {
     guarded([this] {
         const QString folder = m_folders.currentFolder();
-        if (m_brDir)
-            m_brDir->setText(folder);
+        if (QLineEdit *brDir = m_brDir())
+            brDir->setText(folder);
         hide();
         const QString catalogue = picker::catalogueFileIn(folder);
         if (!picker::isCatalogueFile(catalogue))
             return;
         // Whole, even past the four characters a user may type into the field.
         const QString capacity = appfiles::ReadSizeFile();
-        if (m_size)
-            m_size->setText(capacity);
+        if (QLineEdit *size = m_size())
+            size->setText(capacity);
         if (m_loadCatalogue)
             m_loadCatalogue(catalogue);
     });
@@ -154,6 +166,14 @@ void TOpenDir::OpenClick()
 void TOpenDir::CancelClick()
 {
     guarded([this] { hide(); });
+}
+
+void TOpenDir::setVisible(bool visible)
+{
+    // Before the window shows, so the controls show with it.
+    if (visible)
+        buildControls();
+    QWidget::setVisible(visible);
 }
 
 void TOpenDir::showEvent(QShowEvent *event)

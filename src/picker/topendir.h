@@ -3,7 +3,6 @@
 #include "picker/drivelist.h"
 #include "picker/folderlist.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -23,8 +22,12 @@ public:
     // Replaces the tree with the catalogue in that file; raises RuntimeError on failure.
     using LoadCatalogue = std::function<void(const QString &filesTxtPath)>;
 
+    // A field the picker writes, asked for only when it writes, so its page may be built late.
+    using Field = std::function<QLineEdit *()>;
+
     // The picker writes brDir and size; it starts at the working folder and stays hidden.
     TOpenDir(QLineEdit *brDir, QLineEdit *size, LoadCatalogue loadCatalogue, QWidget *parent = nullptr);
+    TOpenDir(Field brDir, Field size, LoadCatalogue loadCatalogue, QWidget *parent = nullptr);
 
     // Shows the window, or only brings it to the front when it is already shown.
     void showPicker();
@@ -37,11 +40,14 @@ public:
     // Hides the window (the window's Cancel, "Закрыть").
     void CancelClick();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Once, on the first show or folder given.
     void buildControls();
     bool DirectoryListBox1KeyDown(int key);
     void DirectoryListBox1Open(int row);
@@ -49,8 +55,8 @@ private:
     void rereadVolumes();
     void showCurrentFolder();
 
-    QPointer<QLineEdit> m_brDir;
-    QPointer<QLineEdit> m_size;
+    Field m_brDir;
+    Field m_size;
     LoadCatalogue m_loadCatalogue;
 
     picker::FolderList m_folders;

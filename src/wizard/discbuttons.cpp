@@ -10,7 +10,7 @@ namespace quenlo {
 
 void TForm1::AddDiscButtons()
 {
-    auto *page = page5;
+    Page5Finish *page = page5;
     page->Image = new QPushButton(QStringLiteral("Образ диска…"), page);
     page->Image->setObjectName("Image");
     page->Image->setIcon(theme::compactDiscIcon());

@@ -91,6 +91,7 @@ PageContainer::PageContainer(QWidget *parent)
     m_frame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     m_bar->move(2, 2);
     connect(m_bar, &QTabBar::currentChanged, this, [this](int index) {
+        page(index);
         m_stack->setCurrentIndex(index);
         emit currentChanged(index);
     });
@@ -99,6 +100,19 @@ PageContainer::PageContainer(QWidget *parent)
 void PageContainer::addPage(QWidget *page, const QString &caption)
 {
     m_stack->addWidget(page);
+    m_builds.emplace_back();
+    addTab(caption);
+}
+
+void PageContainer::addPage(std::function<QWidget *()> build, const QString &caption)
+{
+    m_stack->addWidget(new QWidget);
+    m_builds.push_back(std::move(build));
+    addTab(caption);
+}
+
+void PageContainer::addTab(const QString &caption)
+{
     m_bar->addTab(caption);
     m_bar->resize(m_bar->sizeHint());
     const int barBottom = m_bar->geometry().bottom() + 1;
@@ -115,9 +129,23 @@ int PageContainer::count() const
 {
     return m_bar->count();
 }
-QWidget *PageContainer::page(int index) const
+QWidget *PageContainer::page(int index)
 {
+    if (!isBuilt(index)) {
+        QWidget *built = m_builds[size_t(index)]();
+        m_builds[size_t(index)] = nullptr;
+        QWidget *placeholder = m_stack->widget(index);
+        m_stack->insertWidget(index, built);
+        m_stack->removeWidget(placeholder);
+        delete placeholder;
+        emit pageBuilt(index);
+    }
     return m_stack->widget(index);
+}
+
+bool PageContainer::isBuilt(int index) const
+{
+    return index < 0 || size_t(index) >= m_builds.size() || !m_builds[size_t(index)];
 }
 bool PageContainer::setCurrentIndex(int index)
 {

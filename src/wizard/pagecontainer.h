@@ -3,6 +3,7 @@
 #include <QTabBar>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QStackedWidget;
 class QFrame;
@@ -40,9 +41,14 @@ public:
 
     // The container takes the page; its controls are placed relative to the page.
     void addPage(QWidget *page, const QString &caption);
+    // A page that `build` makes, without a parent, the first time it is shown or reached through
+    // page(): most runs never see most pages, and the window shows sooner without them.
+    void addPage(std::function<QWidget *()> build, const QString &caption);
     int currentIndex() const;
     int count() const;
-    QWidget *page(int index) const;
+    // Builds the page first when it has not been built yet.
+    QWidget *page(int index);
+    bool isBuilt(int index) const;
     // Returns whether the change was allowed.
     bool setCurrentIndex(int index);
     // TabChange(NewTab, AllowChange): AllowChange comes in true.
@@ -51,11 +57,38 @@ public:
 
 signals:
     void currentChanged(int index);
+    // The page at `index` has been built and placed in the container.
+    void pageBuilt(int index);
 
 private:
+    void addTab(const QString &caption);
+
     GuardedTabBar *m_bar;
     QFrame *m_frame;
     QStackedWidget *m_stack;
+    // What builds each page not built yet; the page in the stack is a placeholder until then.
+    std::vector<std::function<QWidget *()>> m_builds;
+};
+
+// A page of the container by its index, built when first reached: the one way handlers and
+// tests get to a page, so none meets a page that is not there yet.
+template <class Page>
+class PageRef {
+public:
+    PageRef() = default;
+    PageRef(PageContainer *pages, int index)
+        : m_pages(pages)
+        , m_index(index)
+    {}
+    Page *get() const { return static_cast<Page *>(m_pages->page(m_index)); }
+    Page *operator->() const { return get(); }
+    Page &operator*() const { return *get(); }
+    operator Page *() const { return get(); } // NOLINT(google-explicit-constructor): used as the page itself
+    bool isBuilt() const { return m_pages->isBuilt(m_index); }
+
+private:
+    PageContainer *m_pages = nullptr;
+    int m_index = -1;
 };
 
 } // namespace quenlo

@@ -61,15 +61,15 @@ TForm1::TForm1(QWidget *parent)
     Memo1 = makeMemo(page1, QStringLiteral("Memo1"), welcomeText());
     Memo1->setAccessibleName(QStringLiteral("Добро пожаловать"));
     theme::place(Memo1, 0, 0, 533, 321);
-    page2 = new Page2Target;
-    page3 = new Page3Programs;
-    page4 = new Page4Options;
-    page5 = new Page5Finish;
     Tab->addPage(page1, QStringLiteral("1"));
-    Tab->addPage(page2, QStringLiteral("2"));
-    Tab->addPage(page3, QStringLiteral("3"));
-    Tab->addPage(page4, QStringLiteral("4"));
-    Tab->addPage(page5, QStringLiteral("5"));
+    Tab->addPage([] { return new Page2Target; }, QStringLiteral("2"));
+    Tab->addPage([] { return new Page3Programs; }, QStringLiteral("3"));
+    Tab->addPage([] { return new Page4Options; }, QStringLiteral("4"));
+    Tab->addPage([] { return new Page5Finish; }, QStringLiteral("5"));
+    page2 = PageRef<Page2Target>(Tab, 1);
+    page3 = PageRef<Page3Programs>(Tab, 2);
+    page4 = PageRef<Page4Options>(Tab, 3);
+    page5 = PageRef<Page5Finish>(Tab, 4);
     // The tabs show numbers; assistive tools read what each page is for.
     const QString pageTitles[] = {QStringLiteral("1. Добро пожаловать"),
                                   QStringLiteral("2. Целевая папка и размер диска"), QStringLiteral("3. Программы"),
@@ -77,45 +77,64 @@ TForm1::TForm1(QWidget *parent)
     for (int i = 0; i < Tab->count(); ++i)
         Tab->tabBar()->setAccessibleTabName(i, pageTitles[i]);
     Tab->setChangeRequest([this](int newTab, bool &allow) { TabChange(newTab, allow); });
+    connect(Tab, &PageContainer::pageBuilt, this, [this](int index) { TiePage(index); });
 
     Prev = control<QPushButton>(this, "Prev", {176, 360, 75, 25}, QStringLiteral("Назад"));
     Prev->hide();
     Next = control<QPushButton>(this, "Next", {320, 360, 75, 25}, QStringLiteral("Далее"));
     Finish = control<QPushButton>(this, "Finish", {456, 360, 75, 25}, QStringLiteral("Готово"));
     Finish->hide();
-
     // The pages' controls first, then Back, Finish and Next.
-    setTabOrder(page5->Folder, Prev);
     setTabOrder(Prev, Finish);
     setTabOrder(Finish, Next);
 
     connect(Prev, &QPushButton::clicked, this, [this] { PrevClick(); });
     connect(Next, &QPushButton::clicked, this, [this] { NextClick(); });
     connect(Finish, &QPushButton::clicked, this, [this] { FinishClick(); });
-    connect(page2->Open, &QPushButton::clicked, this, [this] { OpenClick(); });
-    connect(page3->Add, &QPushButton::clicked, this, [this] { AddClick(); });
-    connect(page3->Del, &QPushButton::clicked, this, [this] { DelClick(); });
-    connect(page5->Folder, &QPushButton::clicked, this, [this] { FolderClick(); });
-    AddDiscButtons();
-    page2->CrDir->installEventFilter(this);
-    page2->Size->installEventFilter(this);
 
     FormCreate();
 }
 
+void TForm1::TiePage(int index)
+{
+    switch (index) {
+    case 1:
+        connect(page2->Open, &QPushButton::clicked, this, [this] { OpenClick(); });
+        page2->CrDir->installEventFilter(this);
+        page2->Size->installEventFilter(this);
+        break;
+    case 2:
+        page3->setCategories(m_loadedCategories);
+        connect(page3->Add, &QPushButton::clicked, this, [this] { AddClick(); });
+        connect(page3->Del, &QPushButton::clicked, this, [this] { DelClick(); });
+        break;
+    case 4:
+        connect(page5->Folder, &QPushButton::clicked, this, [this] { FolderClick(); });
+        AddDiscButtons();
+        break;
+    default:
+        break;
+    }
+    // The page's controls came last into the window's tab order; Back, Finish and Next go after them.
+    setTabOrder(previousInFocusChain(), Prev);
+    setTabOrder(Prev, Finish);
+    setTabOrder(Finish, Next);
+}
+
 void TForm1::FormCreate()
 {
-    guarded([this] {
-        m_loadedCategories = appfiles::LoadList();
-        page3->setCategories(m_loadedCategories);
-    });
+    guarded([this] { m_loadedCategories = appfiles::LoadList(); });
 }
 
 void TForm1::FormClose()
 {
-    QStringList items;
-    for (int i = 0; i < page3->Cat->count(); ++i)
-        items << page3->Cat->itemText(i);
+    // Unless page 3 was built, its category box holds the list as it was read.
+    QStringList items = m_loadedCategories;
+    if (page3.isBuilt()) {
+        items.clear();
+        for (int i = 0; i < page3->Cat->count(); ++i)
+            items << page3->Cat->itemText(i);
+    }
     guarded([&] { m_loadedCategories = appfiles::SaveListMerged(m_loadedCategories, items); });
 }
 

@@ -3,6 +3,7 @@
 #include "base/folderlock.h"
 #include "catalogue/cataloguesource.h"
 #include "fileops/space/usedspace.h"
+#include "pagecontainer.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,7 +19,6 @@ struct BurnChoice;
 namespace disc {
 class DiscImage;
 }
-class PageContainer;
 class Page2Target;
 class Page3Programs;
 class Page4Options;
@@ -73,10 +73,11 @@ public:
     QPushButton *Prev;
     QPushButton *Next;
     QPushButton *Finish;
-    Page2Target *page2;
-    Page3Programs *page3;
-    Page4Options *page4;
-    Page5Finish *page5;
+    // Built when first shown or reached.
+    PageRef<Page2Target> page2;
+    PageRef<Page3Programs> page3;
+    PageRef<Page4Options> page4;
+    PageRef<Page5Finish> page5;
 
     static QString welcomeText();
 
@@ -90,6 +91,8 @@ protected:
 private:
     void FormCreate();
     void FormClose();
+    // Ties a page just built into the window: its handlers, its place in the tab order.
+    void TiePage(int index);
     bool Page2Step();
     // What Finish writes into the target folder before it closes the window; raises on failure.
     // False, after telling the user, when the launcher or the icon could not be copied.

@@ -354,6 +354,7 @@ void TestAppDesktop::controlsAndWindowsHaveNames()
 {
     TForm1 &form = startOn(1);
     TOpenDir &picker = *m_windows->openDir;
+    picker.setCurrentFolder(picker.currentFolder()); // the picker makes its controls when first used
     const QList<std::pair<QWidget *, QString>> named{
         {form.page2->CrDir, "Создать директорию"},
         {form.page2->BrDir, "Выбрать директорию"},

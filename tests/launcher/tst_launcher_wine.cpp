@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace quenlo::testing;
 
@@ -74,6 +77,9 @@ private slots:
     void scriptRunsInItsFolderOnTheDisc_data();
     void scriptRunsInItsFolderOnTheDisc();
     void plantedDllsAreNeverLoaded();
+    void shellLoadedWhenFirstNeeded();
+    void filledModeEndsOnceTheTreeIsFull_data();
+    void filledModeEndsOnceTheTreeIsFull();
 };
 
 void TestLauncherWine::readsTheCaseTable_data()
@@ -429,6 +435,78 @@ void TestLauncherWine::plantedDllsAreNeverLoaded()
         QVERIFY2(!QFileInfo::exists(disc.filePath(dll + ".loaded")), qPrintable(dll));
         QVERIFY2(!loaded.contains(discFolder + "\\\\" + dll, Qt::CaseInsensitive), qPrintable(dll));
     }
+}
+
+namespace {
+
+// What the launcher's main thread loaded, by the loader's log: the paths in lower case, with
+// single backslashes.
+QStringList launcherLoads(const QString &logFile)
+{
+    static const QRegularExpression loaded(R"re(^([0-9a-f]+):trace:loaddll:\w+ Loaded L"([^"]+)")re",
+                                           QRegularExpression::MultilineOption);
+    QString thread;
+    QStringList paths;
+    for (auto it = loaded.globalMatch(QString::fromUtf8(readBytes(logFile))); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString path = match.captured(2).toLower().replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        if (thread.isEmpty() && path.endsWith("\\autorun.exe"))
+            thread = match.captured(1);
+        if (!thread.isEmpty() && match.captured(1) == thread)
+            paths << path;
+    }
+    return paths;
+}
+
+bool loadedFrom(const QStringList &paths, const QString &dll)
+{
+    return std::any_of(paths.begin(), paths.end(), [&](const QString &path) { return path.endsWith(u'\\' + dll); });
+}
+
+} // namespace
+
+// The window shows without the shell; the first program that needs it loads it, from System32.
+void TestLauncherWine::shellLoadedWhenFirstNeeded()
+{
+    QTemporaryDir disc;
+    copyMarker(disc.filePath("Games/Script"));
+    writeFile(disc.filePath("Games/Script/run.bat"), "@marker.exe\r\n");
+    wine::makeDisc(disc.path(), record(R"(Games\Script\run.bat)"));
+    const QString log = disc.filePath("loaddll.log");
+    const auto window = wine::Window::withLoaderLog(disc.path(), log);
+    QVERIFY(window->shown());
+    QTest::qWait(1000); // the tree's icons and the rest of what follows the first paint
+    const QStringList shown = launcherLoads(log);
+    QVERIFY2(loadedFrom(shown, "comctl32.dll"), qPrintable(shown.join(' '))); // the launcher's own loads
+    for (const char *dll : {"shell32.dll", "shlwapi.dll", "shcore.dll"})
+        QVERIFY2(!loadedFrom(shown, dll), dll);
+
+    window->keys({"Down", "Return"});
+    QVERIFY(wine::waitForFile(disc.filePath("Games/Script/started.txt"), 30));
+    QVERIFY(launcherLoads(log).contains(R"(c:\windows\system32\shell32.dll)"));
+}
+
+// The benchmark's mode: the window ends by itself once every item is in, however the fill goes.
+void TestLauncherWine::filledModeEndsOnceTheTreeIsFull_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("filesTxt");
+    QByteArray many;
+    for (int i = 0; i < 5000; ++i) // past the first fill: the rest follows after the window shows
+        many += "P" + QByteArray::number(i) + "\r\n\tGames\\P" + QByteArray::number(i) + "\\p.exe\r\n\tNo Serial\r\n";
+    QTest::newRow("two categories") << std::optional<QByteArray>(record(R"(Games\A\a.exe)") + kMarkerRecord);
+    QTest::newRow("5,000 in one") << std::optional<QByteArray>(many);
+    QTest::newRow("empty catalogue") << std::optional<QByteArray>(QByteArray());
+    QTest::newRow("no catalogue") << std::optional<QByteArray>();
+}
+
+void TestLauncherWine::filledModeEndsOnceTheTreeIsFull()
+{
+    QFETCH(std::optional<QByteArray>, filesTxt);
+    QTemporaryDir disc;
+    wine::makeDisc(disc.path(), filesTxt);
+    const wine::Outcome outcome = wine::run(disc.filePath("Autorun.exe"), {"--filled"}, 60);
+    QVERIFY(outcome.finished);
+    QCOMPARE(outcome.exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestLauncherWine)

@@ -50,6 +50,7 @@ private slots:
     void controls_data();
     void controls();
     void startsAtWorkingFolder();
+    void controlsMadeWhenFirstShown();
     void longNamesAreNotCut();
 
     void open_data();
@@ -166,6 +167,24 @@ void TestPickerWindow::startsAtWorkingFolder()
     QDir::setCurrent(saved);
     QCOMPARE(picker.currentFolder(), disc());
     QVERIFY(picker.isHidden());
+}
+
+void TestPickerWindow::controlsMadeWhenFirstShown()
+{
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_disc->path()));
+    TOpenDir picker(&m_main->brDir, &m_main->size, m_main->loader());
+    QDir::setCurrent(saved);
+    QVERIFY(!picker.findChild<QListWidget *>());
+    picker.showPicker();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    auto *listBox = picker.findChild<QListWidget *>("DirectoryListBox1");
+    QVERIFY(listBox && listBox->isVisible());
+    QVERIFY(listBox->count() > 1);
+    QCOMPARE(listBox->currentItem()->toolTip(), disc());
+    for (const char *name : {"Open", "Cancel"})
+        QVERIFY2(picker.findChild<QPushButton *>(name)->isVisible(), name);
+    QVERIFY(picker.findChild<QComboBox *>("DriveComboBox1")->isVisible());
 }
 
 void TestPickerWindow::longNamesAreNotCut()

@@ -1,13 +1,17 @@
 // The main window's frame and page flow: start-up, Next and Back, the refused page changes,
 // the list and Size files beside the executable.
 #include "appfiles/appfiles.h"
+#include "catalogue/view/catalogueview.h"
 #include "base/error.h"
 #include "testsupport.h"
 #include "wizard/page2target.h"
 #include "wizard/page3programs.h"
+#include "wizard/page4options.h"
+#include "wizard/page5finish.h"
 #include "wizard/pagecontainer.h"
 #include "wizardfixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -34,7 +38,11 @@ private slots:
     void sizeNotWritableKeepsPage4();
     void enterMovesFocusOnly();
     void tabVisitsPageThenButtons();
+    void pagesBuiltWhenFirstReached();
+    void tabOrderOfLaterPages_data();
+    void tabOrderOfLaterPages();
     void listLoadedAndSavedOnClose();
+    void listKeptWhenPage3NeverShown();
     void missingListReportedAndCreatedAtClose();
     void listNotWritableAtCloseStillEnds();
 };
@@ -254,6 +262,90 @@ void TestWindowFrame::tabVisitsPageThenButtons()
     QCOMPARE(visited, (QStringList{"CrDir", "Create", "Size", "Prev", "Next", "CrDir"}));
 }
 
+void TestWindowFrame::pagesBuiltWhenFirstReached()
+{
+    WizardFixture f;
+    TForm1 &form = f.open();
+    for (int index = 1; index < 5; ++index)
+        QVERIFY(!form.Tab->isBuilt(index));
+    QVERIFY(!form.findChild<QLineEdit *>("CrDir"));
+
+    f.next();
+    QVERIFY(form.Tab->isBuilt(1));
+    QVERIFY(form.page2->CrDir->isVisible());
+    QCOMPARE(form.page2.get(), form.Tab->page(1));
+    QVERIFY(!form.Tab->isBuilt(2));
+
+    // Reaching a page from code builds that page alone, hidden, with its handlers tied.
+    QPushButton *folder = form.page5->Folder;
+    QVERIFY(form.Tab->isBuilt(4));
+    QVERIFY(!form.Tab->isBuilt(2));
+    QVERIFY(!form.Tab->isBuilt(3));
+    QVERIFY(!folder->isVisible());
+    QCOMPARE(form.findChild<QPushButton *>("Folder"), folder);
+    QCOMPARE(form.Tab->page(4), static_cast<QWidget *>(form.page5.get()));
+    QCOMPARE(f.page(), 2);
+    // Add answers though its page has never shown.
+    form.page3->Add->click();
+    const auto shown = MessageBoxes::takeShown();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(shown[0].text.startsWith(QStringLiteral("Директория программы не заполнена. Продолжить?")));
+}
+
+void TestWindowFrame::tabOrderOfLaterPages_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("builtEarly");
+    for (int page : {3, 4, 5}) {
+        QTest::addRow("page %d built when shown", page) << page << false;
+        QTest::addRow("page %d built by code first", page) << page << true;
+    }
+}
+
+void TestWindowFrame::tabOrderOfLaterPages()
+{
+    QFETCH(int, page);
+    QFETCH(bool, builtEarly);
+    WizardFixture f;
+    TForm1 &form = f.open();
+    form.activateWindow();
+    if (builtEarly) {
+        // In the reverse order, while page 1 shows.
+        form.page5.get();
+        form.page4.get();
+        form.page3.get();
+    }
+    f.reachPage3(f.scratch("Disc"), "700");
+    for (int at = 3; at < page; ++at)
+        f.next();
+    QCOMPARE(f.page(), page);
+    QWidget *shown = form.Tab->page(page - 1);
+
+    // From the button below the pages round to it again: the page's controls, then Back.
+    QPushButton *start = page == 5 ? form.Finish : form.Next;
+    start->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> visited;
+    do {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    } while (visited.last() != start && visited.size() < 40);
+    QCOMPARE(visited.last(), start);
+    visited.removeLast();
+    QVERIFY(visited.size() >= 2);
+    QCOMPARE(visited.takeLast(), form.Prev);
+    for (QWidget *control : visited)
+        QVERIFY2(shown->isAncestorOf(control), qPrintable(control->objectName()));
+    QCOMPARE(visited.first(), page == 4   ? static_cast<QWidget *>(form.page4->TXT)
+                              : page == 5 ? static_cast<QWidget *>(form.page5->Folder)
+                                          : static_cast<QWidget *>(form.page3->TreeView1));
+    if (page == 5 && form.page5->Image) {
+        QStringList names;
+        for (QWidget *control : visited)
+            names << control->objectName();
+        QCOMPARE(names, (QStringList{"Folder", "Image", "Burn"}));
+    }
+}
+
 void TestWindowFrame::listLoadedAndSavedOnClose()
 {
     WizardFixture f;
@@ -265,6 +357,15 @@ void TestWindowFrame::listLoadedAndSavedOnClose()
     form.close();
     QCOMPARE(closed.count(), 1);
     QCOMPARE(readBytes(f.appDir() + "list"), QByteArray("Games\r\nGames\r\n\xc8\xe3\xf0\xfb\r\nTo\r\nNew\r\n"));
+}
+
+void TestWindowFrame::listKeptWhenPage3NeverShown()
+{
+    WizardFixture f;
+    TForm1 &form = f.open(QByteArrayLiteral("Games\nTools"));
+    form.close();
+    QVERIFY(!form.Tab->isBuilt(2));
+    QCOMPARE(readBytes(f.appDir() + "list"), QByteArray("Games\r\nTools\r\n"));
 }
 
 void TestWindowFrame::missingListReportedAndCreatedAtClose()
