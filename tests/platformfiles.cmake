@@ -13,12 +13,6 @@ else()
   set(other posix)
   set(otherFolders "^$")
 endif()
-# Linux's burning (libburn), not yet named so: these go when burning is sorted into files of
-# one platform or of both.
-set(unsorted
-  "^src/disc/burn/"
-  "^src/wizard/(burnclick|burndialog)\\.cpp$")
-list(JOIN unsorted "|" unsorted)
 
 file(READ ${BUILD}/compile_commands.json commands)
 string(JSON count LENGTH "${commands}")
@@ -50,8 +44,7 @@ if(NOT sources)
 endif()
 set(unnamed)
 foreach(file ${sources})
-  if(NOT ${source}/${file} IN_LIST compiled AND NOT file MATCHES "_${other}\\.(c|cpp|rc)$"
-     AND NOT file MATCHES "${unsorted}")
+  if(NOT ${source}/${file} IN_LIST compiled AND NOT file MATCHES "_${other}\\.(c|cpp|rc)$")
     list(APPEND unnamed ${file})
   endif()
 endforeach()

@@ -2,7 +2,7 @@
 
 #include "base/paths.h"
 #include "progress/sizetext.h"
-#include "discrules.h"
+#include "catalogue/discrules.h"
 #include "treebuilder.h"
 
 #include <ctime>

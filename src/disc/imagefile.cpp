@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "imagesink.h"
-#include "discrules.h"
+#include "catalogue/discrules.h"
 #include "base/paths.h"
 
 #include <QDir>

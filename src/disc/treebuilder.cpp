@@ -1,7 +1,7 @@
 #include "treebuilder.h"
 
 #include "discimage.h"
-#include "discrules.h"
+#include "catalogue/discrules.h"
 
 #include <algorithm>
 

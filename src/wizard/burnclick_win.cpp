@@ -5,7 +5,7 @@
 #include "ui/messagebox.h"
 #include "base/strtoint.h"
 #include "disc/discimage.h"
-#include "disc/discrules.h"
+#include "catalogue/discrules.h"
 #include "disc/imagefile.h"
 #include "disc/windowsburner.h"
 #include "imagedialogs.h"

@@ -1,7 +1,7 @@
 #include "imagedialogs.h"
 
 #include "ui/messagebox.h"
-#include "disc/discrules.h"
+#include "catalogue/discrules.h"
 #include "filedialoglook.h"
 #include "systemdialog.h"
 #include "ui/theme.h"

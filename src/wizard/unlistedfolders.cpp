@@ -4,7 +4,7 @@
 #include "ui/workerthread.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/programrecords.h"
-#include "disc/discrules.h"
+#include "catalogue/discrules.h"
 #include "fileops/programs/leftovers.h"
 #include "fileops/programs/unlisted.h"
 #include "page3programs.h"

@@ -1,9 +1,9 @@
 // What the disc image holds (Linux only, as the image is): the volume label and the capacity;
 // and the catalogue check on what only Linux's file system can hold: links and names that
 // Windows refuses.
-#include "disc/cataloguecheck.h"
+#include "catalogue/cataloguecheck.h"
 #include "disc/discimage.h"
-#include "disc/discrules.h"
+#include "catalogue/discrules.h"
 #include "testsupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "unlisted.h"
 
 #include "base/paths.h"
-#include "disc/cataloguecheck.h"
+#include "catalogue/cataloguecheck.h"
 #include "fileops/confined/programremoval.h"
 #include "shelldeletion.h"
 #include "trash.h"

@@ -2,7 +2,7 @@
 // (a new folder's whole temporary folder) that are neither counted nor kept.
 #include "base/atomicfile.h"
 #include "base/tempfile.h"
-#include "disc/cataloguecheck.h"
+#include "catalogue/cataloguecheck.h"
 #include "fileops/space/foldersize.h"
 #include "stoppedprocess.h"
 #include "testsupport.h"

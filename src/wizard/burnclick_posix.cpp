@@ -11,7 +11,7 @@
 #include "disc/burn/burnwriter.h"
 #include "disc/burn/imagesource.h"
 #include "disc/discimage.h"
-#include "disc/discrules.h"
+#include "catalogue/discrules.h"
 #include "progress/window/operationrunner.h"
 #include "page4options.h"
 #include "tform1.h"

@@ -1,7 +1,7 @@
 #include "burndialog.h"
 
 #include "ui/messagebox.h"
-#include "disc/discrules.h"
+#include "catalogue/discrules.h"
 #include "imagedialogs.h"
 #include "ui/theme.h"
 

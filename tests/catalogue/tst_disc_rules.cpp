@@ -1,6 +1,6 @@
 // The catalogue checked against the folder on disk, and the lists in the messages about it.
-#include "disc/cataloguecheck.h"
-#include "disc/discrules.h"
+#include "catalogue/cataloguecheck.h"
+#include "catalogue/discrules.h"
 #include "testsupport.h"
 
 #include <QDir>
