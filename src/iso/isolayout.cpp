@@ -19,6 +19,7 @@ constexpr size_t kMaxNamePiece = 250;
 const char kRockRidgeId[] = "RRIP_1991A";
 const char kRockRidgeDescriptor[] =
     "THE ROCK RIDGE INTERCHANGE PROTOCOL PROVIDES SUPPORT FOR POSIX FILE SYSTEM SEMANTICS";
+// The three texts of the ER record are Rock Ridge's own words, read by every reader as they stand.
 const char kRockRidgeSource[] = "PLEASE CONTACT DISC PUBLISHER FOR SPECIFICATION SOURCE.  SEE PUBLISHER IDENTIFIER IN "
                                 "PRIMARY VOLUME DESCRIPTOR FOR CONTACT INFORMATION.";
 const char kApplication[] = "QUENLO";

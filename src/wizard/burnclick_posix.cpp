@@ -75,15 +75,9 @@ void TForm1::BurnClick()
                 BurnDialog::ask(this, drives, disc::defaultLabel(TargetDir), [this] { return scanDrives(this); });
             if (!choice)
                 return;
-            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?"))
-                || (m_catalogueSource.readWhole(nativepath::join(TargetDir, QStringLiteral("Files.txt")))
-                    && !ReportUnlistedFolders(TargetDir)))
-                return;
-
             // The disc holds the folder as Finish leaves it.
-            if (page4->TXT->isChecked() && !ConfirmCatalogueOverwrite())
+            if (!PrepareFolderForDisc(QStringLiteral("Записать диск всё равно?")))
                 return;
-            WriteFinishingFiles();
 
             Progress preparing;
             std::optional<disc::DiscImage> image;

@@ -35,11 +35,9 @@ void TForm1::BurnClick()
             if (!label)
                 return;
             const qint64 capacity = disc::capacityBytes(StrToInt(page2->Size->text()));
-            if (!ConfirmMissingPrograms(QStringLiteral("Записать диск всё равно?")) || !ReportUnlistedFolders(TargetDir))
-                return;
-
             // The disc holds the folder as Finish leaves it.
-            WriteFinishingFiles();
+            if (!PrepareFolderForDisc(QStringLiteral("Записать диск всё равно?")))
+                return;
 
             const QString image = disc::burnImagePath();
             QDir().mkpath(QFileInfo(image).absolutePath());

@@ -53,6 +53,18 @@ bool TForm1::ConfirmMissingPrograms(const QString &question)
                   == MsgAnswer::Yes;
 }
 
+bool TForm1::PrepareFolderForDisc(const QString &question)
+{
+    if (!ConfirmMissingPrograms(question)
+        || (m_catalogueSource.readWhole(nativepath::join(TargetDir, QStringLiteral("Files.txt")))
+            && !ReportUnlistedFolders(TargetDir)))
+        return false;
+    if (page4->TXT->isChecked() && !ConfirmCatalogueOverwrite())
+        return false;
+    WriteFinishingFiles();
+    return true;
+}
+
 void TForm1::ImageClick()
 {
     guarded([this] {
@@ -66,15 +78,9 @@ void TForm1::ImageClick()
                 return;
             const qint64 capacity = disc::capacityBytes(StrToInt(page2->Size->text()));
 
-            if (!ConfirmMissingPrograms(QStringLiteral("Записать образ всё равно?"))
-                || (m_catalogueSource.readWhole(nativepath::join(TargetDir, QStringLiteral("Files.txt")))
-                    && !ReportUnlistedFolders(TargetDir)))
-                return;
-
             // The image holds the disc as Finish leaves it.
-            if (page4->TXT->isChecked() && !ConfirmCatalogueOverwrite())
+            if (!PrepareFolderForDisc(QStringLiteral("Записать образ всё равно?")))
                 return;
-            WriteFinishingFiles();
 
             Progress progress;
             qint64 size = 0;

@@ -108,6 +108,10 @@ private:
     // Asks, naming them, whether to go on when programs of the catalogue are missing from the
     // folder; true when none are missing or the user said Yes.
     bool ConfirmMissingPrograms(const QString &question);
+    // Before an image or a disc is made of TargetDir: the missing programs, the unlisted folders
+    // (only after a catalogue read whole) and a Files.txt not read whole are asked about, then the
+    // folder is finished as Finish leaves it; false when the user stopped there.
+    bool PrepareFolderForDisc(const QString &question);
     // Lists the program folders of `folder` that the catalogue does not name and asks whether
     // to delete them; false when the user closed the question without an answer.
     bool ReportUnlistedFolders(const QString &folder);

@@ -25,12 +25,6 @@ QByteArray fileBytes(const QString &path)
     return file.readAll();
 }
 
-void put(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    writeBytes(path, bytes);
-}
-
 unsigned number(const QByteArray &b, qsizetype at, int size)
 {
     unsigned v = 0;
@@ -97,15 +91,15 @@ void TestLauncherDamaged::cutProgramsListedWithoutDetails()
                                                std::tuple{&launcher, cutPoints(launcher, 1024, false), QByteArray("L")}}) {
         for (const qsizetype n : points) {
             const QByteArray name = tag + QByteArray::number(n);
-            put(disc.filePath("Cut/" + name + "/p.exe"), program->left(n));
+            makeFile(disc.filePath("Cut/" + name + "/p.exe"), program->left(n));
             catalogue += record(name, "Cut\\" + name + "\\p.exe");
             cuts.push_back({name, n, n == program->size(), program == &described});
         }
     }
     // A readme cut inside a character, and the disc's own icon cut inside its last image.
-    put(disc.filePath("Cut/D512/readme.txt"), QByteArray("\xEF\xBB\xBF\xD0\x98\xD0"));
+    makeFile(disc.filePath("Cut/D512/readme.txt"), QByteArray("\xEF\xBB\xBF\xD0\x98\xD0"));
     const QByteArray icon = fileBytes(QStringLiteral(QUENLO_SOURCE_DIR "/launcher/testing/program.ico"));
-    put(disc.filePath("Icon.ico"), icon.left(icon.size() - 700));
+    makeFile(disc.filePath("Icon.ico"), icon.left(icon.size() - 700));
     catalogue += record("Zz last", "Cut\\Last\\marker.exe");
     QDir().mkpath(disc.filePath("Cut/Last"));
     QVERIFY(QFile::copy(wine::markerExe(), disc.filePath("Cut/Last/marker.exe")));
@@ -157,7 +151,7 @@ void TestLauncherDamaged::cutShortcutRefusedWithAMessage()
 {
     QTemporaryDir disc;
     const QByteArray lnk = fileBytes(QStringLiteral(QUENLO_SOURCE_DIR "/launcher/testing/tool.lnk"));
-    put(disc.filePath("Tools/Tool/tool.lnk"), lnk.left(200));
+    makeFile(disc.filePath("Tools/Tool/tool.lnk"), lnk.left(200));
     wine::makeDisc(disc.path(), record("Tool", "Tools\\Tool\\tool.lnk"));
     wine::Window window(disc.path());
     QVERIFY(window.shown());
