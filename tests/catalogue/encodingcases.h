@@ -49,6 +49,8 @@ inline constexpr EncodingCase kEncodingCases[] = {
      "\xEF\xBB\xBF"
      "A\xff\xc3\r\n",
      "A\xEF\xBF\xBD\xEF\xBF\xBD\n", "UTF-8 BOM", false},
+    {"UTF-8 without a mark, cut inside its last letter", "Игра\r\n\tИгры\xd0", "Игра\n\tИгры\xEF\xBF\xBD\n", "UTF-8",
+     false},
     {"UTF-16 unpaired surrogate",
      "\xFF\xFE"
      "A\0\x00\xd8"

@@ -167,6 +167,21 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
+// Where a UTF-8 sequence cut short by the end of `s` begins (a file saved in part, a scratched
+// disc), or npos when the text does not end so.
+std::size_t cutSequenceAt(std::string_view s)
+{
+    for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
+        const std::size_t at = s.size() - back;
+        const std::uint8_t b = byteAt(s, at);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+        return length > back ? at : std::string_view::npos;
+    }
+    return std::string_view::npos;
+}
+
 DecodedText decodeText(std::string_view bytes)
 {
     DecodedText decoded;
@@ -194,6 +209,16 @@ DecodedText decodeText(std::string_view bytes)
     if (hasMultiByte(counted) && isValidUtf8(counted)) {
         decoded.m_encoding = Encoding::Utf8;
         decoded.m_bytes = counted;
+        return decoded;
+    }
+    // UTF-8 cut inside its last letter is UTF-8 read in part, not Windows-1251 read whole.
+    if (const std::size_t cut = cutSequenceAt(counted);
+        cut != std::string_view::npos && hasMultiByte(counted.substr(0, cut)) && isValidUtf8(counted.substr(0, cut))) {
+        decoded.m_encoding = Encoding::Utf8;
+        decoded.m_bytes = counted;
+        decoded.m_valid = false;
+        decoded.m_converted = true;
+        decoded.m_text = repairedUtf8(counted);
     }
     return decoded;
 }
