@@ -14,7 +14,11 @@ title="Quenlo v1.1"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-scratch=$(mktemp -d -t quenlo-package.XXXXXX)
+# nobody must reach the scratch, and our TMPDIR may lie in a folder only we may enter (a clone
+# made with mktemp -d): as root it is made in /tmp, and removed again at the end.
+tmp=${TMPDIR:-/tmp}
+[ "$(id -u)" -ne 0 ] || tmp=/tmp
+scratch=$(mktemp -d -p "$tmp" quenlo-package.XXXXXX)
 trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
 # The other user may not be able to enter the folder we were started in.
@@ -75,7 +79,10 @@ echo "== lintian"
 lintian_home=$scratch/lintian
 mkdir -m 700 "$lintian_home"
 chown "$owner" "$lintian_home"
-"${user[@]}" env HOME="$lintian_home" TMPDIR="$lintian_home" lintian --fail-on error,warning --display-info "$deb" \
+cp "$deb" "$lintian_home/"
+chown "$owner" "$lintian_home/$(basename "$deb")"
+"${user[@]}" env HOME="$lintian_home" TMPDIR="$lintian_home" lintian --fail-on error,warning --display-info \
+  "$lintian_home/$(basename "$deb")" \
   || fail "lintian"
 
 echo "== the installed program"

@@ -3,9 +3,15 @@
 # who is not root, on a PATH without sudo, with a dpkg that knows no package. It must say what to
 # install and how, and stop with exit code 1, touching nothing.
 set -euo pipefail
-setup=$(cd "$(dirname "$0")/../.." && pwd)/scripts/setup.sh
-scratch=$(mktemp -d)
+# nobody must reach the scratch and the script, and our TMPDIR may lie in a folder only we may
+# enter (a clone made with mktemp -d): as root the scratch is made in /tmp, removed at the end,
+# and the script is read from a copy there.
+tmp=${TMPDIR:-/tmp}
+[ "$(id -u)" -ne 0 ] || tmp=/tmp
+scratch=$(mktemp -d -p "$tmp" quenlo-setup.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
+setup=$scratch/setup.sh
+cp "$(cd "$(dirname "$0")/../.." && pwd)/scripts/setup.sh" "$setup"
 mkdir "$scratch/bin"
 for tool in bash env id grep cat mkdir rm wc; do
   ln -s "$(command -v "$tool")" "$scratch/bin/$tool"

@@ -20,7 +20,11 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quenlo'
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-scratch=$(mktemp -d -t quenlo-winpackage.XXXXXX)
+# nobody must reach the scratch, and our TMPDIR may lie in a folder only we may enter (a clone
+# made with mktemp -d): as root it is made in /tmp, and removed again at the end.
+tmp=${TMPDIR:-/tmp}
+[ "$(id -u)" -ne 0 ] || tmp=/tmp
+scratch=$(mktemp -d -p "$tmp" quenlo-winpackage.XXXXXX)
 xvfb=""
 cleanup() {
   [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
@@ -30,7 +34,8 @@ cleanup() {
 trap cleanup EXIT
 chmod 755 "$scratch"
 cd "$scratch"
-cp "$setup" "$zip" "$scratch/"
+cp "$setup" "$zip" "$markerdll" "$scratch/"
+markerdll=$scratch/$(basename "$markerdll")
 setup=$scratch/$(basename "$setup")
 zip=$scratch/$(basename "$zip")
 
