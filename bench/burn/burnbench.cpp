@@ -12,7 +12,7 @@
 #include "disc/burn/imagesource.h"
 #include "progress/progress.h"
 
-#include <libburn/libburn.h>
+#include "disc/burn/libburnapi.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -74,7 +74,7 @@ int burnTo(const char *image, const char *target, int sync, int chunk)
     settings.stdioSyncBlocks = sync;
     settings.outputChunk = chunk;
     const qint64 size = QFile(QFile::decodeName(image)).size();
-    quenlo::disc::writeImage(drive, burn::burn_file_source_new(image, nullptr), size, settings, progress);
+    quenlo::disc::writeImage(drive, quenlo::disc::libburn().file_source_new(image, nullptr), size, settings, progress);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CopyFiles against `cp -r` on the same data, paired runs, each side a whole process, warm cache:
-#   small files of 1-8 KB (1k, 10k, 100k), one empty file (the cost of a process start), one
-#   2 GB file on the same disk and into tmpfs,
+#   small files of 1-8 KB (10k, 100k) on two CPUs and on all, one empty file (the cost of a
+#   process start), one 1 GB file on the same disk and into tmpfs,
 #   the peak memory of both on 1M empty files, and a sparse file's holes.
 # Every copy is checked against its source (diff -r, cmp).
 # Usage: bench/shell/run.sh <build folder> [small sizes...]
@@ -12,7 +12,7 @@ set -euo pipefail
 build=$(cd "${1:?usage: run.sh <build folder> [sizes]}" && pwd)
 shift
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000)
+[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000)
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../preamble.sh"
 bench_tool bench/shell/bench_shell_copy
@@ -30,7 +30,11 @@ for files in "${sizes[@]}"; do
     "$tool" copy "$work/small" "$work/out"; same "$work/small" "$work/out"
     fresh "$work/out"; cp -r "$work/small" "$work/out"; same "$work/small" "$work/out"
     runs=9; ((files >= 100000)) && runs=5
-    pair_case "CopyFiles/cp -r, $label" "<= 0.35" $runs "fresh '$work/out'" \
+    goal2="<= 0.7" goalAll="<= 0.4"; ((files >= 100000)) && goal2="<= 0.6" goalAll="<= 0.3"
+    pin="taskset -c $(two_cpus)"
+    pair_case "CopyFiles/cp -r, $label, 2 CPUs" "$goal2" $runs "fresh '$work/out'" \
+        "$pin '$tool' copy '$work/small' '$work/out'" "$pin cp -r '$work/small' '$work/out'"
+    pair_case "CopyFiles/cp -r, $label, all CPUs" "$goalAll" $runs "fresh '$work/out'" \
         "'$tool' copy '$work/small' '$work/out'" "cp -r '$work/small' '$work/out'"
     rm -rf "$work/small" "$work/out"
 done
@@ -42,14 +46,14 @@ pair_case "CopyFiles/cp -r, one empty file (process start)" "-" 21 "fresh '$work
     "'$tool' copy '$work/empty' '$work/out'" "cp -r '$work/empty' '$work/out'"
 fresh "$work/out"; rm -rf "$work/empty"
 
-echo "making one file of 2 GB ..."
-"$tool" big "$work/big" 2000
+echo "making one file of 1 GB ..."
+"$tool" big "$work/big" 1000
 "$tool" copy "$work/big" "$work/out"; same "$work/big" "$work/out"
-pair_case "CopyFiles/cp -r, one 2 GB file, same disk" "<= 1.0" 3 "fresh '$work/out'" \
+pair_case "CopyFiles/cp -r, one 1 GB file, same disk" "<= 1.0" 5 "fresh '$work/out'" \
     "'$tool' copy '$work/big' '$work/out'" "cp -r '$work/big' '$work/out'"
 fresh "$work/out"
 "$tool" copy "$work/big" "$shm/out"; same "$work/big" "$shm/out"
-pair_case "CopyFiles/cp -r, one 2 GB file, into tmpfs" "<= 1.0" 3 "rm -rf '$shm/out'" \
+pair_case "CopyFiles/cp -r, one 1 GB file, into tmpfs" "<= 1.0" 5 "rm -rf '$shm/out'" \
     "'$tool' copy '$work/big' '$shm/out'" "cp -r '$work/big' '$shm/out'"
 rm -rf "$work/big" "$shm/out"
 

@@ -101,6 +101,7 @@ done
 [ -s "$root/usr/share/icons/hicolor/scalable/apps/quenlo.svg" ] || fail "scalable icon missing"
 # The windows are laid out for Liberation Sans: without it labels are cut off.
 dpkg-deb -f "$deb" Depends | grep -qw fonts-liberation2 || fail "the package does not depend on fonts-liberation2"
+dpkg-deb -f "$deb" Depends | grep -qw libburn4 || fail "the package does not depend on libburn4, which the burn loads"
 # The licence in the package and at the root say the same, word for word.
 squeeze() { tr -s ' \n' '  ' | sed 's/^ *//;s/ *$//'; }
 packaged=$(awk '/^License: MIT$/ { text = ""; next } { text = text $0 "\n" } END { printf "%s", text }' \

@@ -3,8 +3,7 @@
 #include "base/error.h"
 #include "burnlibrary.h"
 #include "burnmessages.h"
-
-#include <libburn/libburn.h>
+#include "libburnapi.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +48,7 @@ MediumInfo readMedium(burn_drive *drive)
     MediumInfo medium;
     burn_disc_status status;
     // The state can be "not yet known" just after the drive was grabbed.
-    for (int i = 0; (status = burn_disc_get_status(drive)) == BURN_DISC_UNREADY && i < 50; ++i)
+    for (int i = 0; (status = libburn().disc_get_status(drive)) == BURN_DISC_UNREADY && i < 50; ++i)
         usleep(100000);
     medium.state = stateOf(status);
     if (medium.state == MediumInfo::State::None)
@@ -57,37 +56,37 @@ MediumInfo readMedium(burn_drive *drive)
 
     int profile = 0;
     char name[80] = {};
-    if (burn_disc_get_profile(drive, &profile, name) == 1)
+    if (libburn().disc_get_profile(drive, &profile, name) == 1)
         medium.profile = QString::fromLatin1(name);
     medium.isCd = profile < 0x10;
-    medium.erasable = burn_disc_erasable(drive) != 0;
-    const int role = burn_drive_get_drive_role(drive);
+    medium.erasable = libburn().disc_erasable(drive) != 0;
+    const int role = libburn().drive_get_drive_role(drive);
     medium.readable = role == 1 || role == 2 || role == 4;
 
     if (medium.state == MediumInfo::State::Blank || medium.state == MediumInfo::State::Appendable) {
-        medium.freeBytes = burn_disc_available_space(drive, nullptr);
+        medium.freeBytes = libburn().disc_available_space(drive, nullptr);
     } else {
         // A full rewritable CD tells its size after blanking only through its ATIP.
         medium.freeBytes = -1;
         int start = 0, end = 0;
-        if (medium.erasable && medium.isCd && burn_disc_read_atip(drive) == 1
-            && burn_drive_get_start_end_lba(drive, &start, &end, 0) == 1 && end > 0)
+        if (medium.erasable && medium.isCd && libburn().disc_read_atip(drive) == 1
+            && libburn().drive_get_start_end_lba(drive, &start, &end, 0) == 1 && end > 0)
             medium.freeBytes = qint64(end) * 2048;
     }
     if (medium.erasable && medium.state != MediumInfo::State::Blank && medium.freeBytes == 0)
         medium.freeBytes = -1;
 
     burn_multi_caps *caps = nullptr;
-    if (burn_disc_get_multi_caps(drive, BURN_WRITE_NONE, &caps, 0) > 0 && caps)
+    if (libburn().disc_get_multi_caps(drive, BURN_WRITE_NONE, &caps, 0) > 0 && caps)
         medium.canSimulate = caps->might_simulate != 0;
-    burn_disc_free_multi_caps(&caps);
+    libburn().disc_free_multi_caps(&caps);
 
     burn_speed_descriptor *speeds = nullptr;
-    if (burn_drive_get_speedlist(drive, &speeds) == 1) {
+    if (libburn().drive_get_speedlist(drive, &speeds) == 1) {
         for (burn_speed_descriptor *s = speeds; s; s = s->next)
             if (s->write_speed > 0 && !medium.writeSpeeds.contains(s->write_speed))
                 medium.writeSpeeds.append(s->write_speed);
-        burn_drive_free_speedlist(&speeds);
+        libburn().drive_free_speedlist(&speeds);
     }
     std::sort(medium.writeSpeeds.begin(), medium.writeSpeeds.end(), std::greater<int>());
     return medium;
@@ -158,20 +157,20 @@ QList<DriveInfo> scanDrives()
 
     ensureBurnLibrary();
     clearBurnMessages();
-    burn_drive_clear_whitelist();
+    libburn().drive_clear_whitelist();
     burn_drive_info *infos = nullptr;
     unsigned count = 0;
     int done;
-    while ((done = burn_drive_scan(&infos, &count)) == 0)
+    while ((done = libburn().drive_scan(&infos, &count)) == 0)
         usleep(100000);
     QStringList found;
     if (done > 0) {
         for (unsigned i = 0; i < count; ++i) {
             char address[BURN_DRIVE_ADR_LEN] = {};
-            if (burn_drive_d_get_adr(infos[i].drive, address) > 0)
+            if (libburn().drive_d_get_adr(infos[i].drive, address) > 0)
                 found.append(QString::fromLocal8Bit(address));
         }
-        burn_drive_info_free(infos);
+        libburn().drive_info_free(infos);
     }
     clearBurnMessages();
 
@@ -204,7 +203,7 @@ BurnDrive::BurnDrive(const QString &address)
             throw RuntimeError(grabFailureText(address, errno, QString()));
     }
     QByteArray adr = QFile::encodeName(address);
-    const int grabbed = burn_drive_scan_and_grab(&m_infos, adr.data(), 1);
+    const int grabbed = libburn().drive_scan_and_grab(&m_infos, adr.data(), 1);
     if (grabbed != 1 || !m_infos) {
         const auto failure = takeBurnFailure();
         m_infos = nullptr;
@@ -216,9 +215,9 @@ BurnDrive::BurnDrive(const QString &address)
 BurnDrive::~BurnDrive()
 {
     if (m_drive)
-        burn_drive_release(m_drive, m_eject ? 1 : 0);
+        libburn().drive_release(m_drive, m_eject ? 1 : 0);
     if (m_infos)
-        burn_drive_info_free(m_infos);
+        libburn().drive_info_free(m_infos);
 }
 
 QString BurnDrive::description() const
@@ -233,7 +232,7 @@ MediumInfo BurnDrive::medium() const
 
 void BurnDrive::reassess()
 {
-    burn_drive_re_assess(m_drive, 0);
+    libburn().drive_re_assess(m_drive, 0);
 }
 
 } // namespace quenlo::disc

@@ -1,6 +1,5 @@
 #include "burnlibrary.h"
-
-#include <libburn/libburn.h>
+#include "libburnapi.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -30,7 +29,7 @@ int sorryRank()
 {
     static const int rank = [] {
         int r = 0;
-        burn::burn_text_to_sev(const_cast<char *>("SORRY"), &r, 0);
+        libburn().text_to_sev(const_cast<char *>("SORRY"), &r, 0);
         return r;
     }();
     return rank;
@@ -44,12 +43,12 @@ bool pump()
         int code = 0, osErrno = 0;
         char text[BURN_MSGS_MESSAGE_LEN] = {};
         char severity[80] = {};
-        if (burn::burn_msgs_obtain(const_cast<char *>("ALL"), &code, text, &osErrno, severity) != 1)
+        if (libburn().msgs_obtain(const_cast<char *>("ALL"), &code, text, &osErrno, severity) != 1)
             break;
         if (code == kWriteThreadEnded)
             ended = true;
         int rank = 0;
-        burn::burn_text_to_sev(severity, &rank, 0);
+        libburn().text_to_sev(severity, &rank, 0);
         if (rank >= sorryRank())
             kept().append(BurnMessage{code, osErrno, rank, QString::fromLocal8Bit(severity),
                                       QString::fromLocal8Bit(text).trimmed()});
@@ -63,11 +62,11 @@ void ensureBurnLibrary()
 {
     static std::once_flag started;
     std::call_once(started, [] {
-        if (!burn::burn_initialize())
+        if (!libburn().initialize())
             return;
-        burn::burn_msgs_set_severities(const_cast<char *>("DEBUG"), const_cast<char *>("NEVER"),
-                                       const_cast<char *>("libburn: "));
-        std::atexit([] { burn::burn_finish(); });
+        libburn().msgs_set_severities(const_cast<char *>("DEBUG"), const_cast<char *>("NEVER"),
+                                      const_cast<char *>("libburn: "));
+        std::atexit([] { libburn().finish(); });
     });
 }
 

@@ -7,6 +7,8 @@
 namespace quenlo::disc::texts {
 
 QString noDrive();
+// libburn could not be loaded: `library` its file name, `detail` the loader's reason.
+QString libraryMissing(const QString &library, const QString &detail);
 QString noAccess(const QString &device);
 QString busy(const QString &drive);
 QString noMedium(const QString &drive);

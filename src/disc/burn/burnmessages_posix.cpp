@@ -9,6 +9,13 @@ QString noDrive()
     return QStringLiteral("Не найден ни один привод, который может записывать диски.");
 }
 
+QString libraryMissing(const QString &library, const QString &detail)
+{
+    return QStringLiteral("Не удалось загрузить библиотеку записи дисков %1 (%2). Установите пакет libburn4 и "
+                          "попробуйте снова. Образ диска можно записать и без неё, кнопкой «Образ диска…».")
+        .arg(library, detail);
+}
+
 QString noAccess(const QString &device)
 {
     return QStringLiteral("Нет доступа к приводу %1. Он принадлежит группе «cdrom»: добавьте себя в эту "

@@ -5,9 +5,8 @@
 #include "burnlibrary.h"
 #include "burnmessages.h"
 #include "checksumsource.h"
+#include "libburnapi.h"
 #include "progress/progress.h"
-
-#include <libburn/libburn.h>
 
 #include <memory>
 #include <unistd.h>
@@ -20,13 +19,14 @@ namespace {
 
 constexpr int kBlock = 2048;
 
-template <typename T, void (*Free)(T *)>
+// `Free` names libburn's function that frees a T, as a member of the loaded table.
+template <typename T, auto Free>
 struct Owned {
     T *p = nullptr;
     ~Owned()
     {
         if (p)
-            Free(p);
+            (libburn().*Free)(p);
     }
 };
 
@@ -45,7 +45,7 @@ QString failureDetail(const QString &fallback)
 
 void waitWhileSpawning(burn_drive *drive)
 {
-    while (burn_drive_get_status(drive, nullptr) == BURN_DRIVE_SPAWNING)
+    while (libburn().drive_get_status(drive, nullptr) == BURN_DRIVE_SPAWNING)
         usleep(20000);
 }
 
@@ -63,11 +63,11 @@ void blankDisc(BurnDrive &drive, Progress &progress)
     clearBurnMessages();
     progress.startItem(QStringLiteral("Стирание диска в приводе %1").arg(drive.address()).toStdString());
     progress.setTotals(0, 1);
-    burn_disc_erase(drive.handle(), 1);
+    libburn().disc_erase(drive.handle(), 1);
     waitWhileSpawning(drive.handle());
-    while (burn_drive_get_status(drive.handle(), nullptr) != BURN_DRIVE_IDLE)
+    while (libburn().drive_get_status(drive.handle(), nullptr) != BURN_DRIVE_IDLE)
         usleep(100000);
-    if (!burn_drive_wrote_well(drive.handle()))
+    if (!libburn().drive_wrote_well(drive.handle()))
         throw RuntimeError(texts::blankFailed(failureDetail(QStringLiteral("привод сообщил об ошибке"))));
     drive.reassess();
 }
@@ -80,32 +80,32 @@ QByteArray writeImage(BurnDrive &drive, burn_source *image, qint64 imageBytes, c
     auto checksum = std::make_shared<StreamChecksum>();
     // No libburn fifo in between: after a failed write its thread lingers and libburn refuses
     // every later write. The image writer buffers on its own.
-    Owned<burn_source, burn_source_free> counted{checksummingSource(image, checksum)};
+    Owned<burn_source, &LibBurn::source_free> counted{checksummingSource(image, checksum)};
 
-    Owned<burn_disc, burn_disc_free> disc{burn_disc_create()};
-    Owned<burn_session, burn_session_free> session{burn_session_create()};
-    Owned<burn_track, burn_track_free> track{burn_track_create()};
-    burn_track_define_data(track.p, 0, 0, 1, BURN_MODE1);
-    if (burn_track_set_source(track.p, counted.p) != BURN_SOURCE_OK)
+    Owned<burn_disc, &LibBurn::disc_free> disc{libburn().disc_create()};
+    Owned<burn_session, &LibBurn::session_free> session{libburn().session_create()};
+    Owned<burn_track, &LibBurn::track_free> track{libburn().track_create()};
+    libburn().track_define_data(track.p, 0, 0, 1, BURN_MODE1);
+    if (libburn().track_set_source(track.p, counted.p) != BURN_SOURCE_OK)
         throw RuntimeError(texts::writeFailed(failureDetail(QStringLiteral("образ не читается"))));
-    burn_session_add_track(session.p, track.p, BURN_POS_END);
-    burn_disc_add_session(disc.p, session.p, BURN_POS_END);
+    libburn().session_add_track(session.p, track.p, BURN_POS_END);
+    libburn().disc_add_session(disc.p, session.p, BURN_POS_END);
 
-    Owned<burn_write_opts, burn_write_opts_free> opts{burn_write_opts_new(d)};
-    burn_write_opts_set_simulate(opts.p, settings.simulate ? 1 : 0);
-    burn_write_opts_set_underrun_proof(opts.p, 1);
-    burn_write_opts_set_perform_opc(opts.p, 1);
-    burn_write_opts_set_multi(opts.p, 0);
-    burn_write_opts_set_stdio_fsync(opts.p, settings.stdioSyncBlocks);
+    Owned<burn_write_opts, &LibBurn::write_opts_free> opts{libburn().write_opts_new(d)};
+    libburn().write_opts_set_simulate(opts.p, settings.simulate ? 1 : 0);
+    libburn().write_opts_set_underrun_proof(opts.p, 1);
+    libburn().write_opts_set_perform_opc(opts.p, 1);
+    libburn().write_opts_set_multi(opts.p, 0);
+    libburn().write_opts_set_stdio_fsync(opts.p, settings.stdioSyncBlocks);
     if (settings.outputChunk)
-        burn_write_opts_set_dvd_obs(opts.p, settings.outputChunk);
-    burn_drive_set_speed(d, 0, settings.speedKBps);
+        libburn().write_opts_set_dvd_obs(opts.p, settings.outputChunk);
+    libburn().drive_set_speed(d, 0, settings.speedKBps);
     char reasons[BURN_REASONS_LEN] = {};
-    if (burn_write_opts_auto_write_type(opts.p, disc.p, reasons, 0) == BURN_WRITE_NONE)
+    if (libburn().write_opts_auto_write_type(opts.p, disc.p, reasons, 0) == BURN_WRITE_NONE)
         throw RuntimeError(texts::writeFailed(QString::fromLocal8Bit(reasons).trimmed()));
 
     // Checked again here: blanking may have told the real size only now.
-    const off_t freeBytes = burn_disc_available_space(d, opts.p);
+    const off_t freeBytes = libburn().disc_available_space(d, opts.p);
     if (imageBytes > freeBytes)
         throw RuntimeError(texts::overburn(imageBytes, freeBytes));
 
@@ -113,23 +113,23 @@ QByteArray writeImage(BurnDrive &drive, burn_source *image, qint64 imageBytes, c
     progress.setTotals(imageBytes, 1);
     progress.setBytesDone(0);
     clearBurnMessages();
-    burn_disc_write(opts.p, disc.p);
+    libburn().disc_write(opts.p, disc.p);
     waitWhileSpawning(d);
     bool cancelSent = false;
     burn_progress state{};
-    while (burn_drive_get_status(d, &state) != BURN_DRIVE_IDLE) {
+    while (libburn().drive_get_status(d, &state) != BURN_DRIVE_IDLE) {
         if (state.sectors > 0)
             progress.setBytesDone(std::min<qint64>(imageBytes, qint64(state.sector) * kBlock));
         progress.setBufferFill(percentFull(state.buffer_capacity, state.buffer_available));
         if (progress.cancelRequested() && !cancelSent) {
-            burn_drive_cancel(d);
+            libburn().drive_cancel(d);
             cancelSent = true;
         }
         usleep(50000);
     }
     waitForWriteThreadEnd(30000);
     // libburn can call a refused or failed run "well written"; the bytes that went out decide too.
-    if (!burn_drive_wrote_well(d) || (!settings.simulate && checksum->bytes() < imageBytes)) {
+    if (!libburn().drive_wrote_well(d) || (!settings.simulate && checksum->bytes() < imageBytes)) {
         if (progress.cancelRequested())
             throw RuntimeError(texts::cancelled());
         throw RuntimeError(texts::writeFailed(failureDetail(QStringLiteral("привод сообщил об ошибке"))));
@@ -161,7 +161,7 @@ VerifyOutcome verifyImage(BurnDrive &drive, qint64 imageBytes, const QByteArray 
             return {Result::Cancelled, QStringLiteral("Проверка прервана: диск записан, но не проверен.")};
         const qint64 want = std::min(kChunk, imageBytes - at);
         off_t got = 0;
-        if (burn_read_data(drive.handle(), at, buffer.data(), want, &got, 0) <= 0 || got != want)
+        if (libburn().read_data(drive.handle(), at, buffer.data(), want, &got, 0) <= 0 || got != want)
             return {Result::ReadFailed, texts::verifyReadFailed(failureDetail(QStringLiteral("ошибка чтения")))};
         hash.add(buffer.data(), want);
         progress.setBytesDone(at + want);

@@ -1,7 +1,8 @@
 #include "checksumsource.h"
+#include "libburnapi.h"
 
-#include <libburn/libburn.h>
-
+// Compiled in: the hash is the only part of libxxhash we use, and a library less to load.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <mutex>
@@ -114,7 +115,7 @@ int cancelInner(burn_source *source)
 void freeData(burn_source *source)
 {
     Passing *data = &passing(source);
-    burn_source_free(data->inner);
+    libburn().source_free(data->inner);
     delete data;
 }
 

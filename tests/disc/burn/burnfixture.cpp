@@ -6,7 +6,7 @@
 #include "progress/progress.h"
 #include "testsupport.h"
 
-#include <libburn/libburn.h>
+#include "disc/burn/libburnapi.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,7 +125,7 @@ burn_source *heldSource(std::shared_ptr<HeldStream> stream)
 
 burn_source *fileSource(const QString &path)
 {
-    return burn_file_source_new(QFile::encodeName(path).constData(), nullptr);
+    return quenlo::disc::libburn().file_source_new(QFile::encodeName(path).constData(), nullptr);
 }
 
 HeldWrite::HeldWrite(disc::BurnDrive &drive, std::shared_ptr<HeldStream> stream, Progress &progress)

@@ -4,6 +4,7 @@
 #include "burnfixture.h"
 #include "disc/burn/burndrive.h"
 #include "disc/burn/burnmedium.h"
+#include "disc/burn/burnmessages.h"
 #include "disc/burn/burnwriter.h"
 #include "disc/burn/checksumsource.h"
 #include "disc/burn/imagesource.h"
@@ -21,7 +22,7 @@
 #include <QTest>
 #include <cerrno>
 #include <functional>
-#include <libburn/libburn.h>
+#include "disc/burn/libburnapi.h"
 
 using namespace quenlo;
 using namespace quenlo::disc;
@@ -89,7 +90,7 @@ burn::burn_source *midwaySource(burn::burn_source *inner, qint64 at, std::functi
     };
     source->free_data = [](burn::burn_source *s) {
         auto *m = static_cast<Midway *>(s->data);
-        burn::burn_source_free(m->inner);
+        quenlo::disc::libburn().source_free(m->inner);
         delete m;
     };
     source->data = new Midway{inner, at, std::move(act)};
@@ -179,6 +180,33 @@ private slots:
         QCOMPARE(speedText(0, true), QStringLiteral("максимальная"));
         QCOMPARE(speedText(4234, true), QStringLiteral("24x (4234 КБ/с)"));
         QCOMPARE(speedText(11080, false), QStringLiteral("8x (11080 КБ/с)"));
+    }
+
+    // libburn is loaded on first use: every function must be found, and a system without it (or
+    // with something else under its name) gets a reason instead of a crash at the first call.
+    void libraryLoading_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("the system's libburn") << QByteArray(kLibBurnFile) << QString();
+        QTest::newRow("not installed") << QByteArray("libquenlo-absent.so.4") << QStringLiteral("libquenlo-absent.so.4");
+        QTest::newRow("another library under the name") << QByteArray("libz.so.1") << QStringLiteral("burn_");
+    }
+
+    void libraryLoading()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, problem);
+        const LoadedLibBurn loaded = loadLibBurn(file.constData());
+        if (problem.isEmpty()) {
+            QCOMPARE(loaded.problem, QString());
+            QVERIFY(loaded.functions.initialize && loaded.functions.disc_write && loaded.functions.write_opts_free);
+        } else {
+            QVERIFY2(loaded.problem.contains(problem), qPrintable(loaded.problem));
+            const QString text = texts::libraryMissing(QString::fromLatin1(file), loaded.problem);
+            QVERIFY(text.contains(loaded.problem));
+            QVERIFY(text.contains(QStringLiteral("libburn4")));
+        }
     }
 
     void scanListsThePointedDrives()
