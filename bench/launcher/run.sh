@@ -12,7 +12,7 @@ exe=$build/AppDir/EXE/Autorun.exe
 helpers=$build/launcher/win32
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LANG=C.UTF-8
-sh "$here/../../tests/launcher/makeprefix.sh" "$WINEPREFIX"
+sh "$here/../../tests/windows/makeprefix.sh" "$WINEPREFIX"
 
 echo "Autorun.exe size: $(stat -c %s "$exe") bytes"
 work=$(mktemp -d)

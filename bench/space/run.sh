@@ -17,7 +17,7 @@ program="$build/bench/space/bench_space_foldersize"
 cmake --build "$build" --target quenlo_winfsprobe >/dev/null
 probe="$build/tests/fileops/wine/probe/winfsprobe.exe"
 export WINEPREFIX="$(cd "$build" && pwd)/wineprefix" WINEDEBUG=-all
-sh "$here/../../tests/launcher/makeprefix.sh" "$WINEPREFIX"
+sh "$here/../../tests/windows/makeprefix.sh" "$WINEPREFIX"
 
 # Beside the repository, on the same disk (not tmpfs).
 tree=$(mktemp -d "$(cd "$here/../../.." && pwd)/bench-space-tree.XXXXXX")

@@ -76,6 +76,7 @@ private:
     // Where filling the tree goes on: the group, its category's item and the next program.
     bool m_fillOpen = false; // the categories are open, with their programs inserted by the fill
     size_t m_fillGroup = 0, m_fillNext = 0;
+    size_t m_filled = 0; // items inserted since the tree was emptied
     HTREEITEM m_fillParent = nullptr;
     std::wstring m_query; // the search text in lower case
     bool m_searchPending = false;

@@ -16,11 +16,23 @@ namespace {
 
 constexpr int kIconUnknown = -1, kIconQueued = -2;
 constexpr int kFolderImage = 0, kProgramImage = 1;
-constexpr size_t kIconsPerBatch = 8;
+// Icons are read for this long at a time, so the window answers keys while a long list of them
+// loads, and repaints once for many of them.
+constexpr double kIconMilliseconds = 25;
 // Past this many programs a search waits for a pause in the typing.
 constexpr size_t kTypingPauseFrom = 2000;
 constexpr size_t kOpenCategoriesUpTo = 200;
-constexpr size_t kFirstFill = 300, kFillBatch = 2000;
+// The control measures every item again each time it is redrawn after a batch, so batches grow
+// with the tree: the whole fill costs a few passes over it, not one per batch.
+constexpr size_t kFirstFill = 300, kFillBatch = 10000;
+
+double milliseconds()
+{
+    LARGE_INTEGER now{}, frequency{};
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
 
 LPARAM categoryParam(size_t group)
 {
@@ -83,7 +95,7 @@ void Window::fillTree()
     // control takes far longer for items spread over many parents, so then a category gets its
     // programs when it is opened.
     m_fillOpen = m_shown->size() <= kOpenCategoriesUpTo;
-    m_fillGroup = m_fillNext = 0;
+    m_fillGroup = m_fillNext = m_filled = 0;
     m_fillParent = nullptr;
     // More than a window's height of items, and the rest follows once the window is shown.
     fillMore(kFirstFill);
@@ -120,7 +132,7 @@ void Window::fillMore(size_t count)
     program.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     program.item.pszText = LPSTR_TEXTCALLBACKW;
     program.item.iImage = program.item.iSelectedImage = I_IMAGECALLBACK;
-    for (; count > 0 && m_fillGroup < m_shown->size(); --count) {
+    for (; count > 0 && m_fillGroup < m_shown->size(); --count, ++m_filled) {
         if (!m_fillParent) {
             category.item.lParam = categoryParam(m_fillGroup);
             m_fillParent = TreeView_InsertItem(m_tree, &category);
@@ -158,7 +170,7 @@ void Window::fillLater()
     if (m_fillGroup >= m_shown->size())
         return; // done, or a message of a fill that a search replaced
     SendMessageW(m_tree, WM_SETREDRAW, FALSE, 0);
-    fillMore(kFillBatch);
+    fillMore(std::max(kFillBatch, m_filled));
     SendMessageW(m_tree, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(m_tree, nullptr, FALSE);
 }
@@ -202,13 +214,13 @@ void Window::itemInfo(NMTVDISPINFOW &info)
     }
 }
 
-// A few icons at a time, so the window answers keys while a long list of them loads.
 void Window::loadIcons()
 {
     m_iconsPosted = false;
     const int size = dpi::scale(16, m_dpi);
+    const double until = milliseconds() + kIconMilliseconds;
     size_t done = 0;
-    while (!m_iconQueue.empty() && done < kIconsPerBatch) {
+    while (!m_iconQueue.empty() && (done == 0 || milliseconds() < until)) {
         const size_t i = m_iconQueue.back();
         m_iconQueue.pop_back();
         if (m_iconIndex[i] != kIconQueued)
