@@ -1,13 +1,17 @@
 // A catalogue of N program records (3N lines; N = 100,000 unless given) in a real tree control
 // shown offscreen: the first load of this process, repeated loads, save, expand all, collapse
 // all, the memory per record and the peak memory of the process. Lines starting "SUMMARY"
-// are rows for the table of scripts/bench.sh.
+// are rows for the table of scripts/bench.sh; "BYTES" the bytes per expanded record.
+// With --peer N: the same records in a QStandardItemModel in a QTreeView, expanded; only its
+// "BYTES" line.
 #include "catalogue/catalogue.h"
 #include "catalogue/view/catalogueview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -65,7 +69,7 @@ void report(const char *what, std::vector<double> ms, double goalMs)
     if (goalMs > 0)
         std::printf("  (goal %4.0f ms)", goalMs);
     std::printf("\n");
-    if (goalMs >= 300) // the figures the goals are about go into the summary
+    if (goalMs > 0) // the figures the goals are about go into the summary
         std::printf("SUMMARY\tcatalogue %s, %d records\t%.1f ms (%.1f-%.1f)\t\t\t\t<= %.0f ms at 1M\n", what, kPrograms,
                     ms[ms.size() / 2], ms.front(), ms.back(), goalMs);
 }
@@ -83,6 +87,37 @@ std::vector<double> measure(const std::function<void()> &prepare, const std::fun
     return ms;
 }
 
+// The common way to show such a tree: an item object for every entry.
+int peer()
+{
+    const QList<QByteArray> lines = generatedFile().split('\n');
+    QWidget page;
+    page.resize(640, 480);
+    QTreeView view(&page);
+    view.setUniformRowHeights(true);
+    view.setHeaderHidden(true);
+    page.show();
+    QCoreApplication::processEvents();
+    const double baseline = memoryMb("VmRSS:");
+    {
+        QStandardItemModel model;
+        QStandardItem *root = model.invisibleRootItem();
+        for (qsizetype i = 0; i + 2 < lines.size(); i += 3) {
+            auto *program = new QStandardItem(QString::fromLocal8Bit(lines[i].chopped(1)));
+            program->appendRow(new QStandardItem(QString::fromLocal8Bit(lines[i + 1].mid(1).chopped(1))));
+            program->appendRow(new QStandardItem(QString::fromLocal8Bit(lines[i + 2].mid(1).chopped(1))));
+            root->appendRow(program);
+        }
+        view.setModel(&model);
+        view.expandAll();
+        QCoreApplication::processEvents();
+        view.viewport()->repaint();
+        std::printf("BYTES\t%.0f\n", (memoryMb("VmRSS:") - baseline) * 1024 * 1024 / kPrograms);
+        view.setModel(nullptr);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,8 +125,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bool asPeer = argc > 2 && qstrcmp(argv[1], "--peer") == 0;
     if (argc > 1)
-        kPrograms = std::max(1, std::atoi(argv[1]));
+        kPrograms = std::max(1, std::atoi(argv[asPeer ? 2 : 1]));
+    if (asPeer)
+        return peer();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Files.txt"));
@@ -130,11 +168,11 @@ int main(int argc, char **argv)
     // The same before expanding: the catalogue and the tree's rows of the top level only.
     const double perRecordCollapsed = (loaded - baseline) * 1024 * 1024 / kPrograms;
     std::printf("memory per program record (loaded, collapsed): %.0f bytes\n", perRecordCollapsed);
-    std::printf("first load into the shown tree in this process: %.1f ms (goal 300 ms at 1M records)\n", firstMs);
+    std::printf("first load into the shown tree in this process: %.1f ms (goal 297 ms at 1M records)\n", firstMs);
     std::printf("memory per program record (loaded and expanded): %.0f bytes (goal 250)\n", perRecord);
-    std::printf("SUMMARY\tcatalogue first load in a fresh process, %d records\t%.1f ms\t\t\t\t<= 300 ms at 1M\n",
+    std::printf("SUMMARY\tcatalogue first load in a fresh process, %d records\t%.1f ms\t\t\t\t<= 297 ms at 1M\n",
                 kPrograms, firstMs);
-    std::printf("SUMMARY\tcatalogue bytes per record, %d records\t%.0f B\t\t\t\t<= 250 B\n", kPrograms, perRecord);
+    std::printf("BYTES\t%.0f\n", perRecord);
     std::printf("SUMMARY\tcatalogue bytes per record, collapsed, %d records\t%.0f B\t\t\t\t-\n", kPrograms,
                 perRecordCollapsed);
 
@@ -149,7 +187,7 @@ int main(int argc, char **argv)
                        catalogue.load(path);
                        settle(view);
                    }),
-           300);
+           297);
     if (catalogue.entryCount() != 3 * kPrograms)
         return 2;
 
@@ -175,7 +213,7 @@ int main(int argc, char **argv)
                        view.expandAll();
                        settle(view);
                    }),
-           1000);
+           869);
     auto expanded = [&] {
         view.expandAll();
         settle(view);
@@ -186,7 +224,7 @@ int main(int argc, char **argv)
                        view.collapseAll();
                        settle(view);
                    }),
-           1000);
+           750);
     view.expandAll();
     settle(view);
     report("load over an expanded tree",
