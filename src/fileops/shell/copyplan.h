@@ -1,10 +1,12 @@
 #pragma once
 
+#include "folderscans.h"
 #include "shellerror.h"
 
 #include <QtGlobal>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -130,6 +132,7 @@ private:
     CopyPlan *m_plan = nullptr;
     std::uint32_t m_root = 0; // the parent folder of the item being planned
     std::vector<Node> m_path;
+    std::unique_ptr<FolderScans> m_scans;
 };
 
 } // namespace quenlo::shell

@@ -1,6 +1,7 @@
 #include "copyplan.h"
 
 #include "base/paths.h"
+#include "base/system.h"
 #include "nativefs.h"
 #include "progress/progress.h"
 #include "prompts.h"
@@ -8,17 +9,11 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 
 namespace quenlo::shell {
 namespace {
-
-struct DirCloser {
-    void operator()(DIR *dir) const { ::closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 bool sameNode(const struct stat &a, const struct stat &b)
 {
@@ -31,6 +26,8 @@ Outcome CopyPlanner::plan(const CopyRequest &request, CopyPlan &plan)
 {
     m_plan = &plan;
     m_confirm = request.confirm;
+    // The walk itself takes one CPU.
+    m_scans = std::make_unique<FolderScans>(std::clamp(allowedCpus() - 1, 0, 7));
     plan.confinedTo = nativepath::withoutTrailingSlashes(request.confinedTo);
     const auto &sources = request.sources;
     const auto &destinations = request.destinations;
@@ -118,31 +115,23 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
         return Outcome::cancelled();
     m_progress.startItem(source);
 
-    DirHandle dir(::opendir(source.c_str()));
-    if (!dir)
-        return readFailure(source, errno);
-    std::vector<std::string> names;
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir.get())) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-        errno = 0;
-    }
-    if (errno != 0)
-        return readFailure(source, errno);
-    // A stable order: the same tree is always copied the same way.
-    std::sort(names.begin(), names.end());
+    const FolderScan scan = m_scans->take(source);
+    if (scan.error != 0)
+        return readFailure(source, scan.error);
+    // The walk goes into the first sub-folder next: its contents are read ahead first.
+    for (size_t i = scan.names.size(); i-- > 0;)
+        if (scan.statErrors[i] == 0 && S_ISDIR(scan.stats[i].st_mode))
+            m_scans->prefetch(nativepath::join(source, scan.names[i]));
 
-    const int dirFd = ::dirfd(dir.get());
     const std::string sourcePrefix = nativepath::join(source, "");
     const std::string destinationPrefix = nativepath::join(destination, "");
-    for (const auto &name : names) {
+    for (size_t i = 0; i < scan.names.size(); ++i) {
+        const std::string &name = scan.names[i];
         const std::string childSource = nativepath::join(source, name);
         const std::string childDestination = nativepath::join(destination, name);
-        struct stat st {};
-        if (::fstatat(dirFd, name.c_str(), &st, 0) != 0)
-            return readFailure(childSource, errno);
+        if (scan.statErrors[i] != 0)
+            return readFailure(childSource, scan.statErrors[i]);
+        const struct stat &st = scan.stats[i];
 
         struct stat existing {};
         bool exists = false;

@@ -2,6 +2,7 @@
 #include "base/error.h"
 #include "ui/messagebox.h"
 #include "fileops/shell/copyengine.h"
+#include "fileops/shell/folderscans.h"
 #include "fileops/shell/messageprompts.h"
 #include "fileops/shell/myunit.h"
 #include "progress/progress.h"
@@ -63,6 +64,8 @@ private slots:
     void unwritableDestinationReported();
     void namesAreKeptByteForByte();
     void severalSourcesGoIntoOneFolder();
+    void readAheadKeepsTheWalkingOrder();
+    void folderScansGiveWhatAReadGives();
 
 private:
     QString path(const QString &relative) const { return m_dir->path() + u'/' + relative; }
@@ -481,4 +484,71 @@ void TestShellCopy::openBeneathFollowsNoLink()
 }
 
 QTEST_MAIN(TestShellCopy)
+// Threads read the folders of a big tree ahead, the last ones first: the plan keeps the walking
+// order, and of two unreadable entries the first on the walk is the one reported.
+void TestShellCopy::readAheadKeepsTheWalkingOrder()
+{
+    QStringList entries, walk;
+    for (int group = 0; group < 12; ++group)
+        for (int set = 0; set < 12; ++set)
+            for (int file = 0; file < 3; ++file) {
+                const QString name =
+                    QStringLiteral("g%1/s%2/f%3").arg(group, 2, 10, QChar('0')).arg(set, 2, 10, QChar('0')).arg(file);
+                entries << name + QStringLiteral("=x");
+                walk << name;
+            }
+    makeTree(path("Src"), entries);
+
+    shell::MessagePrompts prompts;
+    Progress progress;
+    shell::CopyRequest request;
+    request.sources = {native(path("Src")).toStdString()};
+    request.destinations = {native(path("Disc/Src")).toStdString()};
+    request.confirm = false;
+    shell::CopyPlan plan;
+    QVERIFY(!shell::CopyPlanner(prompts, progress).plan(request, plan).failed());
+    QStringList planned;
+    for (size_t i = 0; i < plan.files.size(); ++i)
+        planned << QString::fromStdString(plan.file(i).source).mid(path("Src/").size());
+    QCOMPARE(planned, walk);
+    QCOMPARE(plan.folders.size(), size_t(1 + 12 + 12 * 12));
+
+    QVERIFY(QFile::link(path("none"), path("Src/g02/s05/gone")));
+    QVERIFY(QFile::link(path("none"), path("Src/g11/s11/gone")));
+    shell::CopyPlan failed;
+    const shell::Outcome outcome = shell::CopyPlanner(prompts, progress).plan(request, failed);
+    QVERIFY(outcome.failed());
+    QVERIFY2(outcome.message.contains(path("Src/g02/s05/gone")), qPrintable(outcome.message));
+}
+
+void TestShellCopy::folderScansGiveWhatAReadGives()
+{
+    makeTree(path("T"), {"a/1=x", "a/2=x", "b/3=x", "c/4=x"});
+    QVERIFY(QFile::link(path("none"), path("T/c/dead")));
+    const QStringList folders{"T/a", "T/b", "T/c", "Missing"};
+    {
+        shell::FolderScans scans(3);
+        for (auto at = folders.crbegin(); at != folders.crend(); ++at)
+            scans.prefetch(native(path(*at)).toStdString());
+        for (const QString &folder : folders) {
+            const std::string where = native(path(folder)).toStdString();
+            const shell::FolderScan ahead = scans.take(where);
+            const shell::FolderScan now = shell::FolderScans::scan(where);
+            QCOMPARE(ahead.error, now.error);
+            QCOMPARE(ahead.names, now.names);
+            QCOMPARE(ahead.statErrors, now.statErrors);
+            for (size_t i = 0; i < now.names.size(); ++i)
+                QCOMPARE(ahead.stats[i].st_ino, now.stats[i].st_ino);
+        }
+        QCOMPARE(scans.take(native(path("Missing")).toStdString()).error, ENOENT);
+        const shell::FolderScan c = scans.take(native(path("T/c")).toStdString());
+        QCOMPARE(c.names, (std::vector<std::string>{"4", "dead"}));
+        QCOMPARE(c.statErrors, (std::vector<int>{0, ENOENT}));
+    }
+    // Read ahead and never taken: ending the walk does not wait for it.
+    shell::FolderScans left(2);
+    for (int i = 0; i < 200; ++i)
+        left.prefetch(native(path(QStringLiteral("T/a/%1").arg(i))).toStdString());
+}
+
 #include "tst_shell_copy.moc"

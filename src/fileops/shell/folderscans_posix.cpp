@@ -1,0 +1,127 @@
+#include "folderscans.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <numeric>
+#include <system_error>
+
+namespace quenlo::shell {
+
+FolderScans::FolderScans(int threads)
+{
+    try {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { work(); });
+    } catch (const std::system_error &) {
+        // fewer threads then: take() reads what none took
+    }
+}
+
+FolderScans::~FolderScans()
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_stopping = true;
+        m_pending.clear();
+    }
+    m_wake.notify_all();
+    for (auto &thread : m_threads)
+        thread.join();
+}
+
+void FolderScans::prefetch(const std::string &folder)
+{
+    if (m_threads.empty())
+        return;
+    {
+        std::lock_guard guard(m_lock);
+        if (!m_slots.try_emplace(folder, std::make_shared<Slot>()).second)
+            return;
+        m_pending.push_back(folder);
+    }
+    m_wake.notify_one();
+}
+
+FolderScan FolderScans::take(const std::string &folder)
+{
+    std::unique_lock guard(m_lock);
+    const auto found = m_slots.find(folder);
+    if (found == m_slots.end()) {
+        guard.unlock();
+        return scan(folder);
+    }
+    const std::shared_ptr<Slot> slot = found->second;
+    m_slots.erase(found);
+    if (!slot->started) {
+        // Still queued: read it here rather than wait for a thread to get to it.
+        slot->started = true;
+        guard.unlock();
+        return scan(folder);
+    }
+    m_done.wait(guard, [&] { return slot->done; });
+    return std::move(slot->result);
+}
+
+void FolderScans::work()
+{
+    std::unique_lock guard(m_lock);
+    for (;;) {
+        m_wake.wait(guard, [&] { return m_stopping || !m_pending.empty(); });
+        if (m_stopping)
+            return;
+        // From the far end: the walk reads the near one itself, and the two seldom meet.
+        const std::string folder = std::move(m_pending.front());
+        m_pending.pop_front();
+        const auto found = m_slots.find(folder);
+        if (found == m_slots.end() || found->second->started)
+            continue; // taken meanwhile
+        const std::shared_ptr<Slot> slot = found->second;
+        slot->started = true;
+        guard.unlock();
+        FolderScan result = scan(folder);
+        guard.lock();
+        slot->result = std::move(result);
+        slot->done = true;
+        m_done.notify_all();
+    }
+}
+
+FolderScan FolderScans::scan(const std::string &folder)
+{
+    FolderScan scan;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        scan.error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return scan;
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+        errno = 0;
+    }
+    if (errno != 0) {
+        scan.error = errno;
+        ::closedir(dir);
+        return scan;
+    }
+    // A stable order: the same tree is always walked the same way.
+    std::sort(names.begin(), names.end());
+    scan.stats.resize(names.size());
+    scan.statErrors.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        if (::fstatat(::dirfd(dir), names[i].c_str(), &scan.stats[i], 0) != 0)
+            scan.statErrors[i] = errno;
+    ::closedir(dir);
+    scan.names = std::move(names);
+    return scan;
+}
+
+} // namespace quenlo::shell
