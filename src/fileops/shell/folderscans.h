@@ -28,7 +28,8 @@ struct FolderScan {
 // each other.
 class FolderScans {
 public:
-    // `threads`: how many read ahead; 0 reads each folder when it is taken.
+    // `threads`: how many read ahead, started at the first prefetch; 0 reads each folder when it
+    // is taken.
     explicit FolderScans(int threads);
     ~FolderScans();
     FolderScans(const FolderScans &) = delete;
@@ -52,6 +53,7 @@ private:
     std::deque<std::string> m_pending; // the walk's next at the back, the threads' at the front
     std::unordered_map<std::string, std::shared_ptr<Slot>> m_slots;
     bool m_stopping = false;
+    int m_mostThreads;
     std::vector<std::thread> m_threads;
 };
 

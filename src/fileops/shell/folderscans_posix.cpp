@@ -10,14 +10,8 @@
 namespace quenlo::shell {
 
 FolderScans::FolderScans(int threads)
-{
-    try {
-        for (int i = 0; i < threads; ++i)
-            m_threads.emplace_back([this] { work(); });
-    } catch (const std::system_error &) {
-        // fewer threads then: take() reads what none took
-    }
-}
+    : m_mostThreads(threads)
+{}
 
 FolderScans::~FolderScans()
 {
@@ -33,6 +27,16 @@ FolderScans::~FolderScans()
 
 void FolderScans::prefetch(const std::string &folder)
 {
+    // Started at the first folder below another: a copy of a few files pays for no thread.
+    if (m_mostThreads > 0 && m_threads.empty()) {
+        try {
+            for (int i = 0; i < m_mostThreads; ++i)
+                m_threads.emplace_back([this] { work(); });
+        } catch (const std::system_error &) {
+            // fewer threads then: take() reads what none took
+        }
+        m_mostThreads = 0;
+    }
     if (m_threads.empty())
         return;
     {
