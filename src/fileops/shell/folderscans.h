@@ -54,6 +54,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Slot>> m_slots;
     bool m_stopping = false;
     int m_mostThreads;
+    size_t m_ahead = 0; // entries read and not yet taken
     std::vector<std::thread> m_threads;
 };
 

@@ -8,6 +8,13 @@
 #include <system_error>
 
 namespace quenlo::shell {
+namespace {
+
+// Entries read ahead and not yet taken, at most: what a walk on a million files holds at once
+// stays a few megabytes.
+constexpr size_t kMostAhead = 20000;
+
+} // namespace
 
 FolderScans::FolderScans(int threads)
     : m_mostThreads(threads)
@@ -65,6 +72,9 @@ FolderScan FolderScans::take(const std::string &folder)
         return scan(folder);
     }
     m_done.wait(guard, [&] { return slot->done; });
+    m_ahead -= slot->result.names.size();
+    guard.unlock();
+    m_wake.notify_all();
     return std::move(slot->result);
 }
 
@@ -72,7 +82,7 @@ void FolderScans::work()
 {
     std::unique_lock guard(m_lock);
     for (;;) {
-        m_wake.wait(guard, [&] { return m_stopping || !m_pending.empty(); });
+        m_wake.wait(guard, [&] { return m_stopping || (!m_pending.empty() && m_ahead < kMostAhead); });
         if (m_stopping)
             return;
         // From the far end: the walk reads the near one itself, and the two seldom meet.
@@ -86,6 +96,7 @@ void FolderScans::work()
         guard.unlock();
         FolderScan result = scan(folder);
         guard.lock();
+        m_ahead += result.names.size();
         slot->result = std::move(result);
         slot->done = true;
         m_done.notify_all();
