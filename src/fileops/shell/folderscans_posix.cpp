@@ -72,9 +72,14 @@ FolderScan FolderScans::take(const std::string &folder)
         return scan(folder);
     }
     m_done.wait(guard, [&] { return slot->done; });
+    const bool wasFull = m_ahead >= kMostAhead;
     m_ahead -= slot->result.names.size();
+    // The threads wait only while too much is ahead: waking them at every folder taken would
+    // cost more than they save.
+    const bool wake = wasFull && m_ahead < kMostAhead;
     guard.unlock();
-    m_wake.notify_all();
+    if (wake)
+        m_wake.notify_all();
     return std::move(slot->result);
 }
 
