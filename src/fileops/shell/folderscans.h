@@ -23,9 +23,8 @@ struct FolderScan {
 
 // Reads folders ahead on threads of its own while a walk deals with the ones before them: on a
 // big tree the walk's time is nearly all these system calls. The walk `prefetch`es folders in
-// reverse walking order and reads the one it needs next itself when no thread has taken it;
-// the threads take from the other end, the folders needed last, so the two seldom wait for
-// each other.
+// reverse walking order and reads the one it needs next itself; the threads read the ones it
+// needs after that, soonest first, and stop while many entries are read and not yet taken.
 class FolderScans {
 public:
     // `threads`: how many read ahead, started at the first prefetch; 0 reads each folder when it
@@ -47,14 +46,18 @@ private:
         FolderScan result;
     };
     void work();
+    // The folder a thread reads next, marked started; null when none is left for it.
+    std::shared_ptr<Slot> nextForAThread(std::string &folder);
 
     std::mutex m_lock;
     std::condition_variable m_wake, m_done;
-    std::deque<std::string> m_pending; // the walk's next at the back, the threads' at the front
+    std::deque<std::string> m_pending; // in walking order from the back
     std::unordered_map<std::string, std::shared_ptr<Slot>> m_slots;
     bool m_stopping = false;
     int m_mostThreads;
-    size_t m_ahead = 0; // entries read and not yet taken
+    size_t m_ahead = 0;  // entries read and not yet taken
+    bool m_held = false; // the threads stopped for too much ahead
+    bool m_idle = false; // a thread found nothing to read
     std::vector<std::thread> m_threads;
 };
 

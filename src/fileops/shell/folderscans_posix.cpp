@@ -10,9 +10,9 @@
 namespace quenlo::shell {
 namespace {
 
-// Entries read ahead and not yet taken, at most: what a walk on a million files holds at once
-// stays a few megabytes.
-constexpr size_t kMostAhead = 20000;
+// Entries read ahead and not yet taken, at most: a walk on a million files holds about a
+// megabyte more, and more ahead measured no faster.
+constexpr size_t kMostAhead = 4096;
 
 } // namespace
 
@@ -51,6 +51,7 @@ void FolderScans::prefetch(const std::string &folder)
         if (!m_slots.try_emplace(folder, std::make_shared<Slot>()).second)
             return;
         m_pending.push_back(folder);
+        m_idle = false;
     }
     m_wake.notify_one();
 }
@@ -72,32 +73,57 @@ FolderScan FolderScans::take(const std::string &folder)
         return scan(folder);
     }
     m_done.wait(guard, [&] { return slot->done; });
-    const bool wasFull = m_ahead >= kMostAhead;
+    // The threads wait while too much is ahead, and go on once half of it is taken: waking
+    // them at every folder would cost more than they save.
+    if (m_ahead >= kMostAhead)
+        m_held = true;
     m_ahead -= slot->result.names.size();
-    // The threads wait only while too much is ahead: waking them at every folder taken would
-    // cost more than they save.
-    const bool wake = wasFull && m_ahead < kMostAhead;
+    const bool wake = m_held && m_ahead < kMostAhead / 2;
+    if (wake)
+        m_held = false;
     guard.unlock();
     if (wake)
         m_wake.notify_all();
     return std::move(slot->result);
 }
 
+std::shared_ptr<FolderScans::Slot> FolderScans::nextForAThread(std::string &folder)
+{
+    // Folders taken or read meanwhile leave their names behind at the back.
+    const auto stale = [&](const std::string &name) {
+        const auto found = m_slots.find(name);
+        return found == m_slots.end() || found->second->started;
+    };
+    while (!m_pending.empty() && stale(m_pending.back()))
+        m_pending.pop_back();
+    // The last is the walk's next, which it reads itself; the one before is needed soonest after.
+    for (auto at = m_pending.end() - (m_pending.empty() ? 0 : 1); at != m_pending.begin();) {
+        --at;
+        if (stale(*at))
+            continue;
+        folder = std::move(*at);
+        m_pending.erase(at);
+        std::shared_ptr<Slot> slot = m_slots.at(folder);
+        slot->started = true;
+        return slot;
+    }
+    return nullptr;
+}
+
 void FolderScans::work()
 {
     std::unique_lock guard(m_lock);
     for (;;) {
-        m_wake.wait(guard, [&] { return m_stopping || (!m_pending.empty() && m_ahead < kMostAhead); });
+        m_wake.wait(guard, [&] { return m_stopping || (m_pending.size() > 1 && m_ahead < kMostAhead); });
         if (m_stopping)
             return;
-        // From the far end: the walk reads the near one itself, and the two seldom meet.
-        const std::string folder = std::move(m_pending.front());
-        m_pending.pop_front();
-        const auto found = m_slots.find(folder);
-        if (found == m_slots.end() || found->second->started)
-            continue; // taken meanwhile
-        const std::shared_ptr<Slot> slot = found->second;
-        slot->started = true;
+        std::string folder;
+        const std::shared_ptr<Slot> slot = nextForAThread(folder);
+        if (!slot) {
+            m_idle = true;
+            m_wake.wait(guard, [&] { return m_stopping || !m_idle; });
+            continue;
+        }
         guard.unlock();
         FolderScan result = scan(folder);
         guard.lock();
