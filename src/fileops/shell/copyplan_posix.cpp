@@ -27,7 +27,7 @@ Outcome CopyPlanner::plan(const CopyRequest &request, CopyPlan &plan)
     m_plan = &plan;
     m_confirm = request.confirm;
     // The walk itself takes one CPU.
-    m_scans = std::make_unique<FolderScans>(getenv("NOSCAN") ? 0 : std::clamp(allowedCpus() - 1, 0, 7));
+    m_scans = std::make_unique<FolderScans>(std::clamp(allowedCpus() - 1, 0, 7));
     plan.confinedTo = nativepath::withoutTrailingSlashes(request.confinedTo);
     const auto &sources = request.sources;
     const auto &destinations = request.destinations;
