@@ -118,7 +118,7 @@ Outcome CopyPlanner::planFolderContents(const std::string &source, const std::st
     const FolderScan scan = m_scans->take(source);
     if (scan.error != 0)
         return readFailure(source, scan.error);
-    // The walk goes into the first sub-folder next: its contents are read ahead first.
+    // Its sub-folders are queued to be read ahead, the first one last, as the walk enters them.
     for (size_t i = scan.names.size(); i-- > 0;)
         if (scan.statErrors[i] == 0 && S_ISDIR(scan.stats[i].st_mode))
             m_scans->prefetch(nativepath::join(source, scan.names[i]));
