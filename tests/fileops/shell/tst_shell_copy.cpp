@@ -302,9 +302,10 @@ void TestShellCopy::unwritableDestinationReported()
 
 void TestShellCopy::namesAreKeptByteForByte()
 {
-    // A name that is not UTF-8 inside the tree, and a Cyrillic one given by the program.
+    // A name that is not UTF-8 inside the tree, and a Cyrillic one given by the program; "é"
+    // composed and decomposed (as a Mac writes it) are two names, and both arrive as they were.
     const QByteArray odd = native(path("Editor")) + "/caf\xe9.txt";
-    makeTree(path("Editor"), {"a=a"});
+    makeTree(path("Editor"), {"a=a", "sub/caf\xc3\xa9.txt=composed", "sub/cafe\xcc\x81.txt=decomposed"});
     const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     QVERIFY(fd >= 0);
     QCOMPARE(::write(fd, "bytes", 5), ssize_t(5));
@@ -320,6 +321,8 @@ void TestShellCopy::namesAreKeptByteForByte()
     ::unlink((native(destination) + "/caf\xe9.txt").constData());
     QVERIFY(named);
     QVERIFY(same);
+    QCOMPARE(readBytes(path("Диск/Игры/Редактор/sub/caf\xc3\xa9.txt")), QByteArray("composed"));
+    QCOMPARE(readBytes(path("Диск/Игры/Редактор/sub/cafe\xcc\x81.txt")), QByteArray("decomposed"));
 }
 
 void TestShellCopy::severalSourcesGoIntoOneFolder()
